@@ -1,0 +1,19 @@
+#!/bin/sh
+# Sets everything up and runs every test: the suite with warnings as errors, then the
+# same suite under AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzzers'
+# short runs.
+set -eu
+here=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc 2>/dev/null || echo 2)
+
+"$here/scripts/setup.sh" "$here/build" -DDUNEFOLD_WERROR=ON
+ctest --test-dir "$here/build" --output-on-failure -j "$jobs"
+
+"$here/scripts/setup.sh" "$here/build-asan" -DDUNEFOLD_WERROR=ON -DDUNEFOLD_SANITIZE=ON \
+  -DDUNEFOLD_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir "$here/build-asan" --output-on-failure -j "$jobs"
+
+if [ -x "$here/scripts/fuzz.sh" ]; then
+  "$here/scripts/fuzz.sh"
+fi

@@ -1,0 +1,236 @@
+#include "app/cli.h"
+
+#include <ostream>
+#include <string_view>
+
+#include "common/files.h"
+#include "common/host.h"
+#include "common/process.h"
+#include "jobs/job_command.h"
+#include "jobs/job_request.h"
+#include "jobs/script_dialect.h"
+#include "sources/folder_scan.h"
+
+namespace dunefold {
+
+namespace {
+
+constexpr std::string_view kUsage = R"(Usage: dunefold-cli encode|decode [OPTION]... ITEM...
+Writes a DUNEFOLD job script for the items and runs it (or prints it).
+
+An ITEM is a file (one source), a folder (its audio files, one level deep) or
+--separator (an album separator at that place in the list).
+
+Options:
+  --switches TEXT         LAME switches for every encode line (default: none)
+  --output-folder TEXT    output folder (default: "<< same as input folder >>",
+                          next to each source)
+  --tool NAME=PATH        path of a back-end tool; NAME is one of lame tag oggdec
+                          faad mppdec flac mac lpac shorten optimfrog la wvunpack
+  --dialect batch|sh      script dialect and path style (default: this system's)
+  --program-folder DIR    where the script is written and run (default: the
+                          program's settings folder)
+  --pause, --no-pause     end the script with a pause (default: no pause)
+  --nogap                 encode each album of WAV files gaplessly
+  --tag                   add ID3 tag lines after encoding
+  --tag-method auto|custom|copy|none   how tags are found (default: auto)
+  --scheme TEXT           the custom file name scheme
+  --tag-options TEXT      other options for the tagging tool
+  --album, --artist, --year, --genre, --comment TEXT   tag fields
+  --print                 print the script instead of writing and running it
+  --help                  show this help
+  --version               show the version
+)";
+
+struct CliOptions {
+  JobKind kind = JobKind::Encode;
+  JobRequest request;
+  bool dialectSet = false;
+  bool programFolderSet = false;
+  bool print = false;
+  std::vector<std::string> items;  // paths, or the separator marker below
+};
+
+constexpr std::string_view kSeparatorItem = "--separator";
+
+class UsageError {
+ public:
+  explicit UsageError(std::string text) : text_(std::move(text)) {}
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+std::optional<TagMethod> TagMethodFromName(std::string_view name) {
+  if (name == "auto") return TagMethod::Auto;
+  if (name == "custom") return TagMethod::Custom;
+  if (name == "copy") return TagMethod::Copy;
+  if (name == "none") return TagMethod::None;
+  return std::nullopt;
+}
+
+// Parses everything after the command word. Throws UsageError (caught in RunCli).
+void ParseOptions(const std::vector<std::string>& args, std::size_t first, CliOptions& o) {
+  std::vector<std::pair<Tool, std::string>> tools;
+  auto& req = o.request;
+  bool optionsEnded = false;
+  for (std::size_t i = first; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&]() -> const std::string& {
+      if (i + 1 >= args.size()) throw UsageError("option " + a + " needs a value");
+      return args[++i];
+    };
+    if (optionsEnded || a.empty() || a[0] != '-' || a == "-") {
+      o.items.push_back(a);
+    } else if (a == "--") {
+      optionsEnded = true;
+    } else if (a == kSeparatorItem) {
+      o.items.emplace_back(kSeparatorItem);
+    } else if (a == "--switches") {
+      req.switchLine = value();
+    } else if (a == "--output-folder") {
+      req.outputFolder = value();
+    } else if (a == "--tool") {
+      const std::string& spec = value();
+      const auto eq = spec.find('=');
+      const auto tool = eq == std::string::npos ? std::nullopt : ToolFromName(spec.substr(0, eq));
+      if (!tool) throw UsageError("--tool wants NAME=PATH with a known tool name, not '" + spec + "'");
+      tools.emplace_back(*tool, spec.substr(eq + 1));
+    } else if (a == "--dialect") {
+      const std::string& d = value();
+      if (d == "batch")
+        req.dialect = Dialect::Batch;
+      else if (d == "sh")
+        req.dialect = Dialect::Sh;
+      else
+        throw UsageError("--dialect wants batch or sh, not '" + d + "'");
+      o.dialectSet = true;
+    } else if (a == "--program-folder") {
+      req.programFolder = value();
+      o.programFolderSet = true;
+    } else if (a == "--pause") {
+      req.pauseWanted = true;
+    } else if (a == "--no-pause") {
+      req.pauseWanted = false;
+    } else if (a == "--print") {
+      o.print = true;
+    } else if (a == "--nogap") {
+      req.gapless = true;
+    } else if (a == "--tag") {
+      req.tagging = true;
+    } else if (a == "--tag-method") {
+      const std::string& m = value();
+      const auto method = TagMethodFromName(m);
+      if (!method) throw UsageError("--tag-method wants auto, custom, copy or none, not '" + m + "'");
+      req.tags.method = *method;
+    } else if (a == "--scheme") {
+      req.tags.scheme = value();
+    } else if (a == "--tag-options") {
+      req.tags.otherOptionsWanted = true;
+      req.tags.otherOptions = value();
+    } else if (a == "--album") {
+      req.tags.album = value();
+    } else if (a == "--artist") {
+      req.tags.artist = value();
+    } else if (a == "--year") {
+      req.tags.year = value();
+    } else if (a == "--genre") {
+      req.tags.genre = value();
+    } else if (a == "--comment") {
+      req.tags.comment = value();
+    } else {
+      throw UsageError("unknown option " + a + " (see dunefold-cli --help)");
+    }
+  }
+  // The tool defaults follow the dialect, which may come after a --tool.
+  req.tools = DefaultToolPaths(req.dialect);
+  for (auto& [tool, path] : tools) req.tools[tool] = std::move(path);
+}
+
+std::vector<SourceEntry> EntriesOf(const std::vector<std::string>& items, PathStyle style) {
+  std::vector<SourceEntry> entries;
+  for (const auto& item : items) {
+    if (item == kSeparatorItem) {
+      entries.push_back(SourceEntry::AlbumSeparator());
+    } else {
+      auto dropped = AddDroppedItems({item}, style);
+      entries.insert(entries.end(), std::make_move_iterator(dropped.begin()),
+                     std::make_move_iterator(dropped.end()));
+    }
+  }
+  return entries;
+}
+
+}  // namespace
+
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.empty()) {
+    err << "dunefold-cli: a command is needed: encode or decode (see dunefold-cli --help)\n";
+    return 2;
+  }
+  if (args[0] == "--help" || args[0] == "-h") {
+    out << kUsage;
+    return 0;
+  }
+  if (args[0] == "--version") {
+    out << "dunefold-cli " << DUNEFOLD_VERSION_TEXT << "\n";
+    return 0;
+  }
+  CliOptions o;
+  if (args[0] == "encode") {
+    o.kind = JobKind::Encode;
+  } else if (args[0] == "decode") {
+    o.kind = JobKind::Decode;
+  } else {
+    err << "dunefold-cli: unknown command '" << args[0] << "': use encode or decode\n";
+    return 2;
+  }
+  o.request.dialect = NativeDialect();
+  o.request.outputFolder = std::string(kOutputFolderPlaceholder);
+  try {
+    ParseOptions(args, 1, o);
+  } catch (const UsageError& e) {
+    err << "dunefold-cli: " << e.text() << "\n";
+    return 2;
+  }
+  auto& req = o.request;
+  if (!o.print && req.dialect != NativeDialect()) {
+    err << "dunefold-cli: a " << (req.dialect == Dialect::Batch ? "batch" : "sh")
+        << " script cannot run on this system; add --print to see it\n";
+    return 2;
+  }
+  if (!o.programFolderSet) req.programFolder = ProgramFolder(!o.print);
+  req.entries = EntriesOf(o.items, StyleOf(req.dialect));
+  if (o.kind == JobKind::Decode) req.tagging = false;
+
+  int exitStatus = 0;
+  const auto deliver = [&](const std::string& script) -> Status {
+    if (o.print) {
+      out << JobScriptBytes(script, req.dialect);
+      return {};
+    }
+    const std::string path = JobScriptPath(req.programFolder, req.dialect);
+    if (Status written = WriteFileAtomically(path, JobScriptBytes(script, req.dialect)); !written)
+      return Status::Failure("the job script could not be written to " + path + ": " +
+                             written.message());
+    out.flush();
+    exitStatus = RunScriptInForeground(path);
+    if (exitStatus < 0) return Status::Failure("cannot run the job script " + path);
+    return {};
+  };
+  const JobOutcome outcome = RunJobCommand(o.kind, req, !o.print, deliver);
+  switch (outcome.kind) {
+    case JobOutcome::Kind::Delivered:
+      return exitStatus;
+    case JobOutcome::Kind::Stopped:
+      err << outcome.message << "\n";
+      return 1;
+    case JobOutcome::Kind::Failed:
+      err << "dunefold-cli: " << outcome.message << "\n";
+      return 1;
+  }
+  return 1;
+}
+
+}  // namespace dunefold

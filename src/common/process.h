@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/result.h"
+
+namespace dunefold {
+
+// Starts a written script for the user to watch, without waiting for it.
+class Launcher {
+ public:
+  virtual ~Launcher() = default;
+  virtual Status Start(const std::string& scriptPath) = 0;
+};
+
+// Windows: the script in a console window of its own. POSIX: a terminal emulator
+// (x-terminal-emulator, then xterm) running `sh` on the script.
+class SystemLauncher final : public Launcher {
+ public:
+  Status Start(const std::string& scriptPath) override;
+};
+
+// Finds a program on PATH; empty when it is not there.
+std::string FindOnPath(const std::string& name);
+
+// Runs a program with arguments, waits, and returns its exit status (-1 when it could
+// not be started). Standard streams are inherited.
+int RunAndWait(const std::vector<std::string>& argv);
+
+// Runs the script in the foreground with the system's shell (`sh`, or `cmd /c` on
+// Windows) and returns its exit status.
+int RunScriptInForeground(const std::string& scriptPath);
+
+}  // namespace dunefold

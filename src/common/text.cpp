@@ -1,0 +1,98 @@
+#include "common/text.h"
+
+#include <algorithm>
+
+namespace dunefold {
+
+namespace {
+
+bool IsLineChar(char c) { return c == '\n' || c == '\r' || c == '\0'; }
+
+std::string_view TrimSpaces(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(' ');
+  return text.substr(first, last - first + 1);
+}
+
+constexpr std::string_view kWebPrefix = "http://";
+
+std::size_t LastSeparator(std::string_view path, PathStyle style) {
+  for (std::size_t i = path.size(); i > 0; --i) {
+    if (IsSeparator(path[i - 1], style)) return i - 1;
+  }
+  return std::string_view::npos;
+}
+
+char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
+std::string CleanText(std::string_view text) {
+  std::string_view t = TrimSpaces(text);
+  while (!t.empty() && IsLineChar(t.front())) t.remove_prefix(1);
+  while (!t.empty() && IsLineChar(t.back())) t.remove_suffix(1);
+  return std::string(TrimSpaces(t));
+}
+
+std::string EnsureTrailingSeparator(std::string_view text, PathStyle style) {
+  std::string result(text);
+  const char sep = SeparatorOf(style);
+  if (result.empty() || result.back() != sep) result.push_back(sep);
+  return result;
+}
+
+std::string FolderOfPath(std::string_view path, PathStyle style) {
+  const auto last = LastSeparator(path, style);
+  if (last == std::string_view::npos) return {};
+  std::string folder(path.substr(0, last + 1));
+  char kind = SeparatorOf(style);
+  if (folder == kWebPrefix) {
+    // A bare web address: the whole of it is the folder.
+    folder = std::string(path);
+    kind = '/';
+  } else if (folder.find(kWebPrefix) != std::string::npos) {
+    kind = '/';
+  }
+  if (folder.back() != kind) folder.push_back(kind);
+  return folder;
+}
+
+std::string SplitPath(std::string_view path, int mode, PathStyle style) {
+  std::string_view name = path;
+  const auto last = LastSeparator(path, style);
+  if (last != std::string_view::npos) {
+    name = path.substr(0, last + 1) == kWebPrefix ? std::string_view{} : path.substr(last + 1);
+  }
+  if (mode == 1) return std::string(name);
+  const auto dot = name.rfind('.');
+  const std::string_view base = dot == std::string_view::npos ? name : name.substr(0, dot);
+  const std::string_view ext =
+      dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
+  switch (mode) {
+    case 2:
+      return std::string(base);
+    case 3:
+      return std::string(ext);
+    case 4:
+      return "." + std::string(ext);
+    default:
+      return {};
+  }
+}
+
+bool SamePath(std::string_view a, std::string_view b, PathStyle style) {
+  if (style == PathStyle::Posix) return a == b;
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
+}
+
+bool EndsWith(std::string_view text, std::string_view tail) {
+  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+std::string_view LastChars(std::string_view text, std::size_t n) {
+  return text.size() <= n ? text : text.substr(text.size() - n);
+}
+
+}  // namespace dunefold

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "common/path_style.h"
+
+namespace dunefold {
+
+// Trims spaces, then CR, LF and NUL characters, then spaces again, at both ends.
+// Tabs and everything inside the text are left alone.
+std::string CleanText(std::string_view text);
+
+// Appends the style's separator unless the text already ends in it.
+std::string EnsureTrailingSeparator(std::string_view text, PathStyle style);
+inline std::string EnsureTrailingBackslash(std::string_view text) {
+  return EnsureTrailingSeparator(text, PathStyle::Windows);
+}
+
+// The folder part of a path, ending in a separator; empty when the path has none.
+std::string FolderOfPath(std::string_view path, PathStyle style = PathStyle::Windows);
+
+enum class SplitMode { FileName = 1, BaseName = 2, Extension = 3, DotExtension = 4 };
+
+// Takes a path apart: file name, base name, extension, or dot and extension.
+std::string SplitPath(std::string_view path, int mode, PathStyle style = PathStyle::Windows);
+inline std::string SplitPath(std::string_view path, SplitMode mode,
+                             PathStyle style = PathStyle::Windows) {
+  return SplitPath(path, static_cast<int>(mode), style);
+}
+
+// Compares two paths as the file system of the style would: without letter case
+// (ASCII letters) for Windows, exactly for POSIX.
+bool SamePath(std::string_view a, std::string_view b, PathStyle style);
+
+bool EndsWith(std::string_view text, std::string_view tail);
+
+// The last n characters of a text, all of it when it is shorter.
+std::string_view LastChars(std::string_view text, std::size_t n);
+
+}  // namespace dunefold

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/host.h"
+#include "jobs/tag_settings.h"
+#include "jobs/tool_paths.h"
+#include "sources/source_list.h"
+
+namespace dunefold {
+
+// The output folder text that means "next to each source".
+inline constexpr std::string_view kOutputFolderPlaceholder = "<< same as input folder >>";
+
+// Messages the job commands show; the spelling is the one users know.
+inline constexpr std::string_view kNothingToDo = "Nothing to do!";
+inline constexpr std::string_view kAlbumSeparatorsOnlyInNogap =
+    "Album seperators only allowed in NOGAP mode";
+inline constexpr std::string_view kNogapOnlyWav = "'No Gap' only works with WAV files";
+inline constexpr std::string_view kCantCopyTagsFromWav = "You can't copy tags from wav files!";
+inline constexpr std::string_view kOutputReplacesSource =
+    "The output file would replace its source: ";
+
+// Everything a job builder reads, gathered once when the command runs. The builder
+// works on this copy, so later edits in the window cannot change the job.
+struct JobRequest {
+  std::vector<SourceEntry> entries;
+  std::string switchLine;
+  std::string outputFolder;  // normalised
+  ToolPaths tools;
+  bool gapless = false;
+  bool tagging = false;
+  TagSettings tags;  // cleaned; read only when tagging
+  std::string programFolder;
+  bool pauseWanted = false;
+  Dialect dialect = Dialect::Batch;
+};
+
+// The script text, or a stop message; never both.
+struct JobResult {
+  std::string script;
+  std::string stopMessage;
+
+  static JobResult Stop(std::string_view message) { return {{}, std::string(message)}; }
+  bool IsStop() const { return !stopMessage.empty(); }
+};
+
+// Cleans the text and gives it a trailing separator unless it is the placeholder.
+std::string NormaliseOutputFolder(std::string_view text, PathStyle style);
+
+// Creates the folder with every missing parent; failures are not reported, since the
+// job itself then tells the user what went wrong.
+void CreateOutputFolder(const std::string& folder);
+
+JobResult BuildEncodeScript(const JobRequest& request);
+JobResult BuildDecodeScript(const JobRequest& request);
+
+}  // namespace dunefold

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace dunefold::testing {
+
+// A fresh folder under the system's temporary folder, removed with its contents.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  std::string str() const { return path_.string(); }
+  // Path of a name inside the folder.
+  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+
+  // Creates a file (and its parent folders) holding the bytes.
+  std::string Write(const std::string& relative, const std::string& bytes = {}) const;
+  std::string MakeFolder(const std::string& relative) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+std::string ReadFile(const std::string& path);
+
+}  // namespace dunefold::testing
