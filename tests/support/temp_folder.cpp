@@ -9,7 +9,7 @@ namespace dunefold::testing {
 
 namespace fs = std::filesystem;
 
-TempFolder::TempFolder() {
+TempDir::TempDir() {
   std::random_device rd;
   std::mt19937_64 gen(rd());
   for (int attempt = 0; attempt < 100; ++attempt) {
@@ -20,12 +20,12 @@ TempFolder::TempFolder() {
   throw std::runtime_error("cannot create a temporary folder");
 }
 
-TempFolder::~TempFolder() {
+TempDir::~TempDir() {
   std::error_code ec;
   fs::remove_all(path_, ec);
 }
 
-std::string TempFolder::Write(const std::string& relative, const std::string& bytes) const {
+std::string TempDir::Write(const std::string& relative, const std::string& bytes) const {
   const fs::path p = path_ / relative;
   fs::create_directories(p.parent_path());
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
@@ -33,7 +33,7 @@ std::string TempFolder::Write(const std::string& relative, const std::string& by
   return p.string();
 }
 
-std::string TempFolder::MakeFolder(const std::string& relative) const {
+std::string TempDir::MakeFolder(const std::string& relative) const {
   const fs::path p = path_ / relative;
   fs::create_directories(p);
   return p.string();
