@@ -6,7 +6,7 @@
 
 namespace dunefold {
 
-void SourceList::Append(std::vector<SourceEntry> entries) {
+void SourceList::AppendAll(std::vector<SourceEntry> entries) {
   if (entries_.empty()) {
     entries_ = std::move(entries);
     return;

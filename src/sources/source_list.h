@@ -34,7 +34,7 @@ class SourceList {
   const std::vector<SourceEntry>& Entries() const { return entries_; }
 
   void Append(SourceEntry entry) { entries_.push_back(std::move(entry)); }
-  void Append(std::vector<SourceEntry> entries);
+  void AppendAll(std::vector<SourceEntry> entries);
 
   // Removes the rows at the given zero-based positions (any order, duplicates and
   // positions past the end ignored); the others keep their order.

@@ -1,0 +1,81 @@
+#include "sources/folder_scan.h"
+
+#include <gtest/gtest.h>
+
+#include "support/temp_folder.h"
+
+namespace dunefold {
+namespace {
+
+using testing::TempDir;
+using Names = std::vector<std::string>;
+
+TEST(WildcardTest, Matches) {
+  EXPECT_TRUE(WildcardMatches("*.mp3", "a.mp3"));
+  EXPECT_TRUE(WildcardMatches("*.mp3", "A.MP3"));
+  EXPECT_TRUE(WildcardMatches("*.mp+", "x.mp+"));
+  EXPECT_TRUE(WildcardMatches("a?c*", "abc"));
+  EXPECT_FALSE(WildcardMatches("*.mp3", "a.mp3.txt"));
+  EXPECT_FALSE(WildcardMatches("*.wv", "a.wav"));
+  EXPECT_TRUE(WildcardMatches("*.*.wav", "a.b.wav"));
+  EXPECT_FALSE(WildcardMatches("?", ""));
+}
+
+TEST(ListFolderFilesTest, GroupsByPatternAndSkipsFoldersAndOtherFiles) {
+  TempDir dir;
+  dir.Write("b.wav");
+  dir.Write("a.wav");
+  dir.Write("song.MP3");
+  dir.Write("notes.txt");
+  dir.Write("sub/deep.mp3");
+  dir.MakeFolder("folder.mp3");
+  dir.Write("recycled");
+  dir.Write(".hidden.flac");
+
+  EXPECT_EQ(ListFolderFiles(dir.str(), kDropPatternList, PathStyle::Posix),
+            (Names{"song.MP3", "a.wav", "b.wav", ".hidden.flac"}));
+  EXPECT_EQ(ListFolderFiles(dir.str() + "/", "*.wav;*.wav", PathStyle::Posix),
+            (Names{"a.wav", "b.wav", "a.wav", "b.wav"}));
+  EXPECT_EQ(ListFolderFiles(dir.str(), "*", PathStyle::Posix),
+            (Names{".hidden.flac", "a.wav", "b.wav", "notes.txt", "song.MP3"}));  // no "recycled"
+}
+
+TEST(ListFolderFilesTest, MissingFolderGivesNothing) {
+  TempDir dir;
+  EXPECT_TRUE(ListFolderFiles(dir / "absent", kDropPatternList, PathStyle::Posix).empty());
+}
+
+TEST(AddDroppedItemsTest, FoldersAndFilesInDropOrder) {
+  TempDir dir;
+  const std::string album = dir.MakeFolder("Album 1");
+  dir.Write("Album 1/02 b.ogg");
+  dir.Write("Album 1/01 a.flac");
+  dir.Write("Album 1/cover.jpg");
+  const std::string empty = dir.MakeFolder("Empty");
+  const std::string text = dir.Write("readme.txt");
+
+  const auto rows = AddDroppedItems({text, album, empty}, PathStyle::Posix);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0], (SourceEntry{"readme.txt", dir.str() + "/"}));
+  EXPECT_EQ(rows[1], (SourceEntry{"02 b.ogg", album + "/"}));  // *.ogg comes before *.flac
+  EXPECT_EQ(rows[2], (SourceEntry{"01 a.flac", album + "/"}));
+}
+
+TEST(AddDroppedItemsTest, FolderTextGetsASeparatorEvenWhenItHasOne) {
+  TempDir dir;
+  dir.Write("a.wav");
+  const auto rows = AddDroppedItems({dir.str() + "/"}, PathStyle::Posix);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].folder, dir.str() + "//");
+}
+
+TEST(AddDroppedItemsTest, PathsThatAreNoFolderBecomeFileRows) {
+  // Windows paths on this machine are no folders: they are split as files.
+  const auto rows = AddDroppedItems({"E:\\Rips\\01 Intro.flac", "track"}, PathStyle::Windows);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0], (SourceEntry{"01 Intro.flac", "E:\\Rips\\"}));
+  EXPECT_EQ(rows[1], (SourceEntry{"track", ""}));
+}
+
+}  // namespace
+}  // namespace dunefold
