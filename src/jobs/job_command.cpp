@@ -31,8 +31,9 @@ std::string Utf8ToAnsi(const std::string& text) {
 }  // namespace
 
 std::string JobScriptPath(const std::string& programFolder, Dialect dialect) {
-  const auto& d = DialectFor(dialect);
-  return JoinPath(programFolder, std::string(d.ScriptFileName()), d.Style());
+  // The script is a file on this machine, whatever dialect it is written in.
+  return JoinPath(programFolder, std::string(DialectFor(dialect).ScriptFileName()),
+                  NativePathStyle());
 }
 
 std::string JobScriptBytes(const std::string& scriptText, Dialect dialect) {

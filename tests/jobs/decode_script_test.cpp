@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include "jobs/job_request.h"
+#include "job_test_support.h"
+
+namespace dunefold {
+namespace {
+
+using testing::BatchRequest;
+using testing::Lines;
+using testing::Rip;
+using testing::Sep;
+using testing::ShRequest;
+
+TEST(DecodeScriptTest, WorkedExample) {
+  auto r = BatchRequest({Rip("a.mp3"), Rip("b.flac")});
+  r.outputFolder = std::string(kOutputFolderPlaceholder);
+  EXPECT_EQ(BuildDecodeScript(r).script,
+            Lines({"@echo off", "D:", "cd \"D:\\Apps\\Enc\"", "win2dos go.bat",
+                   R"("lame.exe" --decode "E:\Rips\a.mp3" "E:\Rips\a.wav")", "echo.",
+                   R"("lame.exe" --decode "E:\Rips\b.flac" "E:\Rips\b.wav")", "echo.", "echo."},
+                  "\r\n") +
+                "pause");
+  r.outputFolder = "F:\\WAV\\";
+  EXPECT_NE(BuildDecodeScript(r).script.find(R"("E:\Rips\a.mp3" "F:\WAV\a.wav")" "\r\n"),
+            std::string::npos);
+}
+
+TEST(DecodeScriptTest, ShDialect) {
+  auto r = ShRequest({{"a b.mp3", "/r/"}});
+  r.pauseWanted = false;
+  EXPECT_EQ(BuildDecodeScript(r).script,
+            "#!/bin/sh\ncd '/opt/enc'\n'lame' --decode '/r/a b.mp3' '/mp3/a b.wav'\necho\n");
+}
+
+TEST(DecodeScriptTest, IgnoresSwitchesTaggingAndGapless) {
+  auto r = BatchRequest({Rip("notes.txt")});
+  r.outputFolder = std::string(kOutputFolderPlaceholder);
+  r.switchLine = "-V 0 --preset insane";
+  const std::string plain = BuildDecodeScript(r).script;
+  EXPECT_NE(plain.find(R"("lame.exe" --decode "E:\Rips\notes.txt" "E:\Rips\notes.wav")" "\r\n"),
+            std::string::npos);
+  EXPECT_EQ(plain.find("insane"), std::string::npos);
+  r.tagging = true;
+  r.gapless = true;
+  r.tags.album = "x";
+  EXPECT_EQ(BuildDecodeScript(r).script, plain);
+}
+
+TEST(DecodeScriptTest, LamePathIsQuotedWithoutTrailingSpace) {
+  auto r = BatchRequest({Rip("a.mp3")});
+  r.tools[Tool::Lame] = R"(C:\Program Files\Lame\lame.exe)";
+  EXPECT_NE(BuildDecodeScript(r).script.find("\r\n" R"("C:\Program Files\Lame\lame.exe" --decode ")"),
+            std::string::npos);
+}
+
+TEST(DecodeScriptTest, TwoBodyLinesPerRow) {
+  auto r = BatchRequest({Rip("1.mp3"), Rip("2.ogg"), Rip("3.x")});
+  r.pauseWanted = false;
+  const std::string script = BuildDecodeScript(r).script;
+  std::size_t lines = 0;
+  for (std::size_t p = 0; (p = script.find("\r\n", p)) != std::string::npos; p += 2) ++lines;
+  EXPECT_EQ(lines, 4u + 6u);
+}
+
+TEST(DecodeScriptTest, StopsOnSeparatorsAndOnReplacingTheSource) {
+  auto r = BatchRequest({Rip("a.mp3"), Sep()});
+  r.gapless = true;
+  EXPECT_EQ(BuildDecodeScript(r).stopMessage, "Album seperators only allowed in NOGAP mode");
+
+  r = BatchRequest({Rip("a.mp3"), Rip("b.WAV")});
+  r.outputFolder = std::string(kOutputFolderPlaceholder);
+  const JobResult result = BuildDecodeScript(r);
+  EXPECT_EQ(result.stopMessage, "The output file would replace its source: E:\\Rips\\b.WAV");
+  EXPECT_TRUE(result.script.empty());
+}
+
+}  // namespace
+}  // namespace dunefold

@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include "jobs/job_request.h"
+#include "jobs/script_dialect.h"
+#include "job_test_support.h"
+
+namespace dunefold {
+namespace {
+
+using testing::BatchRequest;
+using testing::kDash;
+using testing::Lines;
+using testing::Rip;
+using testing::Sep;
+using testing::ShRequest;
+
+constexpr std::string_view kHeader = "@echo off\r\nD:\r\ncd \"D:\\Apps\\Enc\"\r\nwin2dos go.bat\r\n";
+constexpr std::string_view kPause = "echo.\r\npause";
+
+std::string Script(const JobRequest& r) {
+  const JobResult result = BuildEncodeScript(r);
+  EXPECT_FALSE(result.IsStop()) << result.stopMessage;
+  return result.script;
+}
+
+TEST(EncodeScriptTest, WorkedExample) {
+  const auto r = BatchRequest({Rip("01 Intro.flac"), Rip("02 Song.wav")});
+  EXPECT_EQ(Script(r),
+            Lines({"@echo off", "D:", "cd \"D:\\Apps\\Enc\"", "win2dos go.bat",
+                   "\"flac.exe\" -dcs \"E:\\Rips\\01 Intro.flac\" | \"lame.exe\" -V 2 - "
+                   "\"F:\\MP3\\01 Intro.mp3\"",
+                   kDash, "\"lame.exe\" -V 2 \"E:\\Rips\\02 Song.wav\" \"F:\\MP3\\02 Song.mp3\"",
+                   kDash, "echo."},
+                  "\r\n") +
+                "pause");
+}
+
+TEST(EncodeScriptTest, WorkedExampleNextToTheSources) {
+  auto r = BatchRequest({Rip("01 Intro.flac"), Rip("02 Song.wav")});
+  r.outputFolder = std::string(kOutputFolderPlaceholder);
+  const std::string script = Script(r);
+  EXPECT_NE(script.find("- \"E:\\Rips\\01 Intro.mp3\"\r\n"), std::string::npos);
+  EXPECT_NE(script.find("\"E:\\Rips\\02 Song.wav\" \"E:\\Rips\\02 Song.mp3\"\r\n"),
+            std::string::npos);
+}
+
+TEST(EncodeScriptTest, SameJobInTheShDialect) {
+  const auto r = ShRequest({{"01 Intro.flac", "/rips/"}, {"02 Song.wav", "/rips/"}});
+  EXPECT_EQ(Script(r),
+            Lines({"#!/bin/sh", "cd '/opt/enc'",
+                   "'flac' -dcs '/rips/01 Intro.flac' | 'lame' -V 2 - '/mp3/01 Intro.mp3'", kDash,
+                   "'lame' -V 2 '/rips/02 Song.wav' '/mp3/02 Song.mp3'", kDash, "echo"},
+                  "\n") +
+                "printf 'Press Enter to continue . . . '; read -r _");
+}
+
+struct LineCase {
+  std::string name;
+  std::string line;  // the conversion line without its line end; empty for none
+};
+
+class FormatLineTest : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(FormatLineTest, OneBlockPerEntry) {
+  auto r = BatchRequest({Rip(GetParam().name)});
+  r.pauseWanted = false;
+  std::string expected(kHeader);
+  if (!GetParam().line.empty()) expected += GetParam().line + "\r\n";
+  expected += std::string(kDash) + "\r\n";
+  EXPECT_EQ(Script(r), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, FormatLineTest,
+    ::testing::Values(
+        LineCase{"a.wav", R"("lame.exe" -V 2 "E:\Rips\a.wav" "F:\MP3\a.mp3")"},
+        LineCase{"a.WAV", R"("lame.exe" -V 2 "E:\Rips\a.WAV" "F:\MP3\a.mp3")"},
+        LineCase{"a.mp3", R"("lame.exe" -V 2 "E:\Rips\a.mp3" "F:\MP3\a.mp3")"},
+        LineCase{"a.MP2", R"("lame.exe" -V 2 "E:\Rips\a.MP2" "F:\MP3\a.mp3")"},
+        LineCase{"a.ogg", R"("oggdec.exe" -o "E:\Rips\a.ogg" | "lame.exe" -V 2 - "F:\MP3\a.mp3")"},
+        LineCase{"a.aac", R"("faad.exe" -w "E:\Rips\a.aac" | "lame.exe" -V 2 - "F:\MP3\a.mp3")"},
+        LineCase{"a.MP4", R"("faad.exe" -w "E:\Rips\a.MP4" | "lame.exe" -V 2 - "F:\MP3\a.mp3")"},
+        LineCase{"a.mpc", R"("mppdec.exe" "E:\Rips\a.mpc" - | "lame.exe" -V 2 - "F:\MP3\a.mp3")"},
+        LineCase{"a.mp+", R"("mppdec.exe" "E:\Rips\a.mp+" - | "lame.exe" -V 2 - "F:\MP3\a.mp3")"},
+        LineCase{"a.flac", R"("flac.exe" -dcs "E:\Rips\a.flac" | "lame.exe" -V 2 - "F:\MP3\a.mp3")"},
+        LineCase{"a.la", R"("la.exe" -console "E:\Rips\a.la" | "lame.exe" -V 2 - "F:\MP3\a.mp3")"},
+        LineCase{"a.pac", R"("lpac.exe" -x "E:\Rips\a.pac" - | "lame.exe" -V 2 - "F:\MP3\a.mp3")"},
+        LineCase{"a.ape", R"("mac.exe" "E:\Rips\a.ape" - -d | "lame.exe" -V 2 - "F:\MP3\a.mp3")"},
+        LineCase{"a.ofr",
+                 R"("optimfrog.exe" d "E:\Rips\a.ofr" - | "lame.exe" -V 2 - "F:\MP3\a.mp3")"},
+        LineCase{"a.shn", R"("shorten.exe" -x "E:\Rips\a.shn" - | "lame.exe" -V 2 - "F:\MP3\a.mp3")"},
+        LineCase{"a.wv", R"("wvunpack.exe" "E:\Rips\a.wv" - | "lame.exe" -V 2 - "F:\MP3\a.mp3")"},
+        // Letter case: the tail is compared exactly.
+        LineCase{"a.Flac", R"("flac.exe" -dcs "E:\Rips\a.Flac" | "lame.exe" -V 2 - "F:\MP3\a.mp3")"},
+        LineCase{"a.FLAC", R"("flac.exe" -dcs "E:\Rips\a.FLAC" | "lame.exe" -V 2 - "F:\MP3\a.mp3")"},
+        LineCase{"a.Wav", ""}, LineCase{"a.Ogg", ""}, LineCase{"a.Mp3", ""},
+        LineCase{"a.m4a", ""}, LineCase{"track", ""},
+        LineCase{"wav", R"("lame.exe" -V 2 "E:\Rips\wav" "F:\MP3\wav.mp3")"},
+        LineCase{"a.b.ogg",
+                 R"("oggdec.exe" -o "E:\Rips\a.b.ogg" | "lame.exe" -V 2 - "F:\MP3\a.b.mp3")"}));
+
+TEST(EncodeScriptTest, EmptySwitchLineLeavesTwoSpaces) {
+  auto r = BatchRequest({Rip("a.wav"), Rip("a.flac")});
+  r.switchLine.clear();
+  const std::string script = Script(r);
+  EXPECT_NE(script.find(R"("lame.exe"  "E:\Rips\a.wav" "F:\MP3\a.mp3")"), std::string::npos);
+  EXPECT_NE(script.find(R"(| "lame.exe"  - "F:\MP3\a.mp3")"), std::string::npos);
+}
+
+TEST(EncodeScriptTest, ToolPathsGoInAsTyped) {
+  auto r = BatchRequest({Rip("a.flac")});
+  r.tools[Tool::Flac] = R"(C:\Program Files\FLAC\flac.exe)";
+  r.tools[Tool::Lame] = " lame.exe";
+  EXPECT_NE(Script(r).find(R"("C:\Program Files\FLAC\flac.exe" -dcs "E:\Rips\a.flac" | " lame.exe" -V 2 -)"),
+            std::string::npos);
+}
+
+TEST(EncodeScriptTest, PercentIsDoubledInQuotedDataOnlyInBatch) {
+  auto r = BatchRequest({{"100% Live.wav", "E:\\50%\\"}});
+  r.switchLine = "-V 2 --tc 100%";
+  r.tools[Tool::Lame] = R"(C:\%PATH%\lame.exe)";
+  EXPECT_NE(Script(r).find(
+                R"("C:\%%PATH%%\lame.exe" -V 2 --tc 100% "E:\50%%\100%% Live.wav" "F:\MP3\100%% Live.mp3")"),
+            std::string::npos);
+
+  auto sh = ShRequest({{"100% Live.wav", "/r/"}});
+  EXPECT_NE(Script(sh).find("'lame' -V 2 '/r/100% Live.wav' '/mp3/100% Live.mp3'"),
+            std::string::npos);
+}
+
+TEST(EncodeScriptTest, ShQuotesSingleQuotesAndLeavesTheRest) {
+  auto r = ShRequest({{R"(Don't "$HOME" `x` & more.wav)", "/r/it's/"}});
+  EXPECT_NE(Script(r).find(R"('lame' -V 2 '/r/it'\''s/Don'\''t "$HOME" `x` & more.wav' '/mp3/Don'\''t "$HOME" `x` & more.mp3')"),
+            std::string::npos);
+}
+
+TEST(EncodeScriptTest, ShDecoderLinesForTodaysTools) {
+  auto r = ShRequest({{"a.ogg", "/r/"}, {"a.wv", "/r/"}, {"a.mpc", "/r/"}});
+  const std::string script = Script(r);
+  EXPECT_NE(script.find("'oggdec' -o - '/r/a.ogg' | 'lame' -V 2 - '/mp3/a.mp3'\n"), std::string::npos);
+  EXPECT_NE(script.find("'wvunpack' '/r/a.wv' -o - | 'lame' -V 2 - '/mp3/a.mp3'\n"), std::string::npos);
+  EXPECT_NE(script.find("'mpcdec' '/r/a.mpc' - | 'lame' -V 2 - '/mp3/a.mp3'\n"), std::string::npos);
+}
+
+TEST(EncodeScriptTest, ProgramFolderAtADriveRoot) {
+  auto r = BatchRequest({});
+  r.programFolder = "C:\\";
+  r.pauseWanted = false;
+  EXPECT_EQ(Script(r), "@echo off\r\nC:\r\ncd \"C:\\\"\r\nwin2dos go.bat\r\n");
+}
+
+TEST(EncodeScriptTest, NoPauseTrailerWhenNotWanted) {
+  auto r = BatchRequest({Rip("a.wav")});
+  r.pauseWanted = false;
+  const std::string script = Script(r);
+  EXPECT_EQ(script.substr(script.size() - kDash.size() - 2), std::string(kDash) + "\r\n");
+  EXPECT_EQ(script.find("pause"), std::string::npos);
+}
+
+TEST(EncodeScriptTest, AlbumSeparatorStopsTheNormalBranchAnywhere) {
+  for (const auto& entries : {std::vector<SourceEntry>{Sep(), Rip("a.wav")},
+                              std::vector<SourceEntry>{Rip("a.wav"), Sep(), Rip("b.wav")},
+                              std::vector<SourceEntry>{Rip("a.wav"), Sep()}}) {
+    auto r = BatchRequest({});
+    r.entries = entries;
+    const JobResult result = BuildEncodeScript(r);
+    EXPECT_EQ(result.stopMessage, "Album seperators only allowed in NOGAP mode");
+    EXPECT_TRUE(result.script.empty());
+  }
+}
+
+TEST(EncodeScriptTest, SameBaseNameGivesTheSameOutputInListOrder) {
+  const std::string script = Script(BatchRequest({Rip("a.flac"), Rip("a.wav")}));
+  const auto first = script.find(R"(-dcs "E:\Rips\a.flac" | "lame.exe" -V 2 - "F:\MP3\a.mp3")");
+  const auto second = script.find(R"("E:\Rips\a.wav" "F:\MP3\a.mp3")");
+  ASSERT_NE(first, std::string::npos);
+  ASSERT_NE(second, std::string::npos);
+  EXPECT_LT(first, second);
+}
+
+struct ReplaceCase {
+  Dialect dialect;
+  SourceEntry entry;
+  std::string outputFolder;
+  bool stops;
+};
+
+class ReplacesSourceTest : public ::testing::TestWithParam<ReplaceCase> {};
+
+TEST_P(ReplacesSourceTest, EncodeRefusesToOverwriteItsSource) {
+  const auto& c = GetParam();
+  JobRequest r = c.dialect == Dialect::Batch ? BatchRequest({}) : ShRequest({});
+  r.entries = {c.entry};
+  r.outputFolder = c.outputFolder;
+  const JobResult result = BuildEncodeScript(r);
+  if (c.stops) {
+    EXPECT_EQ(result.stopMessage, "The output file would replace its source: " + c.entry.SourcePath());
+    EXPECT_TRUE(result.script.empty());
+  } else {
+    EXPECT_FALSE(result.IsStop()) << result.stopMessage;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReplacesSourceTest,
+    ::testing::Values(
+        ReplaceCase{Dialect::Batch, Rip("a.mp3"), std::string(kOutputFolderPlaceholder), true},
+        ReplaceCase{Dialect::Batch, Rip("a.MP3"), "e:\\rips\\", true},
+        ReplaceCase{Dialect::Batch, Rip("a.mp3"), "F:\\MP3\\", false},
+        ReplaceCase{Dialect::Batch, Rip("a.wav"), std::string(kOutputFolderPlaceholder), false},
+        // No conversion line, so nothing is overwritten by the job.
+        ReplaceCase{Dialect::Batch, Rip("a.Mp3"), std::string(kOutputFolderPlaceholder), false},
+        ReplaceCase{Dialect::Sh, {"a.mp3", "/r/"}, "/r/", true},
+        ReplaceCase{Dialect::Sh, {"A.mp3", "/r/"}, std::string(kOutputFolderPlaceholder), true},
+        ReplaceCase{Dialect::Sh, {"a.mp3", "/r/"}, "/R/", false},
+        ReplaceCase{Dialect::Sh, {"a.MP3", "/r/"}, "/r/", false}));
+
+TEST(EncodeScriptTest, ReplaceCheckComesInListOrder) {
+  auto r = BatchRequest({Rip("a.mp3"), Sep()});
+  r.outputFolder = std::string(kOutputFolderPlaceholder);
+  EXPECT_EQ(BuildEncodeScript(r).stopMessage,
+            "The output file would replace its source: E:\\Rips\\a.mp3");
+  r.entries = {Sep(), Rip("a.mp3")};
+  EXPECT_EQ(BuildEncodeScript(r).stopMessage, "Album seperators only allowed in NOGAP mode");
+}
+
+struct NormaliseCase {
+  std::string text;
+  PathStyle style;
+  std::string expected;
+};
+
+class NormaliseOutputFolderTest : public ::testing::TestWithParam<NormaliseCase> {};
+
+TEST_P(NormaliseOutputFolderTest, Normalises) {
+  EXPECT_EQ(NormaliseOutputFolder(GetParam().text, GetParam().style), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NormaliseOutputFolderTest,
+    ::testing::Values(
+        NormaliseCase{"  D:\\Out ", PathStyle::Windows, "D:\\Out\\"},
+        NormaliseCase{"D:\\Out\\", PathStyle::Windows, "D:\\Out\\"},
+        NormaliseCase{"   ", PathStyle::Windows, "\\"},
+        NormaliseCase{"", PathStyle::Windows, "\\"},
+        NormaliseCase{"<< same as input folder >>", PathStyle::Windows, "<< same as input folder >>"},
+        NormaliseCase{" << same as input folder >>\r\n", PathStyle::Windows,
+                      "<< same as input folder >>"},
+        NormaliseCase{"<< Same as input folder >>", PathStyle::Windows,
+                      "<< Same as input folder >>\\"},
+        NormaliseCase{" /home/u/mp3 ", PathStyle::Posix, "/home/u/mp3/"},
+        NormaliseCase{"/", PathStyle::Posix, "/"}));
+
+}  // namespace
+}  // namespace dunefold

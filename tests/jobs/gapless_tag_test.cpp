@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include "jobs/job_request.h"
+#include "jobs/script_dialect.h"
+#include "jobs/tag_settings.h"
+#include "job_test_support.h"
+
+namespace dunefold {
+namespace {
+
+using testing::BatchRequest;
+using testing::kDash;
+using testing::Lines;
+using testing::Rip;
+using testing::Sep;
+using testing::ShRequest;
+
+constexpr std::string_view kHeader = "@echo off\r\nD:\r\ncd \"D:\\Apps\\Enc\"\r\nwin2dos go.bat\r\n";
+constexpr std::string_view kNewAlbum =
+    "echo -------------------------------------------------------------------------------\r\n"
+    "echo Encoding new album\r\n"
+    "echo -------------------------------------------------------------------------------\r\n";
+
+JobRequest Gapless(std::initializer_list<SourceEntry> entries) {
+  auto r = BatchRequest(entries);
+  r.gapless = true;
+  r.pauseWanted = false;
+  return r;
+}
+
+std::string Body(const JobRequest& r) {
+  const JobResult result = BuildEncodeScript(r);
+  EXPECT_FALSE(result.IsStop()) << result.stopMessage;
+  if (result.script.rfind(kHeader, 0) != 0) return "(no header) " + result.script;
+  return result.script.substr(kHeader.size());
+}
+
+TEST(GaplessTest, WorkedExample) {
+  auto r = Gapless({Rip("a.wav"), Rip("b.wav"), Sep(), Rip("c.wav"), Rip("d.wav")});
+  r.pauseWanted = true;
+  EXPECT_EQ(BuildEncodeScript(r).script,
+            Lines({"@echo off", "D:", "cd \"D:\\Apps\\Enc\"", "win2dos go.bat",
+                   R"("lame.exe" -V 2 --nogap "E:\Rips\a.wav" "E:\Rips\b.wav" --nogapout "F:\MP3")",
+                   kDash, "echo Encoding new album", kDash,
+                   R"("lame.exe" -V 2 --nogap "E:\Rips\c.wav" "E:\Rips\d.wav" --nogapout "F:\MP3")",
+                   "echo."},
+                  "\r\n") +
+                "pause");
+}
+
+TEST(GaplessTest, WorkedExampleNextToTheSources) {
+  auto r = Gapless({Rip("a.wav"), Rip("b.wav"), Sep(), Rip("c.wav"), Rip("d.wav")});
+  r.outputFolder = std::string(kOutputFolderPlaceholder);
+  EXPECT_EQ(Body(r), "\"lame.exe\" -V 2 --nogap \"E:\\Rips\\a.wav\" \"E:\\Rips\\b.wav\" \r\n" +
+                         std::string(kNewAlbum) +
+                         "\"lame.exe\" -V 2 --nogap \"E:\\Rips\\c.wav\" \"E:\\Rips\\d.wav\" \r\n");
+}
+
+struct GaplessCase {
+  std::string what;
+  std::vector<SourceEntry> entries;
+  std::string outputFolder;
+  std::string body;
+};
+
+class GaplessBodyTest : public ::testing::TestWithParam<GaplessCase> {};
+
+TEST_P(GaplessBodyTest, Body) {
+  auto r = Gapless({});
+  r.entries = GetParam().entries;
+  r.outputFolder = GetParam().outputFolder;
+  EXPECT_EQ(Body(r), GetParam().body);
+}
+
+const std::string kCallA = R"("lame.exe" -V 2 --nogap "E:\Rips\a.wav" --nogapout "F:\MP3")" "\r\n";
+const std::string kEmptyCall = R"("lame.exe" -V 2 --nogap --nogapout "F:\MP3")" "\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GaplessBodyTest,
+    ::testing::Values(
+        GaplessCase{"trailing separator", {Rip("a.wav"), Sep()}, "F:\\MP3\\", kCallA},
+        GaplessCase{"first row separator", {Sep(), Rip("a.wav")}, "F:\\MP3\\",
+                    kEmptyCall + std::string(kNewAlbum) + kCallA},
+        GaplessCase{"two separators", {Rip("a.wav"), Sep(), Sep(), Rip("a.wav")}, "F:\\MP3\\",
+                    kCallA + std::string(kNewAlbum) + kEmptyCall + std::string(kNewAlbum) + kCallA},
+        GaplessCase{"only a separator", {Sep()}, "F:\\MP3\\", kEmptyCall},
+        GaplessCase{"drive root", {Rip("a.wav")}, "C:\\",
+                    R"("lame.exe" -V 2 --nogap "E:\Rips\a.wav" --nogapout "C:")" "\r\n"},
+        GaplessCase{"no dot", {Rip("xwav"), Rip("b.WAV")}, "F:\\MP3\\",
+                    R"("lame.exe" -V 2 --nogap "E:\Rips\xwav" "E:\Rips\b.WAV" --nogapout "F:\MP3")"
+                    "\r\n"}),
+    [](const auto& testInfo) {
+      std::string name = testInfo.param.what;
+      for (char& c : name)
+        if (c == ' ') c = '_';
+      return name;
+    });
+
+TEST(GaplessTest, OnlyWavFiles) {
+  for (const char* name : {"a.Wav", "a.flac", "a.mp3", "a.wv"}) {
+    auto r = Gapless({Rip("a.wav"), Sep(), Rip(name)});
+    EXPECT_EQ(BuildEncodeScript(r).stopMessage, "'No Gap' only works with WAV files") << name;
+  }
+}
+
+TEST(GaplessTest, ShDialectStripsTheTrailingSlashButKeepsTheRoot) {
+  auto r = ShRequest({{"a.wav", "/r/"}, {"b'1.wav", "/r/"}});
+  r.gapless = true;
+  r.pauseWanted = false;
+  EXPECT_EQ(BuildEncodeScript(r).script,
+            "#!/bin/sh\ncd '/opt/enc'\n'lame' -V 2 --nogap '/r/a.wav' '/r/b'\\''1.wav' --nogapout "
+            "'/mp3'\n");
+  r.outputFolder = "/";
+  EXPECT_NE(BuildEncodeScript(r).script.find("--nogapout '/'\n"), std::string::npos);
+}
+
+// Tagging.
+
+TagSettings Fields(TagMethod method) {
+  TagSettings t;
+  t.method = method;
+  return t;
+}
+
+TEST(TagOptionsTest, FixedOrderThenOtherOptions) {
+  TagSettings t;
+  t.comment = "c";
+  t.genre = "Rock";
+  t.year = "1999";
+  t.artist = "The Band";
+  t.album = "Live";
+  const auto& batch = DialectFor(Dialect::Batch);
+  EXPECT_EQ(BuildTagOptions(t, batch),
+            R"( --album "Live" --artist "The Band" --year "1999" --genre "Rock" --comment "c")");
+  t.otherOptionsWanted = true;
+  t.otherOptions = "--force $x";
+  EXPECT_EQ(BuildTagOptions(t, DialectFor(Dialect::Sh)),
+            " --album 'Live' --artist 'The Band' --year '1999' --genre 'Rock' --comment 'c' --force $x");
+
+  EXPECT_EQ(BuildTagOptions(TagSettings{}, batch), "");
+  TagSettings onlyOptions;
+  onlyOptions.otherOptionsWanted = true;
+  EXPECT_EQ(BuildTagOptions(onlyOptions, batch), " ");
+  onlyOptions.album = "A";
+  EXPECT_EQ(BuildTagOptions(onlyOptions, batch), R"( --album "A" )");
+}
+
+TEST(TagOptionsTest, FieldTextsAreQuotedSafelyPerDialect) {
+  TagSettings t;
+  t.album = R"(100% "Live" $HOME `id` 'quoted' Ünïcödé)";
+  EXPECT_EQ(BuildTagOptions(t, DialectFor(Dialect::Batch)),
+            R"( --album "100%% "Live" $HOME `id` 'quoted' Ünïcödé")");
+  EXPECT_EQ(BuildTagOptions(t, DialectFor(Dialect::Sh)),
+            R"( --album '100% "Live" $HOME `id` '\''quoted'\'' Ünïcödé')");
+}
+
+TEST(TagSettingsTest, CleaningTouchesTheSevenTexts) {
+  TagSettings t;
+  t.scheme = " N - T \r\n";
+  t.otherOptions = " --x ";
+  t.album = "  Live\n";
+  t.artist = "\r\nA";
+  t.year = " 1999 ";
+  t.genre = " Rock ";
+  t.comment = "\tc\t";
+  const TagSettings cleaned = CleanTagSettings(t);
+  EXPECT_EQ(cleaned.scheme, "N - T");
+  EXPECT_EQ(cleaned.otherOptions, "--x");
+  EXPECT_EQ(cleaned.album, "Live");
+  EXPECT_EQ(cleaned.artist, "A");
+  EXPECT_EQ(cleaned.year, "1999");
+  EXPECT_EQ(cleaned.genre, "Rock");
+  EXPECT_EQ(cleaned.comment, "\tc\t");
+}
+
+JobRequest Tagged(std::initializer_list<SourceEntry> entries, TagSettings tags) {
+  auto r = BatchRequest(entries);
+  r.pauseWanted = false;
+  r.tagging = true;
+  r.tags = std::move(tags);
+  return r;
+}
+
+TEST(TagLineTest, Examples) {
+  auto autoTags = Fields(TagMethod::Auto);
+  autoTags.album = "Live";
+  autoTags.artist = "The Band";
+  EXPECT_NE(Body(Tagged({Rip("01 Intro.flac")}, autoTags))
+                .find("echo.\r\n"
+                      R"("tag.exe" --auto --autoscheme --album "Live" --artist "The Band" "F:\MP3\01 Intro.mp3")"
+                      "\r\n" +
+                      std::string(kDash) + "\r\n"),
+            std::string::npos);
+
+  auto custom = Fields(TagMethod::Custom);
+  custom.scheme = "N - T";
+  EXPECT_NE(Body(Tagged({Rip("01 Intro.flac")}, custom))
+                .find(R"("tag.exe" --auto --scheme "N - T" "F:\MP3\01 Intro.mp3")" "\r\n"),
+            std::string::npos);
+
+  auto copy = Fields(TagMethod::Copy);
+  copy.year = "1999";
+  EXPECT_NE(Body(Tagged({Rip("01 Intro.flac")}, copy))
+                .find(R"("tag.exe" --fromfile "E:\Rips\01 Intro.flac" --year "1999" "F:\MP3\01 Intro.mp3")"
+                      "\r\n"),
+            std::string::npos);
+}
+
+TEST(TagLineTest, NormalModeBlocks) {
+  // Method none: conversion line, "echo.", dash line.
+  EXPECT_EQ(Body(Tagged({Rip("a.wav")}, Fields(TagMethod::None))),
+            Lines({R"("lame.exe" -V 2 "E:\Rips\a.wav" "F:\MP3\a.mp3")", "echo.", kDash}, "\r\n"));
+  // An unknown extension still gets "echo." and a tag line for its would-be output.
+  EXPECT_EQ(Body(Tagged({Rip("a.m4a")}, Fields(TagMethod::Auto))),
+            Lines({"echo.", R"("tag.exe" --auto --autoscheme "F:\MP3\a.mp3")", kDash}, "\r\n"));
+  // Empty custom scheme and other options with no text.
+  auto t = Fields(TagMethod::Custom);
+  t.otherOptionsWanted = true;
+  EXPECT_NE(Body(Tagged({Rip("a.wav")}, t)).find(R"("tag.exe" --auto --scheme ""  "F:\MP3\a.mp3")"),
+            std::string::npos);
+  // Copy tags is fine for WAV sources in normal mode.
+  EXPECT_FALSE(BuildEncodeScript(Tagged({Rip("a.wav")}, Fields(TagMethod::Copy))).IsStop());
+}
+
+TEST(TagLineTest, GaplessModeTagsEveryRowAfterTheLastCall) {
+  auto r = Tagged({Rip("a.wav"), Sep(), Rip("b.wav")}, Fields(TagMethod::Auto));
+  r.gapless = true;
+  r.outputFolder = std::string(kOutputFolderPlaceholder);
+  EXPECT_EQ(Body(r), "\"lame.exe\" -V 2 --nogap \"E:\\Rips\\a.wav\" \r\n" + std::string(kNewAlbum) +
+                         "\"lame.exe\" -V 2 --nogap \"E:\\Rips\\b.wav\" \r\n" +
+                         Lines({"echo.", R"("tag.exe" --auto --autoscheme "E:\Rips\a.mp3")",
+                                R"("tag.exe" --auto --autoscheme "E:\Rips\b.mp3")"},
+                               "\r\n"));
+  r.tags.method = TagMethod::None;
+  EXPECT_EQ(Body(r), "\"lame.exe\" -V 2 --nogap \"E:\\Rips\\a.wav\" \r\n" + std::string(kNewAlbum) +
+                         "\"lame.exe\" -V 2 --nogap \"E:\\Rips\\b.wav\" \r\necho.\r\n");
+}
+
+TEST(TagLineTest, GaplessStopMessagesComeInTheirOrder) {
+  auto r = Tagged({Rip("a.wav"), Rip("b.flac")}, Fields(TagMethod::Copy));
+  r.gapless = true;
+  EXPECT_EQ(BuildEncodeScript(r).stopMessage, "'No Gap' only works with WAV files");
+  r.entries = {Rip("a.wav")};
+  EXPECT_EQ(BuildEncodeScript(r).stopMessage, "You can't copy tags from wav files!");
+  // Only separators: no row to copy from, so no message and no tag line.
+  r.entries = {Sep()};
+  EXPECT_EQ(Body(r), kEmptyCall + "echo.\r\n");
+}
+
+TEST(TagLineTest, TaggingOffWritesNoEchoLine) {
+  auto r = BatchRequest({Rip("a.wav")});
+  r.pauseWanted = false;
+  r.tags = Fields(TagMethod::Auto);
+  EXPECT_EQ(Body(r).find("echo."), std::string::npos);
+}
+
+TEST(TagLineTest, ShDialectQuotesSchemeAndFields) {
+  auto r = ShRequest({{"a.wav", "/r/"}});
+  r.pauseWanted = false;
+  r.tagging = true;
+  r.tags = Fields(TagMethod::Custom);
+  r.tags.scheme = "$(rm) - T";
+  r.tags.artist = "O'Brien";
+  EXPECT_NE(BuildEncodeScript(r).script.find(
+                "echo\n'dunefold-tag' --auto --scheme '$(rm) - T' --artist 'O'\\''Brien' '/mp3/a.mp3'\n"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace dunefold

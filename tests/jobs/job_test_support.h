@@ -1,0 +1,53 @@
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "jobs/job_request.h"
+
+namespace dunefold::testing {
+
+inline constexpr std::string_view kDash =
+    "echo -------------------------------------------------------------------------------";
+
+// Joins lines, each followed by the line end.
+inline std::string Lines(std::initializer_list<std::string_view> lines, std::string_view eol) {
+  std::string out;
+  for (auto line : lines) {
+    out += line;
+    out += eol;
+  }
+  return out;
+}
+
+// The job of the worked examples: program in D:\Apps\Enc, default tools, -V 2, F:\MP3\,
+// running where a pause trailer is wanted.
+inline JobRequest BatchRequest(std::initializer_list<SourceEntry> entries) {
+  JobRequest r;
+  r.dialect = Dialect::Batch;
+  r.programFolder = "D:\\Apps\\Enc";
+  r.tools = DefaultToolPaths(Dialect::Batch);
+  r.switchLine = "-V 2";
+  r.outputFolder = "F:\\MP3\\";
+  r.pauseWanted = true;
+  r.entries = entries;
+  return r;
+}
+
+inline JobRequest ShRequest(std::initializer_list<SourceEntry> entries) {
+  JobRequest r;
+  r.dialect = Dialect::Sh;
+  r.programFolder = "/opt/enc";
+  r.tools = DefaultToolPaths(Dialect::Sh);
+  r.switchLine = "-V 2";
+  r.outputFolder = "/mp3/";
+  r.pauseWanted = true;
+  r.entries = entries;
+  return r;
+}
+
+inline SourceEntry Rip(std::string name) { return {std::move(name), "E:\\Rips\\"}; }
+inline SourceEntry Sep() { return SourceEntry::AlbumSeparator(); }
+
+}  // namespace dunefold::testing
