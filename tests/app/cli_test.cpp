@@ -1,0 +1,163 @@
+#include "app/cli.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "jobs/job_request.h"
+#include "support/temp_folder.h"
+
+namespace dunefold {
+namespace {
+
+using testing::ReadFile;
+using testing::TempDir;
+
+struct CliRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+CliRun RunCliWith(std::vector<std::string> args) {
+  std::ostringstream out, err;
+  const int status = RunCli(args, out, err);
+  return {status, out.str(), err.str()};
+}
+
+const std::vector<std::string> kWorkedExample = {
+    "encode", "--dialect", "batch", "--program-folder", R"(D:\Apps\Enc)", "--switches", "-V 2",
+    "--output-folder", R"(F:\MP3)", "--pause", R"(E:\Rips\01 Intro.flac)", R"(E:\Rips\02 Song.wav)",
+    "--print"};
+
+TEST(CliTest, PrintGivesTheScriptFileBytes) {
+  const CliRun run = RunCliWith(kWorkedExample);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  JobRequest r;
+  r.dialect = Dialect::Batch;
+  r.programFolder = R"(D:\Apps\Enc)";
+  r.switchLine = "-V 2";
+  r.outputFolder = R"(F:\MP3\)";
+  r.tools = DefaultToolPaths(Dialect::Batch);
+  r.pauseWanted = true;
+  r.entries = {{"01 Intro.flac", R"(E:\Rips\)"}, {"02 Song.wav", R"(E:\Rips\)"}};
+  EXPECT_EQ(run.out, BuildEncodeScript(r).script + "\r\n");
+  EXPECT_EQ(run.out.substr(run.out.size() - 14), "echo.\r\npause\r\n");
+}
+
+TEST(CliTest, PrintTouchesNothing) {
+  TempDir dir;
+  const CliRun run = RunCliWith({"encode", "--program-folder", dir.str(), "--output-folder",
+                          dir / "out/new", dir / "a.wav", "--print"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("'lame'  '" + (dir / "a.wav") + "' '" + (dir / "out/new/a.mp3") + "'\n"),
+            std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+TEST(CliTest, FoldersSeparatorsToolsAndTags) {
+  TempDir dir;
+  dir.Write("album/b.wav");
+  dir.Write("album/a.wav");
+  dir.Write("album/cover.jpg");
+  const CliRun run =
+      RunCliWith({"encode", "--dialect", "sh", "--program-folder", "/p", "--nogap", dir / "album",
+           "--separator", dir / "c.wav", "--tool", "lame=/opt/lame it", "--tag", "--tag-method",
+           "custom", "--scheme", " N - T ", "--artist", "A'B", "--tag-options", "--v2", "--print"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string album = dir / "album/";
+  EXPECT_NE(run.out.find("'/opt/lame it'  --nogap '" + album + "a.wav' '" + album + "b.wav' \n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("echo Encoding new album\n"), std::string::npos);
+  // Cleaned as the Encode command cleans it.
+  EXPECT_NE(run.out.find("'dunefold-tag' --auto --scheme 'N - T' --artist 'A'\\''B' --v2 '" + album +
+                         "a.mp3'\n"),
+            std::string::npos)
+      << run.out;
+}
+
+TEST(CliTest, StopMessagesAndNothingToDo) {
+  TempDir dir;
+  CliRun run = RunCliWith({"encode", "--program-folder", dir.str(), "--separator"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "Album seperators only allowed in NOGAP mode\n");
+  EXPECT_EQ(run.out, "");
+  EXPECT_FALSE(std::filesystem::exists(dir / "go.sh"));
+
+  run = RunCliWith({"decode", "--program-folder", dir.str(), "--print"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "Nothing to do!\n");
+
+  run = RunCliWith({"encode", "--nogap", "--tag", "--tag-method", "copy", "--print", dir / "a.wav"});
+  EXPECT_EQ(run.err, "You can't copy tags from wav files!\n");
+
+  run = RunCliWith({"encode", "--program-folder", dir.str(), dir / "a.mp3"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "The output file would replace its source: " + (dir / "a.mp3") + "\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "go.sh"));
+}
+
+TEST(CliTest, DecodeIgnoresTagAndGaplessOptions) {
+  const CliRun plain = RunCliWith({"decode", "--dialect", "batch", "--program-folder", "C:\\", "--print",
+                            "E:\\a.mp3"});
+  const CliRun tagged = RunCliWith({"decode", "--dialect", "batch", "--program-folder", "C:\\", "--print",
+                             "--nogap", "--tag", "--album", "x", "E:\\a.mp3"});
+  EXPECT_EQ(plain.status, 0);
+  EXPECT_EQ(plain.out, tagged.out);
+}
+
+struct UsageCase {
+  std::vector<std::string> args;
+  std::string errorPart;
+};
+
+class CliUsageTest : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(CliUsageTest, OneClearLineAndStatusTwo) {
+  const CliRun run = RunCliWith(GetParam().args);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find(GetParam().errorPart), std::string::npos) << run.err;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  EXPECT_EQ(run.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliUsageTest,
+    ::testing::Values(UsageCase{{}, "encode or decode"},
+                      UsageCase{{"convert", "a.wav"}, "unknown command 'convert'"},
+                      UsageCase{{"encode", "--bogus", "a.wav"}, "unknown option --bogus"},
+                      UsageCase{{"encode", "a.wav", "--switches"}, "--switches needs a value"},
+                      UsageCase{{"encode", "--tool", "lamer=x", "a.wav"}, "NAME=PATH"},
+                      UsageCase{{"encode", "--tool", "lame", "a.wav"}, "NAME=PATH"},
+                      UsageCase{{"encode", "--dialect", "cmd", "a.wav"}, "batch or sh"},
+                      UsageCase{{"encode", "--tag-method", "guess", "a.wav"}, "auto, custom"},
+                      UsageCase{{"encode", "--dialect", "batch", "a.wav"}, "--print"}));
+
+TEST(CliTest, HelpAndVersion) {
+  CliRun run = RunCliWith({"--help"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.out.find("Usage: dunefold-cli encode|decode"), std::string::npos);
+  run = RunCliWith({"--version"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, std::string("dunefold-cli ") + DUNEFOLD_VERSION_TEXT + "\n");
+}
+
+TEST(CliTest, RunsTheScriptAndReturnsItsStatus) {
+  TempDir dir;
+  const std::string lame = dir.Write("fake-lame", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args\"\nexit 3\n");
+  std::filesystem::permissions(lame, std::filesystem::perms::owner_all);
+  const CliRun run = RunCliWith({"encode", "--program-folder", dir.str(), "--tool", "lame=" + lame,
+                          "--output-folder", dir / "out", "--switches", "-b 128", dir / "x y.wav"});
+  // The job goes on past a failed tool, as a batch job does; its last line is an echo.
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadFile(lame + ".args"),
+            "-b\n128\n" + (dir / "x y.wav") + "\n" + (dir / "out/x y.mp3") + "\n");
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "out"));
+  EXPECT_EQ(ReadFile(dir / "go.sh").rfind("#!/bin/sh\ncd '" + dir.str() + "'\n", 0), 0u);
+}
+
+}  // namespace
+}  // namespace dunefold
