@@ -51,8 +51,7 @@ class IniDocument {
 
 // The three file operations of the form state store, one read or write per call.
 // Reading: empty when the file, section or key is absent or the file is unreadable.
-std::string ReadIniValue(const std::string& path, std::string_view section,
-                         std::string_view key);
+std::string ReadIniValue(const std::string& path, std::string_view section, std::string_view key);
 // Writing replaces the file atomically; on failure the old file stays as it was.
 Status WriteIniValue(const std::string& path, std::string_view section, std::string_view key,
                      std::string_view value);

@@ -1,0 +1,271 @@
+#include "settings/form_state.h"
+
+#include <array>
+#include <utility>
+
+#include "common/files.h"
+#include "common/host.h"
+#include "settings/layout_state.h"
+#include "settings/number_text.h"
+#include "settings/property_text.h"
+
+namespace dunefold {
+
+namespace {
+
+// The control types of the value table and the property each one keeps.
+enum class ValueKind { Number, Truth, Text, TextBox };
+
+struct ValueRow {
+  std::string_view typeName;
+  std::string_view property;
+  ValueKind kind;
+};
+
+constexpr std::array<ValueRow, 11> kValueRows = {{
+    {"CheckBox", "Value", ValueKind::Number},
+    {"OptionButton", "Value", ValueKind::Truth},
+    {"Slider", "Value", ValueKind::Number},
+    {"HScrollBar", "Value", ValueKind::Number},
+    {"VScrollBar", "Value", ValueKind::Number},
+    {"FolderTreeview", "SelectedFolder", ValueKind::Text},
+    {"DriveListBox", "Drive", ValueKind::Text},
+    {"DirListBox", "Path", ValueKind::Text},
+    {"FileListBox", "Path", ValueKind::Text},
+    {"TextBox", "Text", ValueKind::TextBox},
+    {"ComboBox", "Text", ValueKind::Text},
+}};
+
+constexpr std::string_view kTextBoxType = "TextBox";
+constexpr std::string_view kComboBoxType = "ComboBox";
+constexpr std::string_view kTreeViewType = "CcXploreTreeView";
+constexpr std::string_view kFolderListType = "CcXploreListView";
+constexpr std::string_view kPasswordChar = "PasswordChar";
+constexpr std::string_view kCurrentFolder = "CurrentFolder";
+constexpr std::string_view kRootFolder = "RootFolder";
+constexpr std::string_view kPattern = "Pattern";
+
+const ValueRow* FindValueRow(std::string_view typeName) {
+  for (const auto& row : kValueRows) {
+    if (row.typeName == typeName) return &row;
+  }
+  return nullptr;
+}
+
+constexpr std::array<std::pair<PlacementPart, std::string_view>, 4> kPlacementKeys = {{
+    {PlacementPart::Left, kLeftKey},
+    {PlacementPart::Top, kTopKey},
+    {PlacementPart::Height, kHeightKey},
+    {PlacementPart::Width, kWidthKey},
+}};
+
+std::string Resolve(const std::string& file) {
+  return file.empty() ? DefaultFormStatePath() : file;
+}
+
+// The folder views key their values by name alone, without an array index.
+std::string PlainStem(const FormView& form, const ControlView& control) {
+  return form.Name() + "." + control.Name();
+}
+
+// Runs one step of a load or save; whatever goes wrong inside ends that step only.
+template <typename Step>
+void Contained(Step&& step) {
+  try {
+    step();
+  } catch (...) {
+  }
+}
+
+// Reads the file once, runs the edit and writes it back once.
+template <typename Edit>
+Status EditFile(const std::string& path, Edit&& edit) {
+  auto ini = IniDocument::Open(path);
+  if (!ini) return Status::Failure("Cannot read the settings file " + path);
+  edit(*ini);
+  return WriteFileAtomically(path, ini->Text());
+}
+
+IniDocument OpenForReading(const std::string& path) {
+  auto ini = IniDocument::Open(path);
+  return ini ? std::move(*ini) : IniDocument();
+}
+
+void SaveFolderView(const FormView& form, ControlView& control, IniDocument& ini) {
+  const std::string stem = PlainStem(form, control);
+  const std::string_view type =
+      control.TypeName() == kTreeViewType ? kTreeViewType : kFolderListType;
+  if (auto current = control.Property(kCurrentFolder))
+    ini.SetValue(kControlDataSection, stem + std::string(kCurrentFolderKey),
+                 PropertyText(*current));
+  if (type == kTreeViewType) {
+    if (auto root = control.Property(kRootFolder))
+      ini.SetValue(kControlDataSection, stem + std::string(kRootFolderKey), PropertyText(*root));
+    return;
+  }
+  const auto pattern = control.Property(kPattern);
+  if (pattern && PropertyText(*pattern).empty()) {
+    control.SetProperty(kPattern, std::string(kAllFilesPattern));
+    ini.SetValue(kControlDataSection, stem + std::string(kPatternKey), kAllFilesPattern);
+  }
+}
+
+void LoadFolderView(const FormView& form, ControlView& control, const IniDocument& ini) {
+  const std::string stem = PlainStem(form, control);
+  control.SetProperty(kCurrentFolder,
+                      ini.Value(kControlDataSection, stem + std::string(kCurrentFolderKey)));
+  if (control.TypeName() == kTreeViewType) return;
+  const std::string pattern = ini.Value(kControlDataSection, stem + std::string(kPatternKey));
+  control.SetProperty(kPattern, pattern);
+  const auto now = control.Property(kPattern);
+  if (now ? PropertyText(*now).empty() : pattern.empty())
+    control.SetProperty(kPattern, std::string(kAllFilesPattern));
+}
+
+}  // namespace
+
+std::string FormStatePathIn(const std::string& programFolder) {
+  return JoinPath(programFolder, std::string(kFormStateFileName), NativePathStyle());
+}
+
+std::string DefaultFormStatePath() { return FormStatePathIn(ProgramFolder()); }
+
+std::string KeyStem(const FormView& form, const ControlView& control) {
+  std::string stem = PlainStem(form, control);
+  if (const auto index = control.Index()) stem += "(" + std::to_string(*index) + ")";
+  return stem;
+}
+
+Status SaveFormState(FormView& form, const std::string& file, bool textFlag) {
+  return EditFile(Resolve(file), [&](IniDocument& ini) {
+    Contained([&] { SaveFormData(form, ini); });
+    Contained([&] { SaveLayoutState(form, ini); });
+    Contained([&] { SaveControlValues(form, ini, textFlag); });
+  });
+}
+
+void LoadFormState(FormView& form, const std::string& file, bool reset) {
+  Contained([&] {
+    const std::string path = Resolve(file);
+    if (reset) {
+      DeleteIniFile(path);
+      return;
+    }
+    const IniDocument ini = OpenForReading(path);
+    Contained([&] { LoadFormData(form, ini); });
+    Contained([&] { LoadLayoutState(form, ini); });
+    Contained([&] { LoadControlValues(form, ini); });
+  });
+}
+
+std::string ReadProfileValue(std::string_view section, std::string_view key,
+                             const std::string& file) {
+  return ReadIniValue(Resolve(file), section, key);
+}
+
+Status SaveFormData(FormView& form, const std::string& file) {
+  return EditFile(file, [&](IniDocument& ini) { SaveFormData(form, ini); });
+}
+
+void LoadFormData(FormView& form, const std::string& file) {
+  LoadFormData(form, OpenForReading(file));
+}
+
+Status SaveControlValues(FormView& form, const std::string& file, bool textFlag) {
+  return EditFile(file, [&](IniDocument& ini) { SaveControlValues(form, ini, textFlag); });
+}
+
+void LoadControlValues(FormView& form, const std::string& file) {
+  LoadControlValues(form, OpenForReading(file));
+}
+
+void SaveFormData(FormView& form, IniDocument& ini) {
+  const WindowState state = form.State();
+  if (state == WindowState::Minimised) return;
+  const std::string name = form.Name();
+  // A maximised window keeps the normal placement that an earlier save recorded.
+  if (state == WindowState::Normal) {
+    for (const auto& [part, suffix] : kPlacementKeys)
+      ini.SetValue(kFormDataSection, name + std::string(suffix),
+                   FormatNumber(form.Placement(part)));
+  }
+  ini.SetValue(kFormDataSection, name + std::string(kTagKey), form.Tag());
+  ini.SetValue(kFormDataSection, name + std::string(kWindowStateKey),
+               state == WindowState::Maximised ? kMaximisedText : std::string_view());
+}
+
+void LoadFormData(FormView& form, const IniDocument& ini) {
+  const std::string name = form.Name();
+  // The first value that does not convert or apply ends the restore of the form's own
+  // values; the layout and the controls are restored all the same.
+  for (const auto& [part, suffix] : kPlacementKeys) {
+    const std::string text = ini.Value(kFormDataSection, name + std::string(suffix));
+    if (text.empty()) continue;
+    const auto number = ToInt16(text);
+    if (!number || !form.SetPlacement(part, *number)) return;
+  }
+  const std::string tag = ini.Value(kFormDataSection, name + std::string(kTagKey));
+  if (!tag.empty() && !form.SetTag(tag)) return;
+  // Any text at all means the window was closed maximised.
+  if (!ini.Value(kFormDataSection, name + std::string(kWindowStateKey)).empty())
+    form.SetState(WindowState::Maximised);
+}
+
+void SaveControlValues(FormView& form, IniDocument& ini, bool textFlag) {
+  for (ControlView* control : form.Controls()) {
+    Contained([&] {
+      const std::string type = control->TypeName();
+      std::string value;
+      if (const ValueRow* row = FindValueRow(type)) {
+        bool wanted = true;
+        if (row->kind == ValueKind::TextBox) {
+          const auto password = control->Property(kPasswordChar);
+          wanted = textFlag && (!password || PropertyText(*password).empty());
+        }
+        if (wanted) {
+          if (const auto property = control->Property(row->property))
+            value = row->kind == ValueKind::Truth ? FormatBool(PropertyTruth(*property))
+                                                  : PropertyText(*property);
+        }
+      } else if (type == kTreeViewType || type == kFolderListType) {
+        SaveFolderView(form, *control, ini);
+      }
+      // Text and combo boxes store an empty text too, so an emptied box is recorded.
+      if (!value.empty() || type == kTextBoxType || type == kComboBoxType)
+        ini.SetValue(kControlDataSection, KeyStem(form, *control) + std::string(kValueKey), value);
+    });
+  }
+}
+
+void LoadControlValues(FormView& form, const IniDocument& ini) {
+  for (ControlView* control : form.Controls()) {
+    Contained([&] {
+      const std::string type = control->TypeName();
+      if (type == kTreeViewType || type == kFolderListType) {
+        LoadFolderView(form, *control, ini);
+        return;
+      }
+      const ValueRow* row = FindValueRow(type);
+      if (!row) return;
+      const std::string text =
+          ini.Value(kControlDataSection, KeyStem(form, *control) + std::string(kValueKey));
+      switch (row->kind) {
+        case ValueKind::Truth:
+          // Only the exact text selects; anything else, an absent key included, clears.
+          control->SetProperty(row->property, text == kTrueText);
+          break;
+        case ValueKind::Number:
+          if (text.empty()) break;
+          if (const auto number = ToInt16(text))
+            control->SetProperty(row->property, static_cast<double>(*number));
+          break;
+        case ValueKind::Text:
+        case ValueKind::TextBox:
+          if (!text.empty()) control->SetProperty(row->property, text);
+          break;
+      }
+    });
+  }
+}
+
+}  // namespace dunefold

@@ -1,0 +1,103 @@
+#include "settings/presets.h"
+
+#include <algorithm>
+
+#include "common/files.h"
+#include "common/host.h"
+#include "common/text.h"
+
+namespace dunefold {
+
+namespace {
+
+constexpr std::string_view kPresetLineEnd = "\r\n";
+// A presets file is a few lines of switches; anything larger is not one.
+constexpr std::size_t kMaxPresetsFileBytes = 4 * 1024 * 1024;
+
+std::string TrimSpaces(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(' ');
+  return std::string(text.substr(first, last - first + 1));
+}
+
+}  // namespace
+
+std::string PresetsPathIn(const std::string& programFolder) {
+  return JoinPath(programFolder, std::string(kPresetsFileName), NativePathStyle());
+}
+
+std::vector<std::string> ParsePresets(std::string_view bytes) {
+  std::vector<std::string> presets;
+  // Only CR LF ends a line: a lone LF stays inside the preset, as it always has.
+  for (std::size_t start = 0; start <= bytes.size();) {
+    auto end = bytes.find(kPresetLineEnd, start);
+    if (end == std::string_view::npos) end = bytes.size();
+    const std::string_view piece = bytes.substr(start, end - start);
+    if (!CleanText(piece).empty()) presets.emplace_back(piece);
+    start = end + kPresetLineEnd.size();
+  }
+  return presets;
+}
+
+std::string PresetsFileBytes(const std::vector<std::string>& items) {
+  std::string bytes;
+  for (const auto& item : items) {
+    bytes += item;
+    bytes += kPresetLineEnd;
+  }
+  return bytes;
+}
+
+Status LoadPresets(const std::string& path, PresetList& list) {
+  if (!PathExists(path, std::nullopt)) return {};
+  const auto bytes = ReadWholeFile(path, kMaxPresetsFileBytes);
+  if (!bytes) return Status::Failure("Cannot read the presets file " + path);
+  auto presets = ParsePresets(*bytes);
+  list.items.insert(list.items.end(), std::make_move_iterator(presets.begin()),
+                    std::make_move_iterator(presets.end()));
+  return {};
+}
+
+Status SavePresets(const std::string& path, const PresetList& list) {
+  return WriteFileAtomically(path, PresetsFileBytes(list.items));
+}
+
+void AddPreset(PresetList& list) { list.items.push_back(TrimSpaces(list.text)); }
+
+void RemovePreset(PresetList& list) {
+  if (!list.picked) return;
+  const std::size_t k = *list.picked;
+  if (k >= list.items.size()) {
+    list.picked.reset();
+    return;
+  }
+  if (k == 0) {
+    list.picked.reset();
+    list.text.clear();
+  } else {
+    list.picked = k - 1;
+    list.text = list.items[k - 1];
+  }
+  list.items.erase(list.items.begin() + static_cast<std::ptrdiff_t>(k));
+}
+
+void PickPreset(PresetList& list, std::size_t index) {
+  if (index >= list.items.size()) return;
+  list.picked = index;
+  list.text = list.items[index];
+}
+
+void TypePresetText(PresetList& list, std::string text) {
+  list.text = std::move(text);
+  list.picked.reset();
+}
+
+int FitDropDownWidth(const PresetList& list,
+                     const std::function<int(std::string_view)>& measureText) {
+  int widest = 0;
+  for (const auto& item : list.items) widest = std::max(widest, measureText(item));
+  return widest + kDropDownExtraPixels;
+}
+
+}  // namespace dunefold
