@@ -116,8 +116,8 @@ TEST_F(EndToEnd, EncodeTurnsEveryDebianFormatIntoAnMp3OfTheSourcesLength) {
   // Not there yet: the command makes it, parents and all.
   const std::string output = tmp_ / "Out \"put\" é/it's $OUT 50%";
 
-  std::vector<std::string> args = {"encode", "--program-folder", programFolder_,
-                                   "--output-folder", output, "--switches", "-V 4"};
+  std::vector<std::string> args = {"encode", "--program-folder", programFolder_, "--output-folder",
+                                   output,   "--switches",       "-V 4"};
   args.insert(args.end(), paths.begin(), paths.end());
   ASSERT_EQ(RunDunefoldCli(args, cliLog_), 0) << Diagnosis();
   EXPECT_TRUE(fs::is_regular_file(programFolder_ + "/go.sh"));
@@ -129,8 +129,7 @@ TEST_F(EndToEnd, EncodeTurnsEveryDebianFormatIntoAnMp3OfTheSourcesLength) {
     const std::string mp3 = output + "/" + BaseName(paths[i]) + ".mp3";
     expected.insert(BaseName(paths[i]) + ".mp3");
     const auto seconds = DecodedSeconds(mp3, tmp_ / "check.wav", log_);
-    ASSERT_TRUE(seconds.has_value()) << mp3 << " is missing or does not decode\n"
-                                     << Diagnosis();
+    ASSERT_TRUE(seconds.has_value()) << mp3 << " is missing or does not decode\n" << Diagnosis();
     EXPECT_NEAR(*seconds, f.seconds, kToleranceSeconds);
   }
   EXPECT_EQ(FilesIn(output), expected);
@@ -142,8 +141,8 @@ TEST_F(EndToEnd, DecodeWritesAWavOfTheSourcesLengthNextToEachSource) {
       {"MP3", ".mp3", 1.00, {"lame", "--quiet", "-b", "128", "{wav}", "{out}"}},
       {"MP2", ".mp2", 1.50, {"ffmpeg", "-v", "error", "-y", "-i", "{wav}", "-c:a", "mp2", "{out}"}},
   };
-  std::vector<std::string> args = {"decode", "--program-folder", programFolder_,
-                                   "--switches", "--this-would-break-the-decode"};
+  std::vector<std::string> args = {"decode", "--program-folder", programFolder_, "--switches",
+                                   "--this-would-break-the-decode"};
   std::vector<std::string> paths;
   for (const auto& f : formats) {
     paths.push_back(MakeFixture(f, tmp_, sources_, log_));
@@ -160,8 +159,7 @@ TEST_F(EndToEnd, DecodeWritesAWavOfTheSourcesLengthNextToEachSource) {
     expected.insert(BaseName(paths[i]) + ".wav");
     const std::string wav = sources_ + "/" + BaseName(paths[i]) + ".wav";
     const auto seconds = WavSeconds(wav);
-    ASSERT_TRUE(seconds.has_value()) << wav << " is missing or not a WAV file\n"
-                                     << Diagnosis();
+    ASSERT_TRUE(seconds.has_value()) << wav << " is missing or not a WAV file\n" << Diagnosis();
     EXPECT_NEAR(*seconds, formats[i].seconds, kToleranceSeconds);
   }
   EXPECT_EQ(FilesIn(sources_), expected);

@@ -107,8 +107,8 @@ class GaplessEndToEnd : public ::testing::Test {
 
   // The CLI's arguments: the options, then the tracks with a separator between albums.
   std::vector<std::string> Args(std::vector<std::string> options) const {
-    std::vector<std::string> args = {"encode", "--nogap", "--program-folder", programFolder_,
-                                     "--tool", "tag=" + tagTool_};
+    std::vector<std::string> args = {"encode",       "--nogap", "--program-folder",
+                                     programFolder_, "--tool",  "tag=" + tagTool_};
     args.insert(args.end(), options.begin(), options.end());
     for (std::size_t i = 0; i < wavs_.size(); ++i) {
       if (i == kFirstAlbumSize) args.emplace_back("--separator");
@@ -203,8 +203,8 @@ INSTANTIATE_TEST_SUITE_P(
                 false,
                 {"--tag", "--tag-method", "custom", "--scheme", kScheme, "--artist", kArtist,
                  "--tag-options", "--v2 \"two  words\""},
-                std::vector<std::string>{"--auto", "--scheme", kScheme, "--artist", kArtist,
-                                         "--v2", "two  words"}},
+                std::vector<std::string>{"--auto", "--scheme", kScheme, "--artist", kArtist, "--v2",
+                                         "two  words"}},
         TagCase{"NoTagMethodRunsNoTagTool", true, {"--tag", "--tag-method", "none"}, std::nullopt},
         TagCase{"TaggingOffRunsNoTagTool", true, {"--album", kAlbum}, std::nullopt}),
     [](const auto& param) { return param.param.name; });
@@ -239,12 +239,16 @@ TEST_P(GaplessStops, NothingIsWrittenOrRun) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Refusals, GaplessStops,
-    ::testing::Values(
-        StopCase{"CopyTagsFromWav", {"--tag", "--tag-method", "copy"}, "", "You can't copy tags from wav files!"},
-        StopCase{"NonWavSource", {}, "05 Bonus.flac", "'No Gap' only works with WAV files"}),
-    [](const auto& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(Refusals, GaplessStops,
+                         ::testing::Values(StopCase{"CopyTagsFromWav",
+                                                    {"--tag", "--tag-method", "copy"},
+                                                    "",
+                                                    "You can't copy tags from wav files!"},
+                                           StopCase{"NonWavSource",
+                                                    {},
+                                                    "05 Bonus.flac",
+                                                    "'No Gap' only works with WAV files"}),
+                         [](const auto& param) { return param.param.name; });
 
 }  // namespace
 }  // namespace dunefold::testing
