@@ -1,9 +1,12 @@
 #include "app/cli.h"
 
+#include <filesystem>
 #include <ostream>
+#include <system_error>
 #include <string_view>
 
 #include "common/files.h"
+#include "common/text.h"
 #include "common/host.h"
 #include "common/process.h"
 #include "jobs/job_command.h"
@@ -148,13 +151,24 @@ void ParseOptions(const std::vector<std::string>& args, std::size_t first, CliOp
   for (auto& [tool, path] : tools) req.tools[tool] = std::move(path);
 }
 
-std::vector<SourceEntry> EntriesOf(const std::vector<std::string>& items, PathStyle style) {
+// The script first changes into the program folder, so a relative path given on this
+// system's command line is made absolute against the current folder.
+std::string Absolute(const std::string& path, Dialect dialect) {
+  if (dialect != NativeDialect() || path.empty()) return path;
+  std::error_code ec;
+  const std::filesystem::path p(path);
+  if (p.is_absolute()) return path;
+  const auto absolute = std::filesystem::absolute(p, ec);
+  return ec ? path : absolute.string();
+}
+
+std::vector<SourceEntry> EntriesOf(const std::vector<std::string>& items, Dialect dialect) {
   std::vector<SourceEntry> entries;
   for (const auto& item : items) {
     if (item == kSeparatorItem) {
       entries.push_back(SourceEntry::AlbumSeparator());
     } else {
-      auto dropped = AddDroppedItems({item}, style);
+      auto dropped = AddDroppedItems({Absolute(item, dialect)}, StyleOf(dialect));
       entries.insert(entries.end(), std::make_move_iterator(dropped.begin()),
                      std::make_move_iterator(dropped.end()));
     }
@@ -201,7 +215,10 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     return 2;
   }
   if (!o.programFolderSet) req.programFolder = ProgramFolder(!o.print);
-  req.entries = EntriesOf(o.items, StyleOf(req.dialect));
+  req.entries = EntriesOf(o.items, req.dialect);
+  if (const std::string cleaned = CleanText(req.outputFolder);
+      !cleaned.empty() && cleaned != kOutputFolderPlaceholder)
+    req.outputFolder = Absolute(cleaned, req.dialect);
   if (o.kind == JobKind::Decode) req.tagging = false;
 
   int exitStatus = 0;

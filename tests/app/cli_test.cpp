@@ -161,3 +161,22 @@ TEST(CliTest, RunsTheScriptAndReturnsItsStatus) {
 
 }  // namespace
 }  // namespace dunefold
+
+namespace dunefold {
+namespace {
+
+TEST(CliTest, RelativePathsAreTakenFromTheCurrentFolder) {
+  testing::TempDir dir;
+  const auto old = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  const CliRun run =
+      RunCliWith({"encode", "--program-folder", "/p", "--output-folder", " out ", "a b.wav", "--print"});
+  std::filesystem::current_path(old);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("'lame'  '" + (dir / "a b.wav") + "' '" + (dir / "out/a b.mp3") + "'\n"),
+            std::string::npos)
+      << run.out;
+}
+
+}  // namespace
+}  // namespace dunefold
