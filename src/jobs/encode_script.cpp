@@ -88,31 +88,40 @@ struct Context {
   }
 };
 
+// Some LAME builds, and case-insensitive file systems, let an output destroy its source.
 std::optional<JobResult> ReplacesSource(const Context& ctx, const SourceEntry& entry,
-                                        std::string_view extension) {
+                                        std::string_view outputPath) {
   const std::string source = entry.SourcePath();
-  if (SamePath(ctx.OutputPathOf(entry, extension), source, ctx.dialect.Style()))
+  if (SamePath(outputPath, source, ctx.dialect.Style()))
     return JobResult::Stop(std::string(kOutputReplacesSource) + source);
   return std::nullopt;
+}
+
+// A generous guess of the script size, so that long lists append without regrowing.
+std::size_t ExpectedSize(const JobRequest& request) {
+  return 256 + request.entries.size() * (200 + request.switchLine.size());
 }
 
 JobResult BuildNormal(const Context& ctx) {
   const auto& req = ctx.request;
   std::string text = ctx.Begin();
+  text.reserve(ExpectedSize(req));
   for (const auto& entry : req.entries) {
     if (entry.IsAlbumSeparator()) return JobResult::Stop(kAlbumSeparatorsOnlyInNogap);
     const auto tail = LastChars(entry.text, 3);
     if (const FormatTails* format = FormatOfTail(tail)) {
-      if (auto stop = ReplacesSource(ctx, entry, ".mp3")) return *stop;
+      const std::string outputPath = ctx.OutputPathOf(entry, ".mp3");
+      if (auto stop = ReplacesSource(ctx, entry, outputPath)) return *stop;
       const std::string source = ctx.dialect.Quote(entry.SourcePath());
-      const std::string output = ctx.dialect.Quote(ctx.OutputPathOf(entry, ".mp3"));
+      const std::string output = ctx.dialect.Quote(outputPath);
       const std::string& lame = ctx.Quoted(Tool::Lame);
       if (format->format == SourceFormat::Direct) {
-        text += lame + req.switchLine + " " + source + " " + output;
+        text.append(lame).append(req.switchLine).append(" ").append(source).append(" ");
       } else {
         text += ctx.dialect.DecoderPipe(format->format, ctx.Quoted(format->tool), source);
-        text += lame + req.switchLine + " - " + output;
+        text.append(lame).append(req.switchLine).append(" - ");
       }
+      text += output;
       text += ctx.dialect.Eol();
     }
     if (req.tagging) {
@@ -184,11 +193,13 @@ JobResult BuildDecodeScript(const JobRequest& request) {
   const Context ctx(request);
   const std::string lame = ctx.dialect.Quote(request.tools[Tool::Lame]);
   std::string text = ctx.Begin();
+  text.reserve(ExpectedSize(request));
   for (const auto& entry : request.entries) {
     if (entry.IsAlbumSeparator()) return JobResult::Stop(kAlbumSeparatorsOnlyInNogap);
-    if (auto stop = ReplacesSource(ctx, entry, ".wav")) return *stop;
+    const std::string outputPath = ctx.OutputPathOf(entry, ".wav");
+    if (auto stop = ReplacesSource(ctx, entry, outputPath)) return *stop;
     text += lame + " --decode " + ctx.dialect.Quote(entry.SourcePath()) + " " +
-            ctx.dialect.Quote(ctx.OutputPathOf(entry, ".wav")) + std::string(ctx.dialect.Eol());
+            ctx.dialect.Quote(outputPath) + std::string(ctx.dialect.Eol());
     text += ctx.dialect.EchoBlankLine();
   }
   return {ctx.End(std::move(text)), {}};
