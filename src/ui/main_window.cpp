@@ -1,0 +1,472 @@
+#include "ui/main_window.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <functional>
+
+#include "common/host.h"
+#include "settings/form_state.h"
+#include "sources/folder_scan.h"
+#include "ui/qt_form_view.h"
+#include "ui/source_list_model.h"
+#include "ui/source_list_view.h"
+#include "ui/twips.h"
+
+namespace dunefold {
+
+namespace {
+
+constexpr char kFormName[] = "frmMain";
+constexpr char kBrowseTitle[] = "Select an output folder";
+
+// The "Add Files" filter, description then pattern.
+constexpr std::pair<std::string_view, std::string_view> kAudioFilterPairs[] = {
+    {"All supported file types",
+     "*.wav; *.mp3; *.ogg; *.mpc; *.mp+; *.aac; *.mp4; *.ape; *.ofr; *.pac; *.shn; *.wv; *.flac"},
+    {"WAVE files (*.wav)", "*.wav"},
+    {"MP3 files (*.mp3)", "*.mp3"},
+    {"Ogg Vorbis files (*.ogg)", "*.ogg"},
+    {"AAC files (*.aac)", "*.aac"},
+    {"MP4 files (*.mp4)", "*.mp4"},
+    {"MusePack files (*.mpc, *.mp+)", "*.mpc; *.mp+"},
+    {"FLAC files (*.flac)", "*.flac"},
+    {"Monkey's Audio files (*.ape)", "*.ape"},
+    {"WavPack files (*.wv)", "*.wv"},
+    {"LPAC files (*.pac)", "*.pac"},
+    {"Shorten files (*.shn)", "*.shn"},
+    {"OptimFrog files (*.ofr)", "*.ofr"},
+    {"All files (*.*)", "*.*"},
+};
+
+// The form's designed font; where it is missing, the nearest look-alike.
+QFont FormFont() {
+  QFont font;
+  font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                    QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
+                    QStringLiteral("Nimbus Sans"), QStringLiteral("Helvetica")});
+  font.setStyleHint(QFont::SansSerif);
+  font.setPointSizeF(8);
+  return font;
+}
+
+QFont CaptionFont(const QStringList& families, double points) {
+  QFont font;
+  font.setFamilies(families);
+  font.setPointSizeF(points);
+  return font;
+}
+
+QString Q(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Places a widget by its edges, so that neighbours that touch in twips touch on screen.
+void Place(QWidget* widget, const TwipRect& r) {
+  const int left = TwipsToPixels(r.left);
+  const int top = TwipsToPixels(r.top);
+  const int right = TwipsToPixels(r.left + r.width);
+  const int bottom = TwipsToPixels(r.top + r.height);
+  int width = right - left;
+  int height = bottom - top;
+  // Labels are sized to their text.
+  if (qobject_cast<QLabel*>(widget)) {
+    width = std::max(width, widget->sizeHint().width());
+    height = std::max(height, widget->sizeHint().height());
+  }
+  widget->setGeometry(left, top, width, height);
+}
+
+const TwipRect& DesignPlace(std::string_view name) {
+  for (const auto& control : MainWindowDesign())
+    if (control.name == name) return control.place;
+  static const TwipRect none;
+  return none;
+}
+
+// The switch line box, telling the window before its list drops down.
+class PresetComboBox final : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+  std::function<void()> beforePopup;
+
+  void showPopup() override {
+    if (beforePopup) beforePopup();
+    QComboBox::showPopup();
+  }
+};
+
+}  // namespace
+
+std::string AudioFileFilter() {
+  std::string filter;
+  for (const auto& [description, pattern] : kAudioFilterPairs) {
+    if (!filter.empty()) filter += '\0';
+    filter += description;
+    filter += '\0';
+    filter += pattern;
+  }
+  return filter;
+}
+
+bool DesktopPauseWanted() {
+#ifdef _WIN32
+  return PauseTrailerWanted(QueryOsVersion());
+#else
+  return true;
+#endif
+}
+
+MainWindow::MainWindow(std::string programFolder, MainWindowServices services, QWidget* parent)
+    : QWidget(parent), programFolder_(std::move(programFolder)), services_(services) {
+  setObjectName(kFormName);
+  setWindowTitle(Q(kProgramTitle));
+  setFont(FormFont());
+  // The designed client area; the layout rules keep the outer size at its minimum.
+  setMinimumSize(TwipsToPixels(kMinOuterWidth - kFrameExtraWidth),
+                 TwipsToPixels(kMinOuterHeight - kFrameExtraHeight));
+  resize(TwipsToPixels(kDesignClientWidth), TwipsToPixels(kDesignClientHeight));
+  BuildControls();
+  formView_ = std::make_unique<QtFormView>(this, kFormName);
+  ConnectControls();
+  Load();
+  ApplyLayout();
+}
+
+MainWindow::~MainWindow() = default;
+
+QPushButton* MainWindow::MakeButton(QWidget* parent, const char* name, const char* caption,
+                                    const char* toolTip) {
+  auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+  button->setObjectName(name);
+  if (toolTip != nullptr) button->setToolTip(QString::fromUtf8(toolTip));
+  controls_.emplace_back(name, button);
+  return button;
+}
+
+// Controls are created in the order in which the form state store walks them; the
+// store writes their keys in that order.
+void MainWindow::BuildControls() {
+  auto* frame2 = new QGroupBox(QStringLiteral("Gapless encoding"), this);
+  frame2->setObjectName("Frame2");
+  controls_.emplace_back("Frame2", frame2);
+  chkNogap_ = new QCheckBox(QStringLiteral("No Gap"), frame2);
+  chkNogap_->setObjectName("chkNogap");
+  chkNogap_->setToolTip(QStringLiteral("Sets the --nogap switch"));
+  controls_.emplace_back("chkNogap", chkNogap_);
+  cmdAlbum_ = MakeButton(frame2, "cmdAlbum", "Album Seperator",
+                         "Add An Album Seperator (only for \"No Gap\" mode)");
+
+  auto* frame1 = new QGroupBox(QStringLiteral("ID3 tags"), this);
+  frame1->setObjectName("Frame1");
+  controls_.emplace_back("Frame1", frame1);
+  chkTag_ = new QCheckBox(QStringLiteral("Add ID3 tags"), frame1);
+  chkTag_->setObjectName("chkTag");
+  controls_.emplace_back("chkTag", chkTag_);
+  MakeButton(frame1, "cmdConf", "Tag configuration");
+
+  auto* label1 = new QLabel(QStringLiteral("Switches:"), this);
+  label1->setObjectName("Label1");
+  controls_.emplace_back("Label1", label1);
+  auto* presets = new PresetComboBox(this);
+  presets->beforePopup = [this] { FitPresetDropDown(); };
+  cmbPreset_ = presets;
+  cmbPreset_->setObjectName("cmbPreset");
+  cmbPreset_->setEditable(true);
+  cmbPreset_->setInsertPolicy(QComboBox::NoInsert);
+  controls_.emplace_back("cmbPreset", cmbPreset_);
+  const QFont courier =
+      CaptionFont({QStringLiteral("Courier New"), QStringLiteral("Nimbus Mono PS"),
+                   QStringLiteral("Liberation Mono"), QStringLiteral("Courier")},
+                  9.75);
+  MakeButton(this, "cmd_AddPreset", "+", "Save this command line")->setFont(courier);
+  MakeButton(this, "cmd_RmvPreset", "-", "Remove this command line from the presets")
+      ->setFont(courier);
+
+  MakeButton(this, "cmdAdd", "Add Files",
+             "Add files to the list (you can also drag 'n drop files onto list)");
+  MakeButton(this, "cmdRmv", "Remove", "Remove the selected file(s) from the list");
+  MakeButton(this, "cmdClear", "Clear", "Clear the contents of the list");
+  // A check box drawn as a toggle button.
+  chkOntop_ = MakeButton(this, "chkOntop", "On Top", "Toggles \"Always On Top\"");
+  chkOntop_->setCheckable(true);
+  MakeButton(this, "cmdConfig", "Locations", "Locations of the back-end programs");
+  MakeButton(this, "cmdDecode", "Decode");
+  QPushButton* go = MakeButton(this, "cmdGo", "Encode");
+  QFont bold = go->font();
+  bold.setBold(true);
+  go->setFont(bold);
+
+  auto* lblDesc = new QLabel(QStringLiteral("Output folder:"), this);
+  lblDesc->setObjectName("lblDesc");
+  lblDesc->setProperty(kControlIndexProperty, 2);
+  controls_.emplace_back("lblDesc", lblDesc);
+  txtPath_ = new QLineEdit(Q(kOutputFolderPlaceholder), this);
+  txtPath_->setObjectName("txtPath");
+  controls_.emplace_back("txtPath", txtPath_);
+  MakeButton(this, "Command1", "...", "Browse for an output folder")
+      ->setFont(CaptionFont({QStringLiteral("Times New Roman"), QStringLiteral("Nimbus Roman"),
+                             QStringLiteral("Liberation Serif"), QStringLiteral("Times")},
+                            9));
+  MakeButton(this, "cmdAbout", "?", "About DUNEFOLD");
+
+  model_ = new SourceListModel(this);
+  lvMp3_ = new SourceListView(this);
+  lvMp3_->setObjectName("lvMp3");
+  lvMp3_->setModel(model_);
+  controls_.emplace_back("lvMp3", lvMp3_);
+
+  for (const char* name : {"chkNogap", "cmdAlbum", "chkTag", "cmdConf"})
+    Place(Control(name), DesignPlace(name));
+
+  // Keyboard order: the list and its buttons, the options, then the two bottom rows.
+  const char* tabOrder[] = {"lvMp3",     "cmdAdd",    "cmdRmv",    "cmdClear",      "chkOntop",
+                            "cmdConfig", "cmdDecode", "cmdGo",     "chkTag",        "cmdConf",
+                            "chkNogap",  "cmdAlbum",  "cmbPreset", "cmd_AddPreset", "cmd_RmvPreset",
+                            "txtPath",   "Command1",  "cmdAbout"};
+  for (std::size_t i = 1; i < std::size(tabOrder); ++i)
+    setTabOrder(Control(tabOrder[i - 1]), Control(tabOrder[i]));
+}
+
+QWidget* MainWindow::Control(std::string_view name) const {
+  for (const auto& [controlName, widget] : controls_)
+    if (controlName == name) return widget;
+  return nullptr;
+}
+
+void MainWindow::ConnectControls() {
+  auto clicked = [this](const char* name, void (MainWindow::*handler)()) {
+    connect(static_cast<QPushButton*>(Control(name)), &QPushButton::clicked, this,
+            [this, handler] { (this->*handler)(); });
+  };
+  clicked("cmdAdd", &MainWindow::AddFilesFromDialog);
+  clicked("cmdRmv", &MainWindow::RemoveSelectedRows);
+  clicked("cmdClear", &MainWindow::ClearSourceList);
+  clicked("cmdAlbum", &MainWindow::AddAlbumSeparator);
+  clicked("Command1", &MainWindow::BrowseOutputFolder);
+  clicked("cmd_AddPreset", &MainWindow::AddPresetClicked);
+  clicked("cmd_RmvPreset", &MainWindow::RemovePresetClicked);
+  connect(static_cast<QPushButton*>(Control("cmdGo")), &QPushButton::clicked, this,
+          [this] { RunJob(JobKind::Encode); });
+  connect(static_cast<QPushButton*>(Control("cmdDecode")), &QPushButton::clicked, this,
+          [this] { RunJob(JobKind::Decode); });
+  connect(static_cast<QPushButton*>(Control("cmdConfig")), &QPushButton::clicked, this,
+          [this] { services_.dialogs->ShowLocations(this); });
+  connect(static_cast<QPushButton*>(Control("cmdConf")), &QPushButton::clicked, this,
+          [this] { services_.dialogs->ShowTagConfiguration(this); });
+  connect(static_cast<QPushButton*>(Control("cmdAbout")), &QPushButton::clicked, this,
+          [this] { services_.dialogs->ShowAbout(this); });
+
+  connect(chkOntop_, &QPushButton::toggled, this,
+          [this](bool on) { SetAlwaysOnTop(this, on ? 1 : 0); });
+  connect(chkNogap_, &QCheckBox::toggled, cmdAlbum_, &QWidget::setEnabled);
+
+  connect(lvMp3_, &SourceListView::PathsDropped, this, &MainWindow::AddDropped);
+  connect(lvMp3_, &SourceListView::DeleteReleased, this, &MainWindow::RemoveSelectedRows);
+
+  connect(cmbPreset_, &QComboBox::activated, this,
+          [this](int index) { pickedPreset_ = static_cast<std::size_t>(index); });
+  connect(cmbPreset_->lineEdit(), &QLineEdit::textEdited, this, [this] { pickedPreset_.reset(); });
+
+  txtPath_->installEventFilter(this);
+}
+
+void MainWindow::Load() {
+  PresetList presets = CurrentPresets();
+  presetsReadFailed_ = !LoadPresets(PresetsPathIn(programFolder_), presets).ok();
+  ShowPresets(presets);
+  LoadFormState(*formView_, FormStatePathIn(programFolder_), false);
+  SetAlwaysOnTop(this, chkOntop_->isChecked() ? 1 : 0);
+  cmdAlbum_->setEnabled(chkNogap_->isChecked());
+  // Reading the tag method loads the tag settings; with no method chosen, auto
+  // detection is.
+  TagSettings tags = services_.jobSettings->Tags();
+  if (tags.method != TagMethod::Custom && tags.method != TagMethod::Copy) {
+    tags.method = TagMethod::Auto;
+    services_.jobSettings->SetTags(tags);
+  }
+}
+
+void MainWindow::SaveOnClose() {
+  // Neither failure is the user's to handle at closing: the old files stay as they were.
+  (void)SaveFormState(*formView_, FormStatePathIn(programFolder_), true);
+  // Presets that could not be read are not replaced by what little the list holds.
+  if (!presetsReadFailed_) (void)SavePresets(PresetsPathIn(programFolder_), CurrentPresets());
+  services_.jobSettings->UnloadAll();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (!closed_) {
+    closed_ = true;
+    SaveOnClose();
+  }
+  event->accept();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  ApplyLayout();
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  // Restoring from the task bar lays the window out again.
+  if (event->type() == QEvent::WindowStateChange) ApplyLayout();
+}
+
+void MainWindow::ApplyLayout() {
+  if (isMinimized()) return;
+  OuterSize outer{PixelsToTwips(width()) + kFrameExtraWidth,
+                  PixelsToTwips(height()) + kFrameExtraHeight};
+  const OuterSize clamped = ClampToMinimum(outer);
+  if (clamped != outer) {
+    resize(TwipsToPixels(clamped.width - kFrameExtraWidth),
+           TwipsToPixels(clamped.height - kFrameExtraHeight));
+    outer = clamped;
+  }
+  for (const auto& [name, place] : LayOutMainWindow(outer)) {
+    if (QWidget* widget = Control(name)) Place(widget, place);
+  }
+  lvMp3_->FitLastColumn();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == txtPath_) {
+    // Only a click takes the placeholder out; tabbing into the box leaves it there.
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+        txtPath_->text() == Q(kOutputFolderPlaceholder))
+      txtPath_->clear();
+    if (event->type() == QEvent::FocusOut && txtPath_->text().isEmpty())
+      txtPath_->setText(Q(kOutputFolderPlaceholder));
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::DeselectCurrentRow() {
+  const QModelIndex current = lvMp3_->selectionModel()->currentIndex();
+  if (current.isValid())
+    lvMp3_->selectionModel()->select(current,
+                                     QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+}
+
+void MainWindow::SelectCurrentRow() {
+  const QModelIndex current = lvMp3_->selectionModel()->currentIndex();
+  if (current.isValid())
+    lvMp3_->selectionModel()->select(current,
+                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+void MainWindow::AddFilesFromDialog() {
+  const OpenDialogResult result = services_.fileDialogs->ShowOpenDialog(this, AudioFileFilter());
+  if (!result.Cancelled)
+    model_->Append(EntriesFromDialog(result.FileNames, result.Folder, NativePathStyle()));
+  lvMp3_->FitLastColumn();
+  DeselectCurrentRow();
+}
+
+void MainWindow::RemoveSelectedRows() {
+  std::vector<std::size_t> rows;
+  for (const QModelIndex& index : lvMp3_->selectionModel()->selectedRows())
+    rows.push_back(static_cast<std::size_t>(index.row()));
+  model_->RemoveRows(std::move(rows));
+  SelectCurrentRow();
+  lvMp3_->FitLastColumn();
+}
+
+void MainWindow::ClearSourceList() {
+  model_->Clear();
+  lvMp3_->FitLastColumn();
+}
+
+void MainWindow::AddAlbumSeparator() {
+  if (!model_->AddAlbumSeparator()) return;
+  lvMp3_->FitLastColumn();
+  DeselectCurrentRow();
+}
+
+void MainWindow::AddDropped(const std::vector<std::string>& paths) {
+  model_->Append(AddDroppedItems(paths, NativePathStyle()));
+  lvMp3_->FitLastColumn();
+}
+
+void MainWindow::RunJob(JobKind kind) {
+  JobRequest request;
+  request.dialect = NativeDialect();
+  request.entries = model_->List().Entries();
+  request.switchLine = cmbPreset_->currentText().toStdString();
+  request.outputFolder = txtPath_->text().toStdString();
+  request.gapless = chkNogap_->isChecked();
+  request.tagging = chkTag_->isChecked();
+  request.programFolder = programFolder_;
+  request.pauseWanted = DesktopPauseWanted();
+  const bool nothingToDo = request.entries.empty();
+  if (!nothingToDo) {
+    request.tools = services_.jobSettings->Tools();
+    if (kind == JobKind::Encode && request.tagging) request.tags = services_.jobSettings->Tags();
+  }
+
+  const JobOutcome outcome = RunJobCommand(kind, request, true, [&](const std::string& script) {
+    return RunJobScript(programFolder_, script, request.dialect, *services_.launcher);
+  });
+  if (!nothingToDo) {
+    // The normalised folder and the cleaned tag settings stay, whatever the builder said.
+    txtPath_->setText(QString::fromStdString(request.outputFolder));
+    if (kind == JobKind::Encode && request.tagging) services_.jobSettings->SetTags(request.tags);
+  }
+  if (outcome.kind != JobOutcome::Kind::Delivered) services_.messages->Show(this, outcome.message);
+}
+
+void MainWindow::BrowseOutputFolder() {
+  const std::string folder = services_.fileDialogs->BrowseForFolder(this, kBrowseTitle);
+  if (!folder.empty()) txtPath_->setText(QString::fromStdString(folder));
+}
+
+PresetList MainWindow::CurrentPresets() const {
+  PresetList presets;
+  for (int i = 0; i < cmbPreset_->count(); ++i)
+    presets.items.push_back(cmbPreset_->itemText(i).toStdString());
+  presets.picked = pickedPreset_;
+  presets.text = cmbPreset_->currentText().toStdString();
+  return presets;
+}
+
+void MainWindow::ShowPresets(const PresetList& presets) {
+  const QSignalBlocker blocker(cmbPreset_);
+  cmbPreset_->clear();
+  for (const auto& item : presets.items) cmbPreset_->addItem(QString::fromStdString(item));
+  pickedPreset_ = presets.picked;
+  cmbPreset_->setCurrentIndex(presets.picked ? static_cast<int>(*presets.picked) : -1);
+  cmbPreset_->setEditText(QString::fromStdString(presets.text));
+}
+
+void MainWindow::AddPresetClicked() {
+  PresetList presets = CurrentPresets();
+  AddPreset(presets);
+  ShowPresets(presets);
+}
+
+void MainWindow::RemovePresetClicked() {
+  PresetList presets = CurrentPresets();
+  RemovePreset(presets);
+  ShowPresets(presets);
+}
+
+void MainWindow::FitPresetDropDown() {
+  const QFontMetrics metrics(font());
+  const int widest = FitDropDownWidth(
+      CurrentPresets(), [&](std::string_view text) { return metrics.horizontalAdvance(Q(text)); });
+  // The window system keeps the list at least as wide as the box.
+  cmbPreset_->view()->setMinimumWidth(std::max(widest, cmbPreset_->width()));
+}
+
+}  // namespace dunefold

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QWidget>
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/process.h"
+#include "jobs/job_command.h"
+#include "settings/presets.h"
+#include "ui/job_settings_source.h"
+#include "ui/main_window_layout.h"
+#include "ui/platform_services.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace dunefold {
+
+class QtFormView;
+class SourceListModel;
+class SourceListView;
+
+// The filter of the "Add Files" dialog: fourteen description/pattern pairs, NUL
+// separated.
+std::string AudioFileFilter();
+
+// Whether the desktop program's job script ends with a pause: on Windows as the
+// version tests say; elsewhere always, so that the terminal stays open at the end.
+bool DesktopPauseWanted();
+
+// What the main window uses from outside; tests put fakes in every place.
+struct MainWindowServices {
+  FileDialogs* fileDialogs = nullptr;
+  MessageBoxes* messages = nullptr;
+  Launcher* launcher = nullptr;
+  DialogOpener* dialogs = nullptr;
+  JobSettingsSource* jobSettings = nullptr;
+};
+
+// The main window (frmMain): the source list, the switch line with its presets, the
+// output folder, Encode and Decode. Constructing it runs its load: presets read, its
+// state restored from the form state file in the program folder, always-on-top and the
+// album button applied, the tag method defaulted. Closing it saves state and presets.
+class MainWindow final : public QWidget {
+  Q_OBJECT
+
+ public:
+  MainWindow(std::string programFolder, MainWindowServices services, QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  const SourceListModel& Sources() const { return *model_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildControls();
+  void ConnectControls();
+  void Load();
+  void SaveOnClose();
+  void ApplyLayout();
+
+  void AddFilesFromDialog();
+  void RemoveSelectedRows();
+  void ClearSourceList();
+  void AddAlbumSeparator();
+  void AddDropped(const std::vector<std::string>& paths);
+  void DeselectCurrentRow();
+  void SelectCurrentRow();
+
+  void RunJob(JobKind kind);
+  void BrowseOutputFolder();
+
+  PresetList CurrentPresets() const;
+  void ShowPresets(const PresetList& presets);
+  void AddPresetClicked();
+  void RemovePresetClicked();
+  void FitPresetDropDown();
+
+  QWidget* Control(std::string_view name) const;
+  QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption,
+                          const char* toolTip = nullptr);
+
+  std::string programFolder_;
+  MainWindowServices services_;
+  SourceListModel* model_ = nullptr;
+  SourceListView* lvMp3_ = nullptr;
+  QCheckBox* chkNogap_ = nullptr;
+  QCheckBox* chkTag_ = nullptr;
+  QPushButton* chkOntop_ = nullptr;
+  QPushButton* cmdAlbum_ = nullptr;
+  QComboBox* cmbPreset_ = nullptr;
+  QLineEdit* txtPath_ = nullptr;
+  std::vector<std::pair<std::string_view, QWidget*>> controls_;
+  std::unique_ptr<QtFormView> formView_;
+  std::optional<std::size_t> pickedPreset_;
+  bool presetsReadFailed_ = false;
+  bool closed_ = false;
+};
+
+}  // namespace dunefold

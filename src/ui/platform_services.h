@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "ui/dialog_logic.h"
+
+class QWidget;
+
+namespace dunefold {
+
+// The caption of every message box and of the main window.
+inline constexpr std::string_view kProgramTitle = "DUNEFOLD";
+
+// The open-file dialog and the folder browser; tests put fakes in their place.
+class FileDialogs {
+ public:
+  virtual ~FileDialogs() = default;
+  // Modal, owned by `owner`, several files selectable; the filter text as
+  // ParseFilterText takes it.
+  virtual OpenDialogResult ShowOpenDialog(QWidget* owner, std::string_view filterText) = 0;
+  // The chosen folder with a trailing separator, or empty text.
+  virtual std::string BrowseForFolder(QWidget* owner, std::string_view title) = 0;
+};
+
+// Message boxes: the text, an OK button only, the program title as caption.
+class MessageBoxes {
+ public:
+  virtual ~MessageBoxes() = default;
+  virtual void Show(QWidget* owner, std::string_view text) = 0;
+};
+
+// The Locations, Tag configuration and About dialogs, opened modally from the main
+// window.
+class DialogOpener {
+ public:
+  virtual ~DialogOpener() = default;
+  virtual void ShowLocations(QWidget* owner) = 0;
+  virtual void ShowTagConfiguration(QWidget* owner) = 0;
+  virtual void ShowAbout(QWidget* owner) = 0;
+};
+
+// Stand-in until the dialogs exist: the buttons do nothing.
+class NoDialogs final : public DialogOpener {
+ public:
+  void ShowLocations(QWidget*) override {}
+  void ShowTagConfiguration(QWidget*) override {}
+  void ShowAbout(QWidget*) override {}
+};
+
+// Mode 1 keeps the window above all others, mode 0 releases it.
+void SetAlwaysOnTop(QWidget* window, int mode);
+
+}  // namespace dunefold

@@ -1,0 +1,86 @@
+#include "ui/qt_platform_services.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QWidget>
+
+namespace dunefold {
+
+namespace {
+
+// Moves a dialog to the centre of the primary screen when it is first shown, then
+// takes itself away, so that the user can move the dialog freely afterwards.
+class CentreOnFirstShow final : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) {
+      if (auto* window = qobject_cast<QWidget*>(watched)) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+          const QRect area = screen->geometry();
+          window->move(area.topLeft() +
+                       CentredPosition(area.size(), window->frameGeometry().size()));
+        }
+      }
+      watched->removeEventFilter(this);
+    }
+    return false;
+  }
+};
+
+std::string ToNative(const QString& path) { return QDir::toNativeSeparators(path).toStdString(); }
+
+}  // namespace
+
+OpenDialogResult QtFileDialogs::ShowOpenDialog(QWidget* owner, std::string_view filterText) {
+  const QStringList filters = QtNameFilters(ParseFilterText(filterText));
+  QFileDialog dialog(owner, QStringLiteral("Open"));
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFiles);
+  // A link is returned as itself, not as its target.
+  dialog.setOptions(QFileDialog::HideNameFilterDetails | QFileDialog::DontResolveSymlinks);
+  dialog.setNameFilters(filters);
+  dialog.selectNameFilter(
+      filters.value(PreselectedFilter(rememberedFilter_, static_cast<int>(filters.size()))));
+  CentreOnFirstShow centre;
+  dialog.installEventFilter(&centre);
+  if (dialog.exec() != QDialog::Accepted) return {};
+
+  const auto chosen = filters.indexOf(dialog.selectedNameFilter());
+  if (chosen >= 0) rememberedFilter_ = static_cast<int>(chosen) + 1;
+  std::vector<std::string> paths;
+  for (const QString& path : dialog.selectedFiles()) paths.push_back(ToNative(path));
+  return ShapeOpenDialogResult(paths, NativePathStyle());
+}
+
+std::string QtFileDialogs::BrowseForFolder(QWidget* owner, std::string_view title) {
+  const QString folder = QFileDialog::getExistingDirectory(
+      owner, QString::fromStdString(std::string(title)), QString(), QFileDialog::ShowDirsOnly);
+  return ShapeBrowsedFolder(ToNative(folder), NativePathStyle());
+}
+
+void QtMessageBoxes::Show(QWidget* owner, std::string_view text) {
+  QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(std::string(kProgramTitle)),
+                  QString::fromStdString(std::string(text)), QMessageBox::Ok, owner);
+  box.exec();
+}
+
+void SetAlwaysOnTop(QWidget* window, int mode) {
+  const bool onTop = mode != 0;
+  if (window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop) return;
+  // Changing a window flag hides a shown window; show it again, in front.
+  const bool wasVisible = window->isVisible();
+  window->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+  if (wasVisible) {
+    window->show();
+    window->activateWindow();
+  }
+}
+
+}  // namespace dunefold

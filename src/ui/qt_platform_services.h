@@ -1,0 +1,23 @@
+#pragma once
+
+#include "ui/platform_services.h"
+
+namespace dunefold {
+
+// The real dialogs. One instance serves the whole run, so that the filter the user
+// last confirmed is preselected in the next open-file dialog, whoever opens it.
+class QtFileDialogs final : public FileDialogs {
+ public:
+  OpenDialogResult ShowOpenDialog(QWidget* owner, std::string_view filterText) override;
+  std::string BrowseForFolder(QWidget* owner, std::string_view title) override;
+
+ private:
+  int rememberedFilter_ = 0;  // 1-based; 0 until a dialog was confirmed
+};
+
+class QtMessageBoxes final : public MessageBoxes {
+ public:
+  void Show(QWidget* owner, std::string_view text) override;
+};
+
+}  // namespace dunefold

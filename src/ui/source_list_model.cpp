@@ -1,0 +1,90 @@
+#include "ui/source_list_model.h"
+
+#include <algorithm>
+
+namespace dunefold {
+
+namespace {
+
+// Past this many separate runs of rows a removal resets the views instead of telling
+// them run by run, which would cost one pass over the list per run.
+constexpr std::size_t kMaxRemovalRuns = 64;
+
+}  // namespace
+
+void SourceListModel::Append(std::vector<SourceEntry> entries) {
+  if (entries.empty()) return;
+  const int first = rowCount();
+  beginInsertRows({}, first, first + static_cast<int>(entries.size()) - 1);
+  list_.AppendAll(std::move(entries));
+  endInsertRows();
+}
+
+void SourceListModel::RemoveRows(std::vector<std::size_t> positions) {
+  std::sort(positions.begin(), positions.end());
+  positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+  while (!positions.empty() && positions.back() >= list_.Count()) positions.pop_back();
+  if (positions.empty()) return;
+
+  // Runs of neighbouring rows, last run first, so earlier positions stay valid.
+  std::vector<std::pair<std::size_t, std::size_t>> runs;
+  for (const std::size_t p : positions) {
+    if (!runs.empty() && runs.back().second + 1 == p)
+      runs.back().second = p;
+    else
+      runs.emplace_back(p, p);
+  }
+  if (runs.size() > kMaxRemovalRuns) {
+    beginResetModel();
+    list_.RemoveRows(std::move(positions));
+    endResetModel();
+    return;
+  }
+  for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+    beginRemoveRows({}, static_cast<int>(run->first), static_cast<int>(run->second));
+    std::vector<std::size_t> rows;
+    for (std::size_t p = run->first; p <= run->second; ++p) rows.push_back(p);
+    list_.RemoveRows(std::move(rows));
+    endRemoveRows();
+  }
+}
+
+void SourceListModel::Clear() {
+  if (list_.Empty()) return;
+  beginResetModel();
+  list_.Clear();
+  endResetModel();
+}
+
+bool SourceListModel::AddAlbumSeparator() {
+  if (list_.Empty() || list_.Entries().back().IsAlbumSeparator()) return false;
+  const int row = rowCount();
+  beginInsertRows({}, row, row);
+  list_.AddAlbumSeparator();
+  endInsertRows();
+  return true;
+}
+
+int SourceListModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(list_.Count());
+}
+
+QVariant SourceListModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= rowCount() || index.column() != 0) return {};
+  if (role == Qt::DisplayRole)
+    return QString::fromStdString(list_.At(static_cast<std::size_t>(index.row())).text);
+  return {};
+}
+
+QVariant SourceListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation == Qt::Horizontal && section == 0 && role == Qt::DisplayRole)
+    return QStringLiteral("Files");
+  return {};
+}
+
+Qt::ItemFlags SourceListModel::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::ItemIsDropEnabled;
+  return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+}
+
+}  // namespace dunefold
