@@ -12,6 +12,8 @@
 #include "jobs/job_command.h"
 #include "jobs/job_request.h"
 #include "jobs/script_dialect.h"
+#include "settings/form_state.h"
+#include "settings/saved_job_settings.h"
 #include "sources/folder_scan.h"
 
 namespace dunefold {
@@ -20,6 +22,8 @@ namespace {
 
 constexpr std::string_view kUsage = R"(Usage: dunefold-cli encode|decode [OPTION]... ITEM...
 Writes a DUNEFOLD job script for the items and runs it (or prints it).
+The defaults are the settings the desktop program saved in dunefold.ini in the
+program folder; the options override them.
 
 An ITEM is a file (one source), a folder (its audio files, one level deep) or
 --separator (an album separator at that place in the list).
@@ -34,8 +38,8 @@ Options:
   --program-folder DIR    where the script is written and run (default: the
                           program's settings folder)
   --pause, --no-pause     end the script with a pause (default: no pause)
-  --nogap                 encode each album of WAV files gaplessly
-  --tag                   add ID3 tag lines after encoding
+  --nogap, --no-nogap     encode each album of WAV files gaplessly, or not
+  --tag, --no-tag         add ID3 tag lines after encoding, or not
   --tag-method auto|custom|copy|none   how tags are found (default: auto)
   --scheme TEXT           the custom file name scheme
   --tag-options TEXT      other options for the tagging tool
@@ -74,7 +78,8 @@ std::optional<TagMethod> TagMethodFromName(std::string_view name) {
 }
 
 // Parses everything after the command word. Throws UsageError (caught in RunCli).
-void ParseOptions(const std::vector<std::string>& args, std::size_t first, CliOptions& o) {
+void ParseOptions(const std::vector<std::string>& args, std::size_t first, CliOptions& o,
+                  const SavedJobSettings& saved) {
   std::vector<std::pair<Tool, std::string>> tools;
   auto& req = o.request;
   bool optionsEnded = false;
@@ -120,8 +125,12 @@ void ParseOptions(const std::vector<std::string>& args, std::size_t first, CliOp
       o.print = true;
     } else if (a == "--nogap") {
       req.gapless = true;
+    } else if (a == "--no-nogap") {
+      req.gapless = false;
     } else if (a == "--tag") {
       req.tagging = true;
+    } else if (a == "--no-tag") {
+      req.tagging = false;
     } else if (a == "--tag-method") {
       const std::string& m = value();
       const auto method = TagMethodFromName(m);
@@ -146,9 +155,37 @@ void ParseOptions(const std::vector<std::string>& args, std::size_t first, CliOp
       throw UsageError("unknown option " + a + " (see dunefold-cli --help)");
     }
   }
-  // The tool defaults follow the dialect, which may come after a --tool.
+  // The tool defaults follow the dialect, which may come after a --tool; saved paths
+  // replace the defaults and --tool replaces both.
   req.tools = DefaultToolPaths(req.dialect);
+  for (const auto& [name, path] : saved.toolPaths) {
+    if (const auto tool = ToolFromName(name)) req.tools[*tool] = path;
+  }
   for (auto& [tool, path] : tools) req.tools[tool] = std::move(path);
+}
+
+// What the desktop program saved becomes the request's starting point.
+void ApplySavedSettings(const SavedJobSettings& saved, JobRequest& req) {
+  const auto take = [](const std::optional<std::string>& value, std::string& field) {
+    if (value) field = *value;
+  };
+  take(saved.switchLine, req.switchLine);
+  take(saved.outputFolder, req.outputFolder);
+  req.gapless = saved.gapless.value_or(req.gapless);
+  req.tagging = saved.tagging.value_or(req.tagging);
+  switch (saved.tagMethod) {
+    case SavedTagMethod::Auto: req.tags.method = TagMethod::Auto; break;
+    case SavedTagMethod::Custom: req.tags.method = TagMethod::Custom; break;
+    case SavedTagMethod::Copy: req.tags.method = TagMethod::Copy; break;
+  }
+  take(saved.scheme, req.tags.scheme);
+  req.tags.otherOptionsWanted = saved.otherOptionsWanted.value_or(req.tags.otherOptionsWanted);
+  take(saved.otherOptions, req.tags.otherOptions);
+  take(saved.album, req.tags.album);
+  take(saved.artist, req.tags.artist);
+  take(saved.year, req.tags.year);
+  take(saved.genre, req.tags.genre);
+  take(saved.comment, req.tags.comment);
 }
 
 // The script first changes into the program folder, so a relative path given on this
@@ -203,7 +240,14 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   o.request.dialect = NativeDialect();
   o.request.outputFolder = std::string(kOutputFolderPlaceholder);
   try {
-    ParseOptions(args, 1, o);
+    // A first pass finds the program folder whose saved settings are the defaults; the
+    // second applies the options over them.
+    CliOptions probe = o;
+    ParseOptions(args, 1, probe, {});
+    const SavedJobSettings saved = ReadSavedJobSettings(FormStatePathIn(
+        probe.programFolderSet ? probe.request.programFolder : ProgramFolder(false)));
+    ApplySavedSettings(saved, o.request);
+    ParseOptions(args, 1, o, saved);
   } catch (const UsageError& e) {
     err << "dunefold-cli: " << e.text() << "\n";
     return 2;

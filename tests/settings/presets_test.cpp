@@ -1,0 +1,148 @@
+#include "settings/presets.h"
+
+#include <gtest/gtest.h>
+
+#include "support/temp_folder.h"
+
+namespace dunefold {
+namespace {
+
+using testing::ReadFile;
+using testing::TempDir;
+
+struct ParseCase {
+  const char* name;
+  std::string bytes;
+  std::vector<std::string> presets;
+};
+
+class ParsePresetsTest : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(ParsePresetsTest, SplitsAtCrLfAndSkipsBlankLines) {
+  EXPECT_EQ(ParsePresets(GetParam().bytes), GetParam().presets);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ParsePresetsTest,
+    ::testing::Values(
+        ParseCase{"Empty", "", {}},
+        ParseCase{"ThreeLines", "-b 192\r\n\r\n  --preset standard  \r\n",
+                  {"-b 192", "  --preset standard  "}},
+        ParseCase{"LfOnlyIsOnePreset", "-b 128\n-V 2\n", {"-b 128\n-V 2\n"}},
+        ParseCase{"LastLineWithoutLineEnd", "-b 128\r\n-V 2", {"-b 128", "-V 2"}},
+        ParseCase{"BlankAndNulLinesSkipped", std::string("  \r\n\0\r\n\r\r\n-a\r\n", 14),
+                  {"-a"}},
+        ParseCase{"TabIsText", "\t\r\n", {"\t"}},
+        ParseCase{"DuplicatesKept", "x\r\nx\r\n", {"x", "x"}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(PresetsTest, LoadAppendsAndSaveWritesBackWithoutTheEmptyLine) {
+  TempDir dir;
+  const std::string path = dir.Write("presets.cfg", "-b 192\r\n\r\n  --preset standard  \r\n");
+  PresetList list;
+  list.items = {"already"};
+  list.text = "typed";
+  ASSERT_TRUE(LoadPresets(path, list));
+  EXPECT_EQ(list.items, (std::vector<std::string>{"already", "-b 192", "  --preset standard  "}));
+  EXPECT_EQ(list.text, "typed");
+  ASSERT_TRUE(SavePresets(path, list));
+  EXPECT_EQ(ReadFile(path), "already\r\n-b 192\r\n  --preset standard  \r\n");
+}
+
+TEST(PresetsTest, MissingOrEmptyFileGivesNoPresets) {
+  TempDir dir;
+  PresetList list;
+  EXPECT_TRUE(LoadPresets(dir / "presets.cfg", list));
+  EXPECT_TRUE(LoadPresets(dir.Write("presets.cfg", ""), list));
+  EXPECT_TRUE(list.items.empty());
+}
+
+TEST(PresetsTest, AnOversizedFileFailsToLoadSoThatItIsNotReplaced) {
+  TempDir dir;
+  PresetList list;
+  const std::string path = dir.Write("presets.cfg", std::string(5 * 1024 * 1024, 'x'));
+  EXPECT_FALSE(LoadPresets(path, list));
+  EXPECT_TRUE(list.items.empty());
+}
+
+TEST(PresetsTest, NoPresetsWriteAnEmptyFileAndAnEmptyPresetIsGoneAfterRestart) {
+  TempDir dir;
+  const std::string path = dir / "presets.cfg";
+  PresetList list;
+  ASSERT_TRUE(SavePresets(path, list));
+  EXPECT_EQ(ReadFile(path), "");
+  AddPreset(list);  // empty box
+  ASSERT_EQ(list.items, (std::vector<std::string>{""}));
+  ASSERT_TRUE(SavePresets(path, list));
+  EXPECT_EQ(ReadFile(path), "\r\n");
+  PresetList restarted;
+  ASSERT_TRUE(LoadPresets(path, restarted));
+  EXPECT_TRUE(restarted.items.empty());
+}
+
+TEST(PresetsTest, AddTrimsBlanksAllowsDuplicatesAndKeepsTextAndPick) {
+  PresetList list{{"a"}, 0, "  -b 192 "};
+  AddPreset(list);
+  AddPreset(list);
+  EXPECT_EQ(list.items, (std::vector<std::string>{"a", "-b 192", "-b 192"}));
+  EXPECT_EQ(list.text, "  -b 192 ");
+  EXPECT_EQ(list.picked, 0U);
+}
+
+struct RemoveCase {
+  const char* name;
+  std::optional<std::size_t> picked;
+  std::vector<std::string> items;
+  std::optional<std::size_t> pickedAfter;
+  std::string textAfter;
+};
+
+class RemovePresetTest : public ::testing::TestWithParam<RemoveCase> {};
+
+TEST_P(RemovePresetTest, RemovesThePickedItemAndShowsTheOneBefore) {
+  const RemoveCase& c = GetParam();
+  PresetList list{{"one", "two", "three"}, c.picked, "typed"};
+  RemovePreset(list);
+  EXPECT_EQ(list.items, c.items);
+  EXPECT_EQ(list.picked, c.pickedAfter);
+  EXPECT_EQ(list.text, c.textAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RemovePresetTest,
+    ::testing::Values(
+        RemoveCase{"NothingPicked", std::nullopt, {"one", "two", "three"}, std::nullopt, "typed"},
+        RemoveCase{"First", 0, {"two", "three"}, std::nullopt, ""},
+        RemoveCase{"Third", 2, {"one", "two"}, 1, "two"},
+        RemoveCase{"PickBeyondTheList", 7, {"one", "two", "three"}, std::nullopt, "typed"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(PresetsTest, TypingForgetsThePickSoMinusRemovesNothing) {
+  PresetList list{{"one", "two"}, std::nullopt, ""};
+  PickPreset(list, 1);
+  EXPECT_EQ(list.text, "two");
+  TypePresetText(list, "-V 0");
+  AddPreset(list);
+  RemovePreset(list);
+  EXPECT_EQ(list.items, (std::vector<std::string>{"one", "two", "-V 0"}));
+}
+
+TEST(PresetsTest, PlusThenMinusAfterPickingRemovesThePickedItemNotTheCopy) {
+  PresetList list{{"one", "two"}, std::nullopt, ""};
+  PickPreset(list, 1);
+  AddPreset(list);
+  RemovePreset(list);
+  EXPECT_EQ(list.items, (std::vector<std::string>{"one", "two"}));
+  EXPECT_EQ(list.picked, 0U);
+  EXPECT_EQ(list.text, "one");
+}
+
+TEST(PresetsTest, DropDownWidthIsTheWidestItemPlusThirty) {
+  const auto measure = [](std::string_view text) { return static_cast<int>(text.size()) * 7; };
+  EXPECT_EQ(FitDropDownWidth(PresetList{}, measure), 30);
+  EXPECT_EQ(FitDropDownWidth(PresetList{{"ab", "abcd", "a"}, std::nullopt, "longer text"}, measure),
+            4 * 7 + 30);
+}
+
+}  // namespace
+}  // namespace dunefold
