@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "common/result.h"
+#include "tagging/tag_fields.h"
+
+namespace dunefold {
+
+// The fields of any audio file that TagLib reads (FLAC, Ogg, APE, MP4, MPEG, WAV ...).
+// A track "3/12" gives 3 and a date "1999-05-01" the year 1999; several values of one
+// field are joined with "; ". Fails when the file cannot be read or its format is
+// unknown.
+Outcome<TagFields> ReadAudioFileTags(const std::string& path);
+
+// Checks that the path names a readable, writable MP3 file; the text says why not.
+Status CheckMp3File(const std::string& path);
+
+// Replaces every tag of the MP3 file with an ID3v2.3 tag of the fields, and an ID3v1.1
+// tag as well when they fit one. Empty fields are left out. The tags are written into
+// a copy in the same folder, which is checked and renamed over the file, so that the
+// file is either the old one, byte for byte, or the complete new one.
+Status WriteMp3Tags(const std::string& path, const TagFields& fields);
+
+// The ID3v1 genre number of a genre name, letter case aside and with the older
+// spellings ("AlternRock", "Psychadelic") understood; nullopt when the list lacks it.
+std::optional<int> Id3v1GenreNumber(const std::string& name);
+
+}  // namespace dunefold
