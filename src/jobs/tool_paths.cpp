@@ -1,5 +1,12 @@
 #include "jobs/tool_paths.h"
 
+#include <filesystem>
+#include <system_error>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 namespace dunefold {
 
 namespace {
@@ -38,11 +45,28 @@ std::optional<Tool> ToolFromName(std::string_view name) {
 }
 
 ToolPaths DefaultToolPaths(Dialect dialect) {
+  // Only a POSIX program can look beside itself for a tool its sh scripts will run.
+  const bool lookBeside = dialect == Dialect::Sh && NativeDialect() == Dialect::Sh;
+  return DefaultToolPaths(dialect, lookBeside ? ExecutableFolder() : std::string());
+}
+
+ToolPaths DefaultToolPaths(Dialect dialect, const std::string& programFolder) {
   ToolPaths paths;
   for (std::size_t i = 0; i < kToolCount; ++i) {
     const auto tool = static_cast<Tool>(i);
-    paths[tool] = std::string(dialect == Dialect::Batch ? kTools[i].windowsDefault
-                                                        : kTools[i].posixDefault);
+    paths[tool] =
+        std::string(dialect == Dialect::Batch ? kTools[i].windowsDefault : kTools[i].posixDefault);
+  }
+  if (dialect == Dialect::Sh && !programFolder.empty()) {
+    const std::string beside = JoinPath(
+        programFolder, std::string(kTools[static_cast<std::size_t>(Tool::Tag)].posixDefault),
+        PathStyle::Posix);
+    std::error_code ec;
+    bool runnable = std::filesystem::is_regular_file(beside, ec);
+#ifndef _WIN32
+    runnable = runnable && ::access(beside.c_str(), X_OK) == 0;
+#endif
+    if (runnable) paths[Tool::Tag] = beside;
   }
   return paths;
 }

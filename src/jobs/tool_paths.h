@@ -44,7 +44,13 @@ std::string_view ToolName(Tool tool);
 std::optional<Tool> ToolFromName(std::string_view name);
 
 // The tools' default paths on a host: "lame.exe" and so on for Windows, bare names
-// that the shell finds on PATH for POSIX.
+// that the shell finds on PATH for POSIX. The POSIX tag tool is DUNEFOLD's own
+// dunefold-tag: the one beside the running program when it is there (installed
+// together, or copied together), else the bare name for PATH.
 ToolPaths DefaultToolPaths(Dialect dialect);
+
+// The same, looking for dunefold-tag in the given folder instead of the running
+// program's; an empty folder looks nowhere.
+ToolPaths DefaultToolPaths(Dialect dialect, const std::string& programFolder);
 
 }  // namespace dunefold
