@@ -1,0 +1,169 @@
+#include "ui/dialogs/about_dialog.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+
+#include "ui/dialog_logic.h"
+#include "ui/dialogs/about_box_content.h"
+#include "ui/dialogs/dialog_support.h"
+#include "ui/dialogs/link_opener.h"
+#include "ui/platform_services.h"
+#include "ui/qt_form_view.h"
+#include "ui/twips.h"
+
+// The logo lives in a static library, whose resources are registered by hand; this
+// must be done outside any namespace.
+static void InitDialogResources() { Q_INIT_RESOURCE(dialogs); }
+
+namespace dunefold {
+
+namespace {
+
+constexpr double kInsideWidth = 3360;
+constexpr double kInsideHeight = 2025;
+constexpr int kMailLabel = 1;
+constexpr int kNameLabel = 2;
+
+QLabel* MakeLabel(QWidget* parent, const QString& text, double left, double top) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QStringLiteral("lblDescription"));
+  PlaceTwips(label, left, top);
+  return label;
+}
+
+void SetTextColour(QLabel* label, const QColor& colour) {
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, colour);
+  label->setPalette(palette);
+}
+
+void SetUnderline(QLabel* label, bool on) {
+  QFont font = label->font();
+  font.setUnderline(on);
+  label->setFont(font);
+  // Sized to its text, which an underline does not widen.
+  label->resize(label->sizeHint());
+}
+
+}  // namespace
+
+AboutDialog::AboutDialog(QWidget* mainWindow, LinkOpener& links)
+    : QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      links_(links) {
+  InitDialogResources();
+  setObjectName(
+      QString::fromUtf8(kAboutFormName.data(), static_cast<qsizetype>(kAboutFormName.size())));
+  setWindowTitle(QStringLiteral("About"));
+  setFont(DialogFont());
+  setFixedSize(TwipsToPixels(kInsideWidth), TwipsToPixels(kInsideHeight));
+  setMouseTracking(true);
+
+  picture_ = new QLabel(this);
+  picture_->setObjectName(QStringLiteral("Picture1"));
+  picture_->setPixmap(QPixmap(QStringLiteral(":/dunefold/logo.png")));
+  picture_->setToolTip(QStringLiteral("Visit the LAME website"));
+  picture_->setCursor(Qt::PointingHandCursor);
+  picture_->setAutoFillBackground(false);
+  picture_->move(TwipsToPixels(64), TwipsToPixels(120));
+  picture_->resize(picture_->sizeHint());
+  picture_->installEventFilter(this);
+
+  descriptions_[kNameLabel] = MakeLabel(this, QStringLiteral("DUNEFOLD"), 1590, 240);
+  QFont bold = descriptions_[kNameLabel]->font();
+  bold.setBold(true);
+  descriptions_[kNameLabel]->setFont(bold);
+  descriptions_[kNameLabel]->resize(descriptions_[kNameLabel]->sizeHint());
+  descriptions_[kNameLabel]->setToolTip(QStringLiteral("Visit the DUNEFOLD website"));
+
+  auto* version = new QLabel(QStringLiteral("version"), this);
+  version->setObjectName(QStringLiteral("lblVersion"));
+  PlaceTwips(version, 1597, 480);
+
+  descriptions_[0] = MakeLabel(this, QStringLiteral("by ") + Q(kAuthorName), 1597, 720);
+  descriptions_[kMailLabel] = MakeLabel(this, Q(kAuthorMailAddress), 1597, 960);
+  for (int index = 0; index < 3; ++index) {
+    QLabel* label = descriptions_[static_cast<std::size_t>(index)];
+    label->setProperty(kControlIndexProperty, index);
+    SetTextColour(label, Qt::black);
+    label->setMouseTracking(true);
+    label->installEventFilter(this);
+  }
+
+  auto* ok = new QPushButton(QStringLiteral("OK"), this);
+  ok->setObjectName(QStringLiteral("cmdOK"));
+  ok->setDefault(true);
+  PlaceTwips(ok, 2343, 1594, 900, 345);
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+  version->setText(Q(AboutVersionText()));
+  version->resize(version->sizeHint());
+  if (MainWindowOnTop(mainWindow)) SetAlwaysOnTop(this, 1);
+}
+
+int AboutDialog::IndexOf(const QObject* object) const {
+  for (std::size_t i = 0; i < descriptions_.size(); ++i)
+    if (descriptions_[i] == object) return static_cast<int>(i);
+  return -1;
+}
+
+void AboutDialog::Light(int index) {
+  QLabel* label = descriptions_[static_cast<std::size_t>(index)];
+  SetTextColour(label, QColor(0, 0, 255));
+  SetUnderline(label, true);
+  label->setCursor(Qt::PointingHandCursor);
+}
+
+void AboutDialog::Dim(int index) {
+  QLabel* label = descriptions_[static_cast<std::size_t>(index)];
+  SetTextColour(label, Qt::black);
+  SetUnderline(label, false);
+  label->unsetCursor();
+}
+
+void AboutDialog::OpenLinkOf(int index) {
+  if (index == kMailLabel) links_.Open(this, MailLink(kAuthorMailAddress));
+  if (index == kNameLabel) links_.Open(this, kAuthorWebPage);
+}
+
+bool AboutDialog::eventFilter(QObject* watched, QEvent* event) {
+  const auto released = [event] {
+    return event->type() == QEvent::MouseButtonRelease &&
+           static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+  };
+  if (watched == picture_) {
+    if (released()) links_.Open(this, kLameWebPage);
+    return false;
+  }
+  const int index = IndexOf(watched);
+  if (index == kMailLabel || index == kNameLabel) {
+    if (event->type() == QEvent::MouseMove) Light(index);
+    if (released()) OpenLinkOf(index);
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void AboutDialog::mouseMoveEvent(QMouseEvent* event) {
+  // Only the box's own background turns the links off; passing over the picture or
+  // the button leaves a lit label lit.
+  Dim(kMailLabel);
+  Dim(kNameLabel);
+  QDialog::mouseMoveEvent(event);
+}
+
+void AboutDialog::showEvent(QShowEvent* event) {
+  if (!centred_) {
+    centred_ = true;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+      const QRect area = screen->geometry();
+      move(area.topLeft() + CentredPosition(area.size(), frameGeometry().size()));
+    }
+  }
+  QDialog::showEvent(event);
+}
+
+}  // namespace dunefold

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDialog>
+#include <array>
+
+class QLabel;
+
+namespace dunefold {
+
+class LinkOpener;
+
+// The About box (frmAbout): name, version, author line, mail address and the logo.
+// The name opens the program's web page, the mail address a new mail, the logo the
+// LAME project's page; the two text links light up under the mouse until it moves on
+// to the box's own background. Enter and Esc close it. It keeps nothing.
+class AboutDialog final : public QDialog {
+  Q_OBJECT
+
+ public:
+  AboutDialog(QWidget* mainWindow, LinkOpener& links);
+
+ protected:
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Light(int index);
+  void Dim(int index);
+  void OpenLinkOf(int index);
+  int IndexOf(const QObject* object) const;
+
+  LinkOpener& links_;
+  QLabel* picture_ = nullptr;
+  std::array<QLabel*, 3> descriptions_{};  // lblDescription(0) to (2)
+  bool centred_ = false;
+};
+
+}  // namespace dunefold

@@ -1,0 +1,128 @@
+#include "ui/dialogs/locations_dialog.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "settings/form_state.h"
+#include "ui/dialogs/dialog_support.h"
+#include "ui/dialogs/locations_rows.h"
+#include "ui/platform_services.h"
+#include "ui/qt_form_view.h"
+#include "ui/twips.h"
+
+namespace dunefold {
+
+namespace {
+
+constexpr double kInsideWidth = 5805;
+constexpr double kInsideHeight = 5520;
+constexpr double kFirstRowTop = 240;
+constexpr double kRowPitch = 400;
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption) {
+  auto* button = new QPushButton(caption, parent);
+  button->setObjectName(name);
+  return button;
+}
+
+}  // namespace
+
+LocationsDialog::LocationsDialog(QWidget* mainWindow, std::string formStateFile, Dialect dialect,
+                                 FileDialogs& fileDialogs)
+    : QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      formStateFile_(std::move(formStateFile)),
+      dialect_(dialect),
+      fileDialogs_(fileDialogs),
+      mainWindow_(mainWindow) {
+  setObjectName(kLocationsFormName);
+  setWindowTitle(QStringLiteral("Locations"));
+  setFont(DialogFont());
+  setFixedSize(TwipsToPixels(kInsideWidth), TwipsToPixels(kInsideHeight));
+
+  // Created in keyboard order: OK, Cancel, the text boxes, then the browse buttons.
+  QPushButton* ok = MakeButton(this, "OKButton", QStringLiteral("OK"));
+  ok->setDefault(true);
+  PlaceTwips(ok, 1635, 5060, 1215, 375);
+  QPushButton* cancel = MakeButton(this, "CancelButton", QStringLiteral("Cancel"));
+  PlaceTwips(cancel, 3050, 5060, 1215, 375);
+  connect(ok, &QPushButton::clicked, this, &LocationsDialog::OkClicked);
+  connect(cancel, &QPushButton::clicked, this, &LocationsDialog::CancelClicked);
+
+  const ToolPaths defaults = DefaultToolPaths(dialect_);
+  std::array<QPushButton*, kToolCount> browseButtons{};
+  for (std::size_t row = 0; row < kToolCount; ++row) {
+    const Tool tool = kLocationsRows[row];
+    const QString name = Q(ToolName(tool));
+    auto* box = new QLineEdit(Q(defaults[tool]), this);
+    box->setObjectName(QStringLiteral("txt") + name);
+    PlaceTwips(box, 960, kFirstRowTop + kRowPitch * static_cast<double>(row), 4215, 285);
+    boxes_[static_cast<std::size_t>(tool)] = box;
+  }
+  for (std::size_t row = 0; row < kToolCount; ++row) {
+    const Tool tool = kLocationsRows[row];
+    const QString name = Q(ToolName(tool));
+    const double top = kFirstRowTop + kRowPitch * static_cast<double>(row);
+    auto* browse = new QPushButton(QStringLiteral("..."), this);
+    browse->setObjectName(QStringLiteral("cmd") + name);
+    browse->setAutoDefault(false);
+    PlaceTwips(browse, 5280, top, 375, 285);
+    connect(browse, &QPushButton::clicked, this, [this, tool] { Browse(tool); });
+    browseButtons[row] = browse;
+
+    auto* label = new QLabel(name, this);
+    label->setObjectName(QStringLiteral("lbl") + name);
+    label->setFocusPolicy(Qt::NoFocus);
+    PlaceTwips(label, 120, top + 30);
+  }
+  // Only the default button answers Enter, wherever the focus is.
+  ok->setAutoDefault(false);
+  cancel->setAutoDefault(false);
+
+  formView_ = std::make_unique<QtFormView>(this, kLocationsFormName, kDialogFrameExtraWidth,
+                                           kDialogFrameExtraHeight);
+  LoadFormState(*formView_, formStateFile_, false);
+  if (MainWindowOnTop(mainWindow_)) SetAlwaysOnTop(this, 1);
+}
+
+LocationsDialog::~LocationsDialog() = default;
+
+ToolPaths LocationsDialog::Paths() const {
+  ToolPaths paths;
+  for (std::size_t i = 0; i < kToolCount; ++i)
+    paths[static_cast<Tool>(i)] = boxes_[i]->text().toStdString();
+  return paths;
+}
+
+void LocationsDialog::keyPressEvent(QKeyEvent* event) {
+  // No button is bound to Esc: the dialog stays open.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void LocationsDialog::Browse(Tool tool) {
+  const std::string defaultName = DefaultToolPaths(dialect_)[tool];
+  const OpenDialogResult result = fileDialogs_.ShowOpenDialog(this, ToolBrowseFilter(defaultName));
+  if (const auto path = BrowsedToolPath(result, StyleOf(dialect_)))
+    boxes_[static_cast<std::size_t>(tool)]->setText(QString::fromStdString(*path));
+}
+
+void LocationsDialog::OkClicked() {
+  // A file that cannot be written keeps its old settings; nothing tells the user, as
+  // with every other form state save.
+  (void)SaveFormState(*formView_, formStateFile_, true);
+  accept();
+  FocusSourceList(mainWindow_, false);
+}
+
+void LocationsDialog::CancelClicked() {
+  reject();
+  FocusSourceList(mainWindow_, false);
+}
+
+}  // namespace dunefold

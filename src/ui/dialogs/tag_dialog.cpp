@@ -1,0 +1,288 @@
+#include "ui/dialogs/tag_dialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <iterator>
+
+#include "common/files.h"
+#include "common/process.h"
+#include "jobs/job_command.h"
+#include "settings/form_state.h"
+#include "ui/dialogs/dialog_support.h"
+#include "ui/dialogs/tag_dialog_rules.h"
+#include "ui/platform_services.h"
+#include "ui/qt_form_view.h"
+#include "ui/twips.h"
+
+namespace dunefold {
+
+namespace {
+
+constexpr double kTextHeight = 285;
+constexpr double kComboHeight = 315;
+constexpr double kOptionHeight = 255;
+constexpr double kButtonHeight = 325;
+constexpr double kFrame2Height = 1550;
+constexpr double kFrame1Top = 1630;
+constexpr double kFrame1Height = 2750;
+constexpr double kFieldLeft = 840;
+constexpr double kButtonsTop = 4470;
+
+template <typename W>
+W* Named(W* widget, const char* name) {
+  widget->setObjectName(name);
+  return widget;
+}
+
+QString Text(const QLineEdit* box) { return box->text(); }
+std::string Std(const QString& text) { return text.toStdString(); }
+
+}  // namespace
+
+void SetTextBoxEnabled(QLineEdit* box, bool enabled) {
+  const QPalette app = QApplication::palette(box);
+  const QColor back = enabled ? app.color(QPalette::Active, QPalette::Base)
+                              : app.color(QPalette::Active, QPalette::Button);
+  QPalette palette = box->palette();
+  for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+    palette.setColor(group, QPalette::Base, back);
+  box->setPalette(palette);
+  box->setEnabled(enabled);
+}
+
+TagDialog::TagDialog(QWidget* mainWindow, TagDialogContext context)
+    : QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowCloseButtonHint),
+      context_(std::move(context)),
+      mainWindow_(mainWindow) {
+  setObjectName(kTagFormName);
+  setWindowTitle(QStringLiteral("Tag configuration"));
+  setFont(DialogFont());
+  // Only the width can be changed, and not below the designed one.
+  const int insideHeight = TwipsToPixels(kTagDialogHeight - kDialogFrameExtraHeight);
+  setMinimumSize(TwipsToPixels(kTagDialogMinWidth - kDialogFrameExtraWidth), insideHeight);
+  setMaximumHeight(insideHeight);
+  resize(minimumSize());
+  BuildControls();
+  ApplySizeRule();
+
+  formView_ = std::make_unique<QtFormView>(this, kTagFormName, kDialogFrameExtraWidth,
+                                           kDialogFrameExtraHeight);
+  // Restoring an option button notifies it as a click does, which runs the scheme rule.
+  LoadFormState(*formView_, context_.formStateFile, false);
+  // Exactly one method is always chosen: with none saved (a first run, or a Cancel
+  // before any OK) auto detection is, as the main window chooses at start.
+  if (!optCustom_->isChecked() && !optCopyTags_->isChecked()) optAuto_->setChecked(true);
+  if (MainWindowOnTop(mainWindow_)) SetAlwaysOnTop(this, 1);
+  ApplyOptionsRule();
+}
+
+TagDialog::~TagDialog() = default;
+
+// Controls are created in the order the form state store walks and keys them.
+void TagDialog::BuildControls() {
+  frame2_ = Named(new QGroupBox(QStringLiteral("Method"), this), "Frame2");
+  optAuto_ =
+      Named(new QRadioButton(QStringLiteral("Auto detect filename scheme"), frame2_), "optAuto");
+  optCustom_ =
+      Named(new QRadioButton(QStringLiteral("Custom filename scheme:"), frame2_), "optCustom");
+  txtScheme_ = Named(new QLineEdit(frame2_), "txtScheme");
+  optCopyTags_ = Named(new QRadioButton(QStringLiteral("Copy tags from source files"), frame2_),
+                       "optCopyTags");
+  chkOpts_ = Named(new QCheckBox(QStringLiteral("Other tag.exe options:"), frame2_), "chkOpts");
+  txtOpts_ = Named(new QLineEdit(frame2_), "txtOpts");
+  optCustom_->setToolTip(Q(kSchemeToolTip));
+  txtScheme_->setToolTip(Q(kSchemeToolTip));
+  PlaceTwips(optAuto_, 120, 260, 0, kOptionHeight);
+  PlaceTwips(optCustom_, 120, 550, 0, kOptionHeight);
+  PlaceTwips(txtScheme_, 2300, 520, 2155, kTextHeight);
+  PlaceTwips(optCopyTags_, 120, 840, 0, kOptionHeight);
+  PlaceTwips(chkOpts_, 120, 1150, 0, kOptionHeight);
+
+  frame1_ = Named(new QGroupBox(this), "Frame1");
+  const struct {
+    QLineEdit** box;
+    const char* name;
+    const char* label;
+    double top;
+  } fields[] = {{&txtArtist_, "txtArtist", "Artist:", 300},
+                {&txtAlbum_, "txtAlbum", "Album:", 700},
+                {&txtYear_, "txtYear", "Year:", 1100},
+                {nullptr, "cmbGenre", "Genre:", 1500},
+                {&txtComment_, "txtComment", "Comment:", 1930}};
+  int labelNumber = 1;
+  for (const auto& field : fields) {
+    auto* label = new QLabel(QString::fromUtf8(field.label), frame1_);
+    label->setObjectName(QStringLiteral("Label%1").arg(labelNumber++));
+    PlaceTwips(label, 120, field.top + 30);
+    if (field.box != nullptr) {
+      *field.box = Named(new QLineEdit(frame1_), field.name);
+    } else {
+      cmbGenre_ = Named(new QComboBox(frame1_), field.name);
+      cmbGenre_->setEditable(true);
+      cmbGenre_->setInsertPolicy(QComboBox::NoInsert);
+      // Whatever is typed is kept as typed; no completion towards a listed name.
+      cmbGenre_->setCompleter(nullptr);
+      cmbGenre_->setMaxVisibleItems(16);
+      for (const std::string_view genre : kGenreNames) cmbGenre_->addItem(Q(genre));
+      cmbGenre_->setCurrentIndex(-1);
+      cmbGenre_->setEditText(QString());
+    }
+  }
+  cmdClear_ = Named(new QPushButton(QStringLiteral("Clear all fields"), frame1_), "cmdClear");
+  cmdTagHelp_ = Named(new QPushButton(QStringLiteral("Tag.exe help"), frame1_), "cmdTagHelp");
+  PlaceTwips(cmdClear_, 120, 2330, 1455, kButtonHeight);
+
+  cmdOK_ = Named(new QPushButton(QStringLiteral("OK"), this), "cmdOK");
+  cmdCancel_ = Named(new QPushButton(QStringLiteral("Cancel"), this), "cmdCancel");
+  for (QPushButton* button : {cmdClear_, cmdTagHelp_, cmdOK_, cmdCancel_})
+    button->setAutoDefault(false);
+  cmdOK_->setDefault(true);
+
+  QWidget* const tabOrder[] = {cmdOK_,     cmdCancel_, cmdClear_,    txtArtist_,  txtAlbum_,
+                               txtYear_,   cmbGenre_,  txtComment_,  cmdTagHelp_, optAuto_,
+                               optCustom_, txtScheme_, optCopyTags_, chkOpts_,    txtOpts_};
+  for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
+  for (QRadioButton* option : {optAuto_, optCustom_, optCopyTags_}) {
+    connect(option, &QRadioButton::toggled, this, [this](bool chosen) {
+      if (chosen) ApplySchemeRule();
+    });
+  }
+  connect(chkOpts_, &QCheckBox::toggled, this, [this] { ApplyOptionsRule(); });
+  connect(cmdClear_, &QPushButton::clicked, this, &TagDialog::ClearFields);
+  connect(cmdTagHelp_, &QPushButton::clicked, this, &TagDialog::ShowHelp);
+  connect(cmdOK_, &QPushButton::clicked, this, &TagDialog::OkClicked);
+  connect(cmdCancel_, &QPushButton::clicked, this, &TagDialog::CancelClicked);
+}
+
+TagSettings TagDialog::Settings() const {
+  TagSettings settings;
+  if (optAuto_->isChecked())
+    settings.method = TagMethod::Auto;
+  else if (optCustom_->isChecked())
+    settings.method = TagMethod::Custom;
+  else if (optCopyTags_->isChecked())
+    settings.method = TagMethod::Copy;
+  else
+    settings.method = TagMethod::None;
+  settings.scheme = Std(Text(txtScheme_));
+  settings.otherOptionsWanted = chkOpts_->isChecked();
+  settings.otherOptions = Std(Text(txtOpts_));
+  settings.album = Std(Text(txtAlbum_));
+  settings.artist = Std(Text(txtArtist_));
+  settings.year = Std(Text(txtYear_));
+  settings.genre = Std(cmbGenre_->currentText());
+  settings.comment = Std(Text(txtComment_));
+  return settings;
+}
+
+void TagDialog::SetSettings(const TagSettings& settings) {
+  switch (settings.method) {
+    case TagMethod::Auto:
+      optAuto_->setChecked(true);
+      break;
+    case TagMethod::Custom:
+      optCustom_->setChecked(true);
+      break;
+    case TagMethod::Copy:
+      optCopyTags_->setChecked(true);
+      break;
+    case TagMethod::None:
+      // An exclusive group cannot be emptied by clicks; take the exclusivity away.
+      for (QRadioButton* option : {optAuto_, optCustom_, optCopyTags_}) {
+        option->setAutoExclusive(false);
+        option->setChecked(false);
+        option->setAutoExclusive(true);
+      }
+      break;
+  }
+  txtScheme_->setText(QString::fromStdString(settings.scheme));
+  chkOpts_->setChecked(settings.otherOptionsWanted);
+  txtOpts_->setText(QString::fromStdString(settings.otherOptions));
+  txtAlbum_->setText(QString::fromStdString(settings.album));
+  txtArtist_->setText(QString::fromStdString(settings.artist));
+  txtYear_->setText(QString::fromStdString(settings.year));
+  cmbGenre_->setEditText(QString::fromStdString(settings.genre));
+  txtComment_->setText(QString::fromStdString(settings.comment));
+}
+
+void TagDialog::ApplySchemeRule() { SetTextBoxEnabled(txtScheme_, optCustom_->isChecked()); }
+
+void TagDialog::ApplyOptionsRule() { SetTextBoxEnabled(txtOpts_, chkOpts_->isChecked()); }
+
+void TagDialog::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  ApplySizeRule();
+}
+
+void TagDialog::ApplySizeRule() {
+  const TagDialogLayout layout = LayOutTagDialog(PixelsToTwips(width()) + kDialogFrameExtraWidth);
+  PlaceTwips(frame2_, 60, 60, layout.frameWidth, kFrame2Height);
+  PlaceTwips(txtOpts_, 2300, 1080, layout.optionsWidth, kTextHeight);
+  PlaceTwips(frame1_, 60, kFrame1Top, layout.frameWidth, kFrame1Height);
+  PlaceTwips(txtArtist_, kFieldLeft, 300, layout.fieldWidth, kTextHeight);
+  PlaceTwips(txtAlbum_, kFieldLeft, 700, layout.fieldWidth, kTextHeight);
+  PlaceTwips(txtYear_, kFieldLeft, 1100, layout.fieldWidth, kTextHeight);
+  PlaceTwips(cmbGenre_, kFieldLeft, 1500, layout.fieldWidth, kComboHeight);
+  PlaceTwips(txtComment_, kFieldLeft, 1930, layout.fieldWidth, kTextHeight);
+  PlaceTwips(cmdTagHelp_, layout.helpLeft, 2330, 1455, kButtonHeight);
+  PlaceTwips(cmdOK_, layout.okLeft, kButtonsTop, 1340, kButtonHeight);
+  PlaceTwips(cmdCancel_, layout.cancelLeft, kButtonsTop, 1340, kButtonHeight);
+}
+
+void TagDialog::keyPressEvent(QKeyEvent* event) {
+  // Esc is the Cancel button, focus step included.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    event->accept();
+    CancelClicked();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void TagDialog::ClearFields() {
+  txtArtist_->clear();
+  txtAlbum_->clear();
+  txtYear_->clear();
+  cmbGenre_->setEditText(QString());
+  txtComment_->clear();
+}
+
+void TagDialog::ShowHelp() {
+  const std::string tagPath = context_.tagToolPath ? context_.tagToolPath() : std::string();
+  const std::string script =
+      TagHelpScript(context_.programFolder, tagPath, context_.dialect, context_.helpPauseWanted);
+  const std::string path = TagHelpScriptPath(context_.tempFolder, context_.dialect);
+  Status status = WriteFileAtomically(path, JobScriptBytes(script, context_.dialect));
+  // Nothing is started unless the whole script was written: an older file of that
+  // name is not ours to run.
+  if (status && context_.launcher != nullptr) status = context_.launcher->Start(path);
+  if (!status && context_.messages != nullptr)
+    context_.messages->Show(this, ProgramMessage(status.message()));
+}
+
+void TagDialog::OkClicked() {
+  if (optCustom_->isChecked() && txtScheme_->text().isEmpty()) {
+    if (context_.messages != nullptr)
+      context_.messages->Show(this, ProgramMessage(kCustomSchemeMissing));
+    return;
+  }
+  (void)SaveFormState(*formView_, context_.formStateFile, true);
+  accept();
+  FocusSourceList(mainWindow_, true);
+}
+
+void TagDialog::CancelClicked() {
+  reject();
+  FocusSourceList(mainWindow_, true);
+}
+
+}  // namespace dunefold

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "common/host.h"
+
+namespace dunefold {
+
+inline constexpr char kTagFormName[] = "frmTag";
+
+inline constexpr std::string_view kCustomSchemeMissing =
+    "Please enter your custom filename scheme or select auto-detect";
+
+inline constexpr std::string_view kSchemeToolTip =
+    "A = artist, L = album, N = track number, T = title, Y = year, C = comment, G = genre, "
+    "X = disregard";
+
+// The ID3v1 genre names with the Winamp extensions, alphabetical ignoring case. The
+// tagging tool receives the chosen name as text, so these spellings (the shortened
+// "Contemporary C" among them) are what the files get.
+inline constexpr std::size_t kGenreCount = 148;
+extern const std::array<std::string_view, kGenreCount> kGenreNames;
+
+// Where the size rule puts the resizable parts, in twips. Widths and lefts of the
+// window are outer ones (frame included); the rest are measured inside the window, or
+// inside their frame for the frames' children.
+struct TagDialogLayout {
+  double windowWidth = 0;
+  double windowHeight = 0;
+  double frameWidth = 0;    // Frame1 and Frame2
+  double optionsWidth = 0;  // txtOpts
+  double fieldWidth = 0;    // txtArtist, txtAlbum, txtYear, cmbGenre, txtComment
+  double helpLeft = 0;      // cmdTagHelp
+  double okLeft = 0;        // cmdOK
+  double cancelLeft = 0;    // cmdCancel
+};
+
+// The window is never narrower than this and always this high (outer twips).
+inline constexpr double kTagDialogMinWidth = 4845;
+inline constexpr double kTagDialogHeight = 5300;
+
+// The size rule for an outer window width the user dragged to.
+TagDialogLayout LayOutTagDialog(double windowWidth);
+
+// The tag tool's help script: the script header for the program folder, the quoted tag
+// tool path with " --help | more", and the pause line when wanted. No line end after
+// the last line; writing adds one.
+std::string TagHelpScript(std::string_view programFolder, std::string_view tagPath, Dialect dialect,
+                          bool pauseWanted);
+
+// "help.bat" (batch) or "help.sh" in the temporary folder, which ends in a separator.
+std::string TagHelpScriptPath(std::string_view tempFolder, Dialect dialect);
+
+}  // namespace dunefold
