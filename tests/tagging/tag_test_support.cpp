@@ -1,0 +1,136 @@
+#include "tag_test_support.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <taglib/id3v1tag.h>
+#include <taglib/id3v2frame.h>
+#include <taglib/id3v2header.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/mpegfile.h>
+#include <taglib/tpropertymap.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+
+#include "common/process.h"
+#include "support/temp_folder.h"
+
+extern char** environ;
+
+namespace dunefold::testing {
+
+namespace fs = std::filesystem;
+
+ProcessRun RunProgram(const std::vector<std::string>& argv) {
+  ProcessRun run;
+  if (argv.empty()) return run;
+  const TempDir capture;
+  const std::string outPath = capture / "out";
+  const std::string errPath = capture / "err";
+  std::vector<char*> ptrs;
+  for (const auto& a : argv) ptrs.push_back(const_cast<char*>(a.c_str()));
+  ptrs.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  pid_t pid = 0;
+  const int spawned = posix_spawnp(&pid, ptrs[0], &actions, nullptr, ptrs.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return run;
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return run;
+  }
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  run.out = ReadFile(outPath);
+  run.err = ReadFile(errPath);
+  return run;
+}
+
+ProcessRun RunDunefoldTag(const std::vector<std::string>& args) {
+  std::vector<std::string> argv = {DUNEFOLD_TAG_PATH};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return RunProgram(argv);
+}
+
+bool OnPath(const std::string& name) { return !FindOnPath(name).empty(); }
+
+namespace {
+
+std::optional<std::string> TextOf(const TagLib::String& s) {
+  if (s.isEmpty()) return std::nullopt;
+  return s.to8Bit(true);
+}
+
+std::optional<std::string> NumberOf(unsigned n) {
+  if (n == 0) return std::nullopt;
+  return std::to_string(n);
+}
+
+TagFields FieldsOf(const TagLib::Tag& tag) {
+  TagFields f;
+  f.title = TextOf(tag.title());
+  f.artist = TextOf(tag.artist());
+  f.album = TextOf(tag.album());
+  f.track = NumberOf(tag.track());
+  f.year = NumberOf(tag.year());
+  f.comment = TextOf(tag.comment());
+  f.genre = TextOf(tag.genre());
+  return f;
+}
+
+}  // namespace
+
+Mp3Tags ReadMp3Tags(const std::string& path) {
+  Mp3Tags tags;
+  TagLib::MPEG::File file(path.c_str(), false);
+  if (file.hasID3v2Tag()) {
+    const TagLib::ID3v2::Tag& v2 = *file.ID3v2Tag();
+    tags.id3v2Version = static_cast<int>(v2.header()->majorVersion());
+    for (const TagLib::ID3v2::Frame* frame : v2.frameList()) {
+      tags.id3v2FrameIds.push_back(std::string(frame->frameID().data(), frame->frameID().size()));
+    }
+    std::sort(tags.id3v2FrameIds.begin(), tags.id3v2FrameIds.end());
+    tags.id3v2 = FieldsOf(v2);
+  }
+  if (file.hasID3v1Tag()) {
+    tags.hasId3v1 = true;
+    tags.id3v1 = FieldsOf(*file.ID3v1Tag());
+    tags.id3v1Genre = static_cast<int>(file.ID3v1Tag()->genreNumber());
+  }
+  tags.hasApe = file.hasAPETag();
+  return tags;
+}
+
+std::string AudioBytes(const std::string& path) {
+  std::string bytes = ReadFile(path);
+  if (bytes.size() >= 10 && bytes.compare(0, 3, "ID3") == 0) {
+    const auto b = [&](std::size_t i) {
+      return static_cast<std::size_t>(static_cast<unsigned char>(bytes[i]));
+    };
+    const std::size_t size = (b(6) << 21) | (b(7) << 14) | (b(8) << 7) | b(9);
+    bytes.erase(0, std::min(bytes.size(), 10 + size));
+  }
+  if (bytes.size() >= 128 && bytes.compare(bytes.size() - 128, 3, "TAG") == 0)
+    bytes.resize(bytes.size() - 128);
+  return bytes;
+}
+
+std::vector<std::string> FolderListing(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    names.push_back(it->path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace dunefold::testing
