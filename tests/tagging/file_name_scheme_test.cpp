@@ -40,6 +40,8 @@ struct AutoCase {
   TagFields expected;
 };
 
+void PrintTo(const AutoCase& c, std::ostream* os) { *os << c.name; }
+
 class AutoSchemeNames : public ::testing::TestWithParam<AutoCase> {};
 
 TEST_P(AutoSchemeNames, FirstSchemeThatFitsGivesTheFields) {
@@ -86,6 +88,8 @@ struct CustomCase {
   TagFields expected;
 };
 
+void PrintTo(const CustomCase& c, std::ostream* os) { *os << c.scheme << " on " << c.name; }
+
 class CustomSchemes : public ::testing::TestWithParam<CustomCase> {};
 
 TEST_P(CustomSchemes, TheSchemeGivesTheFields) {
@@ -125,6 +129,8 @@ struct MismatchCase {
   std::string scheme;
   std::string name;
 };
+
+void PrintTo(const MismatchCase& c, std::ostream* os) { *os << c.scheme << " on " << c.name; }
 
 class SchemeMismatch : public ::testing::TestWithParam<MismatchCase> {};
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -47,6 +48,8 @@ struct Case {
   std::string bytes;
   bool mpeg;
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
 
 class MpegAudio : public ::testing::TestWithParam<Case> {};
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,8 @@ struct BadCase {
   Args args;
   std::string message;
 };
+
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.message; }
 
 class BadTagArgs : public ::testing::TestWithParam<BadCase> {};
 

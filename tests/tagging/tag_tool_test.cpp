@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -131,6 +132,8 @@ struct NameCase {
   TagFields expected;
 };
 
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
+
 class TagFromFileName : public TagTool, public ::testing::WithParamInterface<NameCase> {};
 
 TEST_P(TagFromFileName, WritesTheFieldsOfTheName) {
@@ -247,6 +250,8 @@ struct Id3v1Case {
   bool id3v1;
 };
 
+void PrintTo(const Id3v1Case& c, std::ostream* os) { *os << c.what; }
+
 class Id3v1WhereItFits : public TagTool, public ::testing::WithParamInterface<Id3v1Case> {};
 
 TEST_P(Id3v1WhereItFits, OnlyWhenEveryTextFits) {
@@ -318,6 +323,8 @@ struct SourceCase {
   // paths.
   std::vector<std::string> maker;
 };
+
+void PrintTo(const SourceCase& c, std::ostream* os) { *os << c.format; }
 
 const char* kTitle = "Sóng — ünïcode 日本";
 const char* kArtist = "Bänd & Co";
@@ -423,6 +430,8 @@ struct BadInput {
   std::string message;
   bool rootCannotSee = false;  // a permission that root passes over
 };
+
+void PrintTo(const BadInput& c, std::ostream* os) { *os << c.what; }
 
 class BadInputLeavesFilesAlone : public TagTool, public ::testing::WithParamInterface<BadInput> {};
 
