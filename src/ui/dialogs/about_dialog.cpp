@@ -59,7 +59,12 @@ AboutDialog::AboutDialog(QWidget* mainWindow, LinkOpener& links)
   setObjectName(
       QString::fromUtf8(kAboutFormName.data(), static_cast<qsizetype>(kAboutFormName.size())));
   setWindowTitle(QStringLiteral("About"));
-  setFont(DialogFont());
+  // The texts end inside the box.
+  const int room = TwipsToPixels(kInsideWidth) - TwipsToPixels(1597) - 2;
+  setFont(
+      FittedDialogFont({{CaptionRoom::Kind::Label, QStringLiteral("by ") + Q(kAuthorName), room},
+                        {CaptionRoom::Kind::Label, Q(kAuthorMailAddress), room},
+                        {CaptionRoom::Kind::Label, QStringLiteral("DUNEFOLD"), room, true}}));
   setFixedSize(TwipsToPixels(kInsideWidth), TwipsToPixels(kInsideHeight));
   setMouseTracking(true);
 
@@ -135,16 +140,21 @@ bool AboutDialog::eventFilter(QObject* watched, QEvent* event) {
     return event->type() == QEvent::MouseButtonRelease &&
            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
   };
-  if (watched == picture_) {
-    if (released()) links_.Open(this, kLameWebPage);
-    return false;
-  }
   const int index = IndexOf(watched);
-  if (index == kMailLabel || index == kNameLabel) {
-    if (event->type() == QEvent::MouseMove) Light(index);
-    if (released()) OpenLinkOf(index);
+  if (watched != picture_ && index < 0) return QDialog::eventFilter(watched, event);
+  // A move over the picture or a label is theirs alone: it must not reach the box's
+  // background, which would turn the links off.
+  if (event->type() == QEvent::MouseMove) {
+    if (index == kMailLabel || index == kNameLabel) Light(index);
+    return true;
   }
-  return QDialog::eventFilter(watched, event);
+  if (released()) {
+    if (watched == picture_)
+      links_.Open(this, kLameWebPage);
+    else
+      OpenLinkOf(index);
+  }
+  return false;
 }
 
 void AboutDialog::mouseMoveEvent(QMouseEvent* event) {

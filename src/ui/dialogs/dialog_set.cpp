@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "ui/dialogs/about_dialog.h"
+#include "ui/dialogs/dialog_support.h"
 #include "ui/dialogs/locations_dialog.h"
 #include "ui/dialogs/tag_dialog.h"
 
@@ -13,6 +14,9 @@ namespace {
 // Shows a loaded dialog modally over its owner.
 void ShowModal(QDialog& dialog, QWidget* owner) {
   if (dialog.parentWidget() != owner) dialog.setParent(owner, dialog.windowFlags());
+  // A dialog loaded (hidden) before "On Top" was checked must not open beneath the
+  // topmost main window that it blocks.
+  if (MainWindowOnTop(owner)) SetAlwaysOnTop(&dialog, 1);
   dialog.exec();
 }
 
@@ -55,6 +59,10 @@ TagDialog& DialogSet::LoadTag(QWidget* owner) {
   }
   return *tag_;
 }
+
+LocationsDialog* DialogSet::LoadedLocations() const { return locations_; }
+
+TagDialog* DialogSet::LoadedTag() const { return tag_; }
 
 void DialogSet::UnloadLocations() { delete locations_.data(); }
 

@@ -55,8 +55,8 @@ class DialogSet final : public DialogOpener, public JobSettingsSource {
   void UnloadAll() override;
 
   // The loaded dialogs; none while unloaded.
-  LocationsDialog* LoadedLocations() const { return locations_; }
-  TagDialog* LoadedTag() const { return tag_; }
+  LocationsDialog* LoadedLocations() const;
+  TagDialog* LoadedTag() const;
 
  private:
   QWidget* MainWindow(QWidget* owner);

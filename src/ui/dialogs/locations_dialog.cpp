@@ -39,7 +39,8 @@ LocationsDialog::LocationsDialog(QWidget* mainWindow, std::string formStateFile,
       mainWindow_(mainWindow) {
   setObjectName(kLocationsFormName);
   setWindowTitle(QStringLiteral("Locations"));
-  setFont(DialogFont());
+  setFont(FittedDialogFont({{CaptionRoom::Kind::Label, QStringLiteral("optimfrog"),
+                             TwipsToPixels(960) - TwipsToPixels(120)}}));
   setFixedSize(TwipsToPixels(kInsideWidth), TwipsToPixels(kInsideHeight));
 
   // Created in keyboard order: OK, Cancel, the text boxes, then the browse buttons.
@@ -74,8 +75,8 @@ LocationsDialog::LocationsDialog(QWidget* mainWindow, std::string formStateFile,
 
     auto* label = new QLabel(name, this);
     label->setObjectName(QStringLiteral("lbl") + name);
-    label->setFocusPolicy(Qt::NoFocus);
-    PlaceTwips(label, 120, top + 30);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    PlaceTwips(label, 120, top, 0, 285);
   }
   // Only the default button answers Enter, wherever the focus is.
   ok->setAutoDefault(false);

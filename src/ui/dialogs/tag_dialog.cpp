@@ -33,6 +33,7 @@ constexpr double kFrame2Height = 1550;
 constexpr double kFrame1Top = 1630;
 constexpr double kFrame1Height = 2750;
 constexpr double kFieldLeft = 840;
+constexpr double kSchemeLeft = 2300;
 constexpr double kButtonsTop = 4470;
 
 template <typename W>
@@ -64,7 +65,13 @@ TagDialog::TagDialog(QWidget* mainWindow, TagDialogContext context)
       mainWindow_(mainWindow) {
   setObjectName(kTagFormName);
   setWindowTitle(QStringLiteral("Tag configuration"));
-  setFont(DialogFont());
+  using Kind = CaptionRoom::Kind;
+  setFont(FittedDialogFont(
+      {{Kind::OptionButton, QStringLiteral("Custom filename scheme:"),
+        TwipsToPixels(kSchemeLeft) - TwipsToPixels(120)},
+       {Kind::CheckBox, QStringLiteral("Other tag.exe options:"),
+        TwipsToPixels(kSchemeLeft) - TwipsToPixels(120)},
+       {Kind::Label, QStringLiteral("Comment:"), TwipsToPixels(kFieldLeft) - TwipsToPixels(120)}}));
   // Only the width can be changed, and not below the designed one.
   const int insideHeight = TwipsToPixels(kTagDialogHeight - kDialogFrameExtraHeight);
   setMinimumSize(TwipsToPixels(kTagDialogMinWidth - kDialogFrameExtraWidth), insideHeight);
@@ -102,7 +109,7 @@ void TagDialog::BuildControls() {
   txtScheme_->setToolTip(Q(kSchemeToolTip));
   PlaceTwips(optAuto_, 120, 260, 0, kOptionHeight);
   PlaceTwips(optCustom_, 120, 550, 0, kOptionHeight);
-  PlaceTwips(txtScheme_, 2300, 520, 2155, kTextHeight);
+  PlaceTwips(txtScheme_, kSchemeLeft, 520, 2155, kTextHeight);
   PlaceTwips(optCopyTags_, 120, 840, 0, kOptionHeight);
   PlaceTwips(chkOpts_, 120, 1150, 0, kOptionHeight);
 
@@ -121,7 +128,8 @@ void TagDialog::BuildControls() {
   for (const auto& field : fields) {
     auto* label = new QLabel(QString::fromUtf8(field.label), frame1_);
     label->setObjectName(QStringLiteral("Label%1").arg(labelNumber++));
-    PlaceTwips(label, 120, field.top + 30);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    PlaceTwips(label, 120, field.top, 0, kTextHeight);
     if (field.box != nullptr) {
       *field.box = Named(new QLineEdit(frame1_), field.name);
     } else {
@@ -226,7 +234,7 @@ void TagDialog::resizeEvent(QResizeEvent* event) {
 void TagDialog::ApplySizeRule() {
   const TagDialogLayout layout = LayOutTagDialog(PixelsToTwips(width()) + kDialogFrameExtraWidth);
   PlaceTwips(frame2_, 60, 60, layout.frameWidth, kFrame2Height);
-  PlaceTwips(txtOpts_, 2300, 1080, layout.optionsWidth, kTextHeight);
+  PlaceTwips(txtOpts_, kSchemeLeft, 1080, layout.optionsWidth, kTextHeight);
   PlaceTwips(frame1_, 60, kFrame1Top, layout.frameWidth, kFrame1Height);
   PlaceTwips(txtArtist_, kFieldLeft, 300, layout.fieldWidth, kTextHeight);
   PlaceTwips(txtAlbum_, kFieldLeft, 700, layout.fieldWidth, kTextHeight);

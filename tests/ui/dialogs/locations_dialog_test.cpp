@@ -1,0 +1,215 @@
+#include "ui/dialogs/locations_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <algorithm>
+
+#include "dialog_test_support.h"
+#include "ui/dialogs/locations_rows.h"
+
+namespace dunefold {
+namespace {
+
+using namespace std::string_literals;
+using testing::Child;
+using testing::Click;
+using testing::DialogFixture;
+using testing::Press;
+using testing::WhenModal;
+
+QString Text(QDialog& dialog, const char* box) {
+  auto* edit = Child<QLineEdit>(dialog, box);
+  return edit != nullptr ? edit->text() : QString();
+}
+
+void Type(QDialog& dialog, const char* box, const char* text) {
+  if (auto* edit = Child<QLineEdit>(dialog, box)) edit->setText(QString::fromUtf8(text));
+}
+
+TEST(LocationsDialog, FirstRunShowsEveryToolsDefaultTopToBottom) {
+  struct Case {
+    Dialect dialect;
+    std::vector<std::string> texts;
+  };
+  const Case cases[] = {
+      {Dialect::Batch,
+       {"lame.exe", "tag.exe", "faad.exe", "mppdec.exe", "oggdec.exe", "flac.exe", "la.exe",
+        "lpac.exe", "mac.exe", "optimfrog.exe", "shorten.exe", "wvunpack.exe"}},
+      {Dialect::Sh,
+       {"lame", "dunefold-tag", "faad", "mpcdec", "oggdec", "flac", "la", "lpac", "mac",
+        "optimfrog", "shorten", "wvunpack"}},
+  };
+  const std::vector<std::string> names = {"lame",   "tag",       "faad",    "mppdec",
+                                          "oggdec", "flac",      "la",      "lpac",
+                                          "mac",    "optimfrog", "shorten", "wvunpack"};
+  for (const Case& c : cases) {
+    DialogFixture f(c.dialect);
+    // Read before the dialog was ever shown: loaded hidden, from nothing saved.
+    const ToolPaths tools = f.dialogs->Tools();
+    EXPECT_EQ(tools, DefaultToolPaths(c.dialect));
+    LocationsDialog* dialog = f.dialogs->LoadedLocations();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->isVisible());
+
+    // The rows as a person sees them: label, box and "..." on one line, in order.
+    const QList<QLineEdit*> found = dialog->findChildren<QLineEdit*>();
+    std::vector<QLineEdit*> boxes(found.begin(), found.end());
+    ASSERT_EQ(boxes.size(), 12u);
+    std::sort(boxes.begin(), boxes.end(),
+              [](QLineEdit* a, QLineEdit* b) { return a->y() < b->y(); });
+    for (std::size_t row = 0; row < 12; ++row) {
+      SCOPED_TRACE(names[row]);
+      EXPECT_EQ(boxes[row]->objectName().toStdString(), "txt" + names[row]);
+      EXPECT_EQ(boxes[row]->text().toStdString(), c.texts[row]);
+      auto* label = Child<QLabel>(*dialog, ("lbl" + names[row]).c_str());
+      auto* browse = Child<QPushButton>(*dialog, ("cmd" + names[row]).c_str());
+      ASSERT_TRUE(label && browse);
+      EXPECT_EQ(label->text().toStdString(), names[row]);
+      EXPECT_EQ(browse->text(), QStringLiteral("..."));
+      EXPECT_EQ(browse->y(), boxes[row]->y());
+      EXPECT_LT(label->x() + label->width(), boxes[row]->x());
+      EXPECT_LT(boxes[row]->x() + boxes[row]->width(), browse->x());
+    }
+  }
+}
+
+TEST(LocationsDialog, OkKeepsATypedPathAcrossARestartAndCancelDropsIt) {
+  DialogFixture f(Dialect::Batch);
+  WhenModal([](QDialog& d) {
+    EXPECT_EQ(d.objectName(), QStringLiteral("dlgLocations"));
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Locations"));
+    Type(d, "txtlame", "C:\\Tools\\lame.exe");
+    Type(d, "txtwvunpack", "D:\\WavPack 4\\wvunpack.exe");
+    Click(d, "OKButton");
+  });
+  f.dialogs->ShowLocations(nullptr);
+  EXPECT_EQ(f.dialogs->LoadedLocations(), nullptr) << "OK unloads the dialog";
+  EXPECT_NE(f.Ini().find("dlgLocations.txtlame.Value=C:\\Tools\\lame.exe\r\n"), std::string::npos)
+      << f.Ini();
+
+  f.Restart();
+  ToolPaths expected = DefaultToolPaths(Dialect::Batch);
+  expected[Tool::Lame] = "C:\\Tools\\lame.exe";
+  expected[Tool::Wvunpack] = "D:\\WavPack 4\\wvunpack.exe";
+  EXPECT_EQ(f.dialogs->Tools(), expected);
+
+  // Cancel and the close box drop what was typed; the next reader gets the last OK.
+  for (const char* how : {"Cancel", "close box"}) {
+    SCOPED_TRACE(how);
+    const std::string before = f.Ini();
+    WhenModal([how](QDialog& d) {
+      EXPECT_EQ(Text(d, "txtlame"), QStringLiteral("C:\\Tools\\lame.exe"));
+      Type(d, "txtlame", "E:\\elsewhere\\lame.exe");
+      Type(d, "txttag", "E:\\elsewhere\\tag.exe");
+      if (std::string_view(how) == "Cancel")
+        Click(d, "CancelButton");
+      else
+        d.close();
+    });
+    f.dialogs->ShowLocations(nullptr);
+    EXPECT_EQ(f.dialogs->LoadedLocations(), nullptr);
+    EXPECT_EQ(f.dialogs->Tools(), expected);
+    EXPECT_EQ(f.Ini(), before) << "nothing is saved";
+  }
+}
+
+TEST(LocationsDialog, EscDoesNothingAndEnterIsOk) {
+  DialogFixture f(Dialect::Batch);
+  WhenModal([](QDialog& d) {
+    Child<QLineEdit>(d, "txtflac")->setFocus();
+    Type(d, "txtflac", "C:\\FLAC\\flac.exe");
+    Press(d, Qt::Key_Escape);
+    EXPECT_TRUE(d.isVisible()) << "Esc leaves the dialog open";
+    Press(d, Qt::Key_Return);
+    EXPECT_FALSE(d.isVisible()) << "Enter is OK";
+  });
+  f.dialogs->ShowLocations(nullptr);
+  f.Restart();
+  EXPECT_EQ(f.dialogs->Tools()[Tool::Flac], "C:\\FLAC\\flac.exe");
+}
+
+TEST(LocationsDialog, AnEmptiedPathComesBackAsItsDefault) {
+  DialogFixture f(Dialect::Batch);
+  WhenModal([](QDialog& d) {
+    Type(d, "txtlame", "C:\\Tools\\lame.exe");
+    Click(d, "OKButton");
+  });
+  f.dialogs->ShowLocations(nullptr);
+  WhenModal([](QDialog& d) {
+    Type(d, "txtlame", "");
+    Click(d, "OKButton");
+  });
+  f.dialogs->ShowLocations(nullptr);
+  EXPECT_NE(f.Ini().find("dlgLocations.txtlame.Value=\r\n"), std::string::npos) << f.Ini();
+
+  f.Restart();
+  EXPECT_EQ(f.dialogs->Tools()[Tool::Lame], "lame.exe");
+  WhenModal([](QDialog& d) {
+    EXPECT_EQ(Text(d, "txtlame"), QStringLiteral("lame.exe"));
+    Click(d, "CancelButton");
+  });
+  f.dialogs->ShowLocations(nullptr);
+}
+
+TEST(LocationsDialog, BrowseTakesTheFolderAndTheFirstChosenFile) {
+  struct Case {
+    const char* what;
+    OpenDialogResult answer;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"one file", {1, {"lame.exe"}, "C:\\Tools\\", false}, "C:\\Tools\\lame.exe"},
+      {"a drive root", {1, {"lame.exe"}, "D:\\", false}, "D:\\lame.exe"},
+      {"two files", {2, {"a.exe", "b.exe"}, "C:\\Tools", false}, "C:\\Tools\\a.exe"},
+      {"a cancel", {}, "C:\\Old\\lame.exe"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DialogFixture f(Dialect::Batch);
+    f.fileDialogs.openAnswers.push_back(c.answer);
+    QWidget* shown = nullptr;
+    WhenModal([&](QDialog& d) {
+      shown = &d;
+      Type(d, "txtlame", "C:\\Old\\lame.exe");
+      Click(d, "cmdlame");
+      EXPECT_EQ(Text(d, "txtlame").toStdString(), c.expected);
+      EXPECT_EQ(Text(d, "txttag"), QStringLiteral("tag.exe")) << "other rows keep their text";
+      Click(d, "OKButton");
+    });
+    f.dialogs->ShowLocations(nullptr);
+    EXPECT_TRUE(f.messages.shown.empty()) << "nothing is reported";
+    ASSERT_EQ(f.fileDialogs.openFilters.size(), 1u);
+    EXPECT_EQ(f.fileDialogs.openFilters[0],
+              "lame.exe\0lame.exe\0Executable files (*.exe)\0*.exe\0All files (*.*)\0*.*"s);
+    EXPECT_EQ(f.fileDialogs.owners[0], shown) << "the dialog owns the file dialog";
+    EXPECT_EQ(f.dialogs->Tools()[Tool::Lame], c.expected);
+  }
+}
+
+TEST(LocationsDialog, EachBrowseButtonFillsItsOwnRowWithItsOwnFilter) {
+  DialogFixture f(Dialect::Batch);
+  for (std::size_t row = 0; row < kToolCount; ++row)
+    f.fileDialogs.openAnswers.push_back(
+        {1, {"pick" + std::to_string(row) + ".exe"}, "C:\\T\\", false});
+  WhenModal([](QDialog& d) {
+    for (const Tool tool : kLocationsRows) Click(d, ("cmd" + std::string(ToolName(tool))).c_str());
+    Click(d, "OKButton");
+  });
+  f.dialogs->ShowLocations(nullptr);
+  const ToolPaths tools = f.dialogs->Tools();
+  const ToolPaths defaults = DefaultToolPaths(Dialect::Batch);
+  ASSERT_EQ(f.fileDialogs.openFilters.size(), kToolCount);
+  for (std::size_t row = 0; row < kToolCount; ++row) {
+    const Tool tool = kLocationsRows[row];
+    SCOPED_TRACE(ToolName(tool));
+    EXPECT_EQ(tools[tool], "C:\\T\\pick" + std::to_string(row) + ".exe");
+    EXPECT_EQ(f.fileDialogs.openFilters[row], ToolBrowseFilter(defaults[tool]));
+    EXPECT_TRUE(f.fileDialogs.openFilters[row].starts_with(defaults[tool] + '\0' + defaults[tool]));
+  }
+}
+
+}  // namespace
+}  // namespace dunefold
