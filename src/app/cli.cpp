@@ -193,10 +193,10 @@ void ApplySavedSettings(const SavedJobSettings& saved, JobRequest& req) {
 std::string Absolute(const std::string& path, Dialect dialect) {
   if (dialect != NativeDialect() || path.empty()) return path;
   std::error_code ec;
-  const std::filesystem::path p(path);
+  const std::filesystem::path p = NativePath(path);
   if (p.is_absolute()) return path;
   const auto absolute = std::filesystem::absolute(p, ec);
-  return ec ? path : absolute.string();
+  return ec ? path : NativeText(absolute);
 }
 
 std::vector<SourceEntry> EntriesOf(const std::vector<std::string>& items, Dialect dialect) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -7,6 +8,13 @@
 #include "common/result.h"
 
 namespace dunefold {
+
+// The core's 8-bit texts name files as this system does. On Windows they are in the
+// ANSI code page, as the system's "A" functions take and give them (and as job scripts
+// and settings files store them); characters that the code page lacks come back as '?'.
+// On POSIX they are the bytes of the name as they are.
+std::filesystem::path NativePath(std::string_view text);
+std::string NativeText(const std::filesystem::path& path);
 
 // True when a normal (not hidden, not a folder) file matches the name or, with only a
 // folder given, when that folder exists. Empty texts are false without a search.

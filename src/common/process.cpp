@@ -5,6 +5,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "common/files.h"
+
 #ifdef _WIN32
 #include <windows.h>
 #include <shellapi.h>
@@ -33,13 +35,13 @@ std::string FindOnPath(const std::string& name) {
     const auto cut = rest.find(kListSep);
     const std::string_view dir = rest.substr(0, cut);
     if (!dir.empty()) {
-      const fs::path candidate = fs::path(std::string(dir)) / name;
+      const fs::path candidate = NativePath(dir) / NativePath(name);
       std::error_code ec;
       if (fs::is_regular_file(candidate, ec)) {
 #ifdef _WIN32
-        return candidate.string();
+        return NativeText(candidate);
 #else
-        if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
+        if (::access(candidate.c_str(), X_OK) == 0) return NativeText(candidate);
 #endif
       }
     }
@@ -52,17 +54,56 @@ std::string FindOnPath(const std::string& name) {
 #ifdef _WIN32
 
 namespace {
+
+// Quotes one argument so that the C runtime's parser of the started program gives it
+// back unchanged: backslashes are doubled only where a quote follows them.
 std::string QuoteForCommandLine(const std::string& arg) {
   std::string out = "\"";
+  std::size_t backslashes = 0;
   for (char c : arg) {
-    if (c == '"') out += '\\';
+    if (c == '\\') {
+      ++backslashes;
+    } else {
+      if (c == '"') out.append(backslashes + 1, '\\');
+      backslashes = 0;
+    }
     out += c;
   }
+  out.append(backslashes, '\\');
   return out + "\"";
 }
+
+// Starts the program (a full path, or empty to take it from the command line), waits
+// for it and returns its exit code; -1 when it cannot be started.
+int CreateAndWait(const std::string& program, std::string commandLine) {
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcessA(program.empty() ? nullptr : program.c_str(), commandLine.data(), nullptr,
+                      nullptr, TRUE, 0, nullptr, nullptr, &si, &pi))
+    return -1;
+  WaitForSingleObject(pi.hProcess, INFINITE);
+  DWORD code = 0;
+  GetExitCodeProcess(pi.hProcess, &code);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  return static_cast<int>(code);
+}
+
+// The command interpreter by its full path, so that no cmd.exe in the current folder
+// is taken in its place.
+std::string CommandInterpreter() {
+  if (const char* comspec = std::getenv("ComSpec"); comspec != nullptr && *comspec != '\0')
+    return comspec;
+  char system[MAX_PATH] = {};
+  const UINT n = GetSystemDirectoryA(system, MAX_PATH);
+  return std::string(system, n) + "\\cmd.exe";
+}
+
 }  // namespace
 
 Status SystemLauncher::Start(const std::string& scriptPath) {
+  // ShellExecute takes the file apart from its parameters, so the path needs no quotes.
   const auto result = reinterpret_cast<INT_PTR>(
       ShellExecuteA(nullptr, "open", scriptPath.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
   if (result <= 32) return Status::Failure("Cannot start the job script " + scriptPath);
@@ -73,35 +114,15 @@ int RunAndWait(const std::vector<std::string>& argv) {
   if (argv.empty()) return -1;
   std::string line;
   for (const auto& a : argv) line += (line.empty() ? "" : " ") + QuoteForCommandLine(a);
-  STARTUPINFOA si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si,
-                      &pi))
-    return -1;
-  WaitForSingleObject(pi.hProcess, INFINITE);
-  DWORD code = 0;
-  GetExitCodeProcess(pi.hProcess, &code);
-  CloseHandle(pi.hThread);
-  CloseHandle(pi.hProcess);
-  return static_cast<int>(code);
+  return CreateAndWait({}, line);
 }
 
 int RunScriptInForeground(const std::string& scriptPath) {
-  // cmd /c takes the rest of its line as one command: the quoted script path.
-  std::string line = "cmd /c \"" + scriptPath + "\"";
-  STARTUPINFOA si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si,
-                      &pi))
-    return -1;
-  WaitForSingleObject(pi.hProcess, INFINITE);
-  DWORD code = 0;
-  GetExitCodeProcess(pi.hProcess, &code);
-  CloseHandle(pi.hThread);
-  CloseHandle(pi.hProcess);
-  return static_cast<int>(code);
+  // cmd /c drops the first and the last quote of the rest of its line when that holds
+  // more than a bare quoted program path (a '&' or '^' in the folder, for one); the
+  // outer pair is there to be dropped, and the inner pair keeps the path whole.
+  const std::string cmd = CommandInterpreter();
+  return CreateAndWait(cmd, "cmd /c \"\"" + scriptPath + "\"\"");
 }
 
 #else

@@ -3,32 +3,8 @@
 #include "common/files.h"
 #include "jobs/script_dialect.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
 
 namespace dunefold {
-
-namespace {
-
-#ifdef _WIN32
-// Scripts are run by cmd, which reads the ANSI code page; our texts are UTF-8.
-std::string Utf8ToAnsi(const std::string& text) {
-  if (text.empty()) return text;
-  const int wideLen = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                          nullptr, 0);
-  if (wideLen <= 0) return text;
-  std::wstring wide(static_cast<std::size_t>(wideLen), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), wideLen);
-  const int len =
-      WideCharToMultiByte(CP_ACP, 0, wide.data(), wideLen, nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<std::size_t>(len), '\0');
-  WideCharToMultiByte(CP_ACP, 0, wide.data(), wideLen, out.data(), len, nullptr, nullptr);
-  return out;
-}
-#endif
-
-}  // namespace
 
 std::string JobScriptPath(const std::string& programFolder, Dialect dialect) {
   // The script is a file on this machine, whatever dialect it is written in.
@@ -37,11 +13,10 @@ std::string JobScriptPath(const std::string& programFolder, Dialect dialect) {
 }
 
 std::string JobScriptBytes(const std::string& scriptText, Dialect dialect) {
-  std::string bytes = scriptText + std::string(DialectFor(dialect).Eol());
-#ifdef _WIN32
-  if (dialect == Dialect::Batch) bytes = Utf8ToAnsi(bytes);
-#endif
-  return bytes;
+  // The texts that make up a script are already in the code page that its reader
+  // expects: on Windows the core's texts are ANSI (see NativePath), and cmd reads batch
+  // files byte for byte.
+  return scriptText + std::string(DialectFor(dialect).Eol());
 }
 
 Status RunJobScript(const std::string& programFolder, const std::string& scriptText,

@@ -14,8 +14,8 @@ enum class JobKind { Encode, Decode };
 // The path of the job script in the program folder (go.bat or go.sh).
 std::string JobScriptPath(const std::string& programFolder, Dialect dialect);
 
-// The bytes of the script file: the text, one line end, and for batch the system's
-// ANSI code page on Windows.
+// The bytes of the script file: the text and one line end. On Windows the text is in the
+// system's ANSI code page already, as every text of the core is there.
 std::string JobScriptBytes(const std::string& scriptText, Dialect dialect);
 
 // Writes the job script into the program folder (whole or not at all) and starts it.

@@ -98,7 +98,7 @@ std::string_view Unquote(std::string_view value) {
 
 std::optional<IniDocument> IniDocument::Open(const std::string& path) {
   std::error_code ec;
-  const auto status = std::filesystem::status(std::filesystem::path(path), ec);
+  const auto status = std::filesystem::status(NativePath(path), ec);
   if (status.type() == std::filesystem::file_type::not_found) return IniDocument();
   if (ec || !std::filesystem::is_regular_file(status)) return std::nullopt;
   auto bytes = ReadWholeFile(path, kMaxIniFileBytes);
@@ -195,7 +195,7 @@ Status WriteIniValue(const std::string& path, std::string_view section, std::str
 
 Status DeleteIniFile(const std::string& path) {
   std::error_code ec;
-  std::filesystem::remove(std::filesystem::path(path), ec);
+  std::filesystem::remove(NativePath(path), ec);
   if (ec) return Status::Failure("Cannot delete the settings file " + path + ": " + ec.message());
   return {};
 }

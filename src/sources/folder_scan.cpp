@@ -67,10 +67,10 @@ std::vector<std::string> ListFolderFiles(std::string_view folder, std::string_vi
   // One pass over the folder; the patterns then pick from it.
   std::vector<std::string> files;
   std::error_code ec;
-  for (fs::directory_iterator it(fs::path(dir), ec), end; !ec && it != end; it.increment(ec)) {
+  for (fs::directory_iterator it(NativePath(dir), ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code typeEc;
     if (it->is_directory(typeEc)) continue;
-    std::string name = it->path().filename().string();
+    std::string name = NativeText(it->path().filename());
     if (name == "." || name == ".." || AsciiLower(name) == "recycled") continue;
     files.push_back(std::move(name));
   }

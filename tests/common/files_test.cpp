@@ -42,7 +42,7 @@ TEST(PathExistsTest, FilesFoldersAndPatterns) {
 TEST(TempFolderTest, EndsInSeparatorAndExists) {
   const std::string temp = TempFolder();
   ASSERT_FALSE(temp.empty());
-  EXPECT_EQ(temp.back(), '/');
+  EXPECT_EQ(temp.back(), SeparatorOf(NativePathStyle()));
   EXPECT_TRUE(std::filesystem::is_directory(temp));
 }
 

@@ -42,7 +42,8 @@ TEST(RunJobScriptTest, FailuresNameThePath) {
   FakeLauncher launcher;
   const Status unwritable = RunJobScript(dir / "missing", "x", Dialect::Sh, launcher);
   ASSERT_FALSE(unwritable.ok());
-  EXPECT_NE(unwritable.message().find(dir / "missing/go.sh"), std::string::npos);
+  EXPECT_NE(unwritable.message().find((dir / "missing") + SeparatorOf(NativePathStyle()) + "go.sh"),
+            std::string::npos);
   EXPECT_TRUE(launcher.started.empty());
 
   launcher.result = Status::Failure("No terminal emulator was found for " + (dir / "go.sh"));

@@ -10,6 +10,10 @@ namespace {
 using testing::TempDir;
 using Names = std::vector<std::string>;
 
+// The folders below are real folders of this machine, taken apart in its own style.
+constexpr PathStyle kHere = NativePathStyle();
+const std::string kSep(1, SeparatorOf(kHere));
+
 TEST(WildcardTest, Matches) {
   EXPECT_TRUE(WildcardMatches("*.mp3", "a.mp3"));
   EXPECT_TRUE(WildcardMatches("*.mp3", "A.MP3"));
@@ -32,17 +36,17 @@ TEST(ListFolderFilesTest, GroupsByPatternAndSkipsFoldersAndOtherFiles) {
   dir.Write("recycled");
   dir.Write(".hidden.flac");
 
-  EXPECT_EQ(ListFolderFiles(dir.str(), kDropPatternList, PathStyle::Posix),
+  EXPECT_EQ(ListFolderFiles(dir.str(), kDropPatternList, kHere),
             (Names{"song.MP3", "a.wav", "b.wav", ".hidden.flac"}));
-  EXPECT_EQ(ListFolderFiles(dir.str() + "/", "*.wav;*.wav", PathStyle::Posix),
+  EXPECT_EQ(ListFolderFiles(dir.str() + kSep, "*.wav;*.wav", kHere),
             (Names{"a.wav", "b.wav", "a.wav", "b.wav"}));
-  EXPECT_EQ(ListFolderFiles(dir.str(), "*", PathStyle::Posix),
+  EXPECT_EQ(ListFolderFiles(dir.str(), "*", kHere),
             (Names{".hidden.flac", "a.wav", "b.wav", "notes.txt", "song.MP3"}));  // no "recycled"
 }
 
 TEST(ListFolderFilesTest, MissingFolderGivesNothing) {
   TempDir dir;
-  EXPECT_TRUE(ListFolderFiles(dir / "absent", kDropPatternList, PathStyle::Posix).empty());
+  EXPECT_TRUE(ListFolderFiles(dir / "absent", kDropPatternList, kHere).empty());
 }
 
 TEST(AddDroppedItemsTest, FoldersAndFilesInDropOrder) {
@@ -54,19 +58,19 @@ TEST(AddDroppedItemsTest, FoldersAndFilesInDropOrder) {
   const std::string empty = dir.MakeFolder("Empty");
   const std::string text = dir.Write("readme.txt");
 
-  const auto rows = AddDroppedItems({text, album, empty}, PathStyle::Posix);
+  const auto rows = AddDroppedItems({text, album, empty}, kHere);
   ASSERT_EQ(rows.size(), 3u);
-  EXPECT_EQ(rows[0], (SourceEntry{"readme.txt", dir.str() + "/"}));
-  EXPECT_EQ(rows[1], (SourceEntry{"02 b.ogg", album + "/"}));  // *.ogg comes before *.flac
-  EXPECT_EQ(rows[2], (SourceEntry{"01 a.flac", album + "/"}));
+  EXPECT_EQ(rows[0], (SourceEntry{"readme.txt", dir.str() + kSep}));
+  EXPECT_EQ(rows[1], (SourceEntry{"02 b.ogg", album + kSep}));  // *.ogg comes before *.flac
+  EXPECT_EQ(rows[2], (SourceEntry{"01 a.flac", album + kSep}));
 }
 
 TEST(AddDroppedItemsTest, FolderTextGetsASeparatorEvenWhenItHasOne) {
   TempDir dir;
   dir.Write("a.wav");
-  const auto rows = AddDroppedItems({dir.str() + "/"}, PathStyle::Posix);
+  const auto rows = AddDroppedItems({dir.str() + kSep}, kHere);
   ASSERT_EQ(rows.size(), 1u);
-  EXPECT_EQ(rows[0].folder, dir.str() + "//");
+  EXPECT_EQ(rows[0].folder, dir.str() + kSep + kSep);
 }
 
 TEST(AddDroppedItemsTest, PathsThatAreNoFolderBecomeFileRows) {

@@ -5,6 +5,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "common/files.h"
+
 namespace dunefold::testing {
 
 namespace fs = std::filesystem;
@@ -25,22 +27,28 @@ TempDir::~TempDir() {
   fs::remove_all(path_, ec);
 }
 
+std::string TempDir::str() const { return NativeText(path_); }
+
+std::string TempDir::operator/(const std::string& name) const {
+  return NativeText(path_ / NativePath(name));
+}
+
 std::string TempDir::Write(const std::string& relative, const std::string& bytes) const {
-  const fs::path p = path_ / relative;
+  const fs::path p = path_ / NativePath(relative);
   fs::create_directories(p.parent_path());
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
   out << bytes;
-  return p.string();
+  return NativeText(p);
 }
 
 std::string TempDir::MakeFolder(const std::string& relative) const {
-  const fs::path p = path_ / relative;
+  const fs::path p = path_ / NativePath(relative);
   fs::create_directories(p);
-  return p.string();
+  return NativeText(p);
 }
 
 std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(NativePath(path), std::ios::binary);
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();

@@ -14,9 +14,10 @@ class TempDir {
   TempDir& operator=(const TempDir&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
-  std::string str() const { return path_.string(); }
+  // Texts as the core takes them (see NativePath).
+  std::string str() const;
   // Path of a name inside the folder.
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+  std::string operator/(const std::string& name) const;
 
   // Creates a file (and its parent folders) holding the bytes.
   std::string Write(const std::string& relative, const std::string& bytes = {}) const;
