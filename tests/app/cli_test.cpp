@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "app/cli_worked_examples.h"
 #include "jobs/job_request.h"
 #include "support/temp_folder.h"
 
@@ -47,6 +48,22 @@ TEST(CliTest, PrintGivesTheScriptFileBytes) {
   EXPECT_EQ(run.out.substr(run.out.size() - 14), "echo.\r\npause\r\n");
 }
 
+class CliWorkedExampleTest : public ::testing::TestWithParam<testing::CliWorkedExample> {};
+
+TEST_P(CliWorkedExampleTest, PrintsTheSameBytesOnEveryHost) {
+  const CliRun run = RunCliWith(GetParam().args);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, CliWorkedExampleTest,
+                         ::testing::ValuesIn(testing::CliWorkedExamples()),
+                         [](const auto& example) { return example.param.name; });
+
+// The tests below that print or run without --dialect expect the sh dialect of a POSIX
+// host; the Windows suite (tests/windows) holds their batch counterparts.
+#ifndef _WIN32
 TEST(CliTest, PrintTouchesNothing) {
   TempDir dir;
   const CliRun run = RunCliWith({"encode", "--program-folder", dir.str(), "--output-folder",
@@ -56,6 +73,7 @@ TEST(CliTest, PrintTouchesNothing) {
             std::string::npos);
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
+#endif
 
 TEST(CliTest, FoldersSeparatorsToolsAndTags) {
   TempDir dir;
@@ -114,6 +132,13 @@ struct UsageCase {
   std::string errorPart;
 };
 
+// The dialect that cannot run on this host.
+#ifdef _WIN32
+constexpr const char* kForeignDialect = "sh";
+#else
+constexpr const char* kForeignDialect = "batch";
+#endif
+
 class CliUsageTest : public ::testing::TestWithParam<UsageCase> {};
 
 TEST_P(CliUsageTest, OneClearLineAndStatusTwo) {
@@ -134,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{{"encode", "--tool", "lame", "a.wav"}, "NAME=PATH"},
                       UsageCase{{"encode", "--dialect", "cmd", "a.wav"}, "batch or sh"},
                       UsageCase{{"encode", "--tag-method", "guess", "a.wav"}, "auto, custom"},
-                      UsageCase{{"encode", "--dialect", "batch", "a.wav"}, "--print"}));
+                      UsageCase{{"encode", "--dialect", kForeignDialect, "a.wav"}, "--print"}));
 
 TEST(CliTest, HelpAndVersion) {
   CliRun run = RunCliWith({"--help"});
@@ -145,6 +170,7 @@ TEST(CliTest, HelpAndVersion) {
   EXPECT_EQ(run.out, std::string("dunefold-cli ") + DUNEFOLD_VERSION_TEXT + "\n");
 }
 
+#ifndef _WIN32
 TEST(CliTest, RunsTheScriptAndReturnsItsStatus) {
   TempDir dir;
   const std::string lame = dir.Write("fake-lame", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args\"\nexit 3\n");
@@ -158,6 +184,7 @@ TEST(CliTest, RunsTheScriptAndReturnsItsStatus) {
   EXPECT_TRUE(std::filesystem::is_directory(dir / "out"));
   EXPECT_EQ(ReadFile(dir / "go.sh").rfind("#!/bin/sh\ncd '" + dir.str() + "'\n", 0), 0u);
 }
+#endif
 
 }  // namespace
 }  // namespace dunefold
@@ -165,6 +192,7 @@ TEST(CliTest, RunsTheScriptAndReturnsItsStatus) {
 namespace dunefold {
 namespace {
 
+#ifndef _WIN32
 TEST(CliTest, RelativePathsAreTakenFromTheCurrentFolder) {
   testing::TempDir dir;
   const auto old = std::filesystem::current_path();
@@ -177,6 +205,7 @@ TEST(CliTest, RelativePathsAreTakenFromTheCurrentFolder) {
             std::string::npos)
       << run.out;
 }
+#endif
 
 }  // namespace
 }  // namespace dunefold

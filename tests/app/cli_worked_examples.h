@@ -1,0 +1,68 @@
+#pragma once
+
+// The worked examples as dunefold-cli prints them: the same bytes on every host, since
+// --dialect batch and --program-folder say all that the host would otherwise choose.
+
+#include <string>
+#include <vector>
+
+namespace dunefold::testing {
+
+struct CliWorkedExample {
+  std::string name;
+  std::vector<std::string> args;
+  std::string bytes;  // what --print writes
+};
+
+inline const std::vector<CliWorkedExample>& CliWorkedExamples() {
+  static const std::vector<CliWorkedExample> examples = {
+      {"encode",
+       {"encode", "--dialect", "batch", "--program-folder", R"(D:\Apps\Enc)", "--switches", "-V 2",
+        "--output-folder", R"(F:\MP3)", "--pause", R"(E:\Rips\01 Intro.flac)",
+        R"(E:\Rips\02 Song.wav)", "--print"},
+       "@echo off\r\n"
+       "D:\r\n"
+       "cd \"D:\\Apps\\Enc\"\r\n"
+       "win2dos go.bat\r\n"
+       "\"flac.exe\" -dcs \"E:\\Rips\\01 Intro.flac\" | \"lame.exe\" -V 2 - \"F:\\MP3\\01 "
+       "Intro.mp3\"\r\n"
+       "echo -------------------------------------------------------------------------------\r\n"
+       "\"lame.exe\" -V 2 \"E:\\Rips\\02 Song.wav\" \"F:\\MP3\\02 Song.mp3\"\r\n"
+       "echo -------------------------------------------------------------------------------\r\n"
+       "echo.\r\n"
+       "pause\r\n"},
+      {"gapless",
+       {"encode", "--dialect", "batch", "--program-folder", R"(D:\Apps\Enc)", "--switches", "-V 2",
+        "--output-folder", R"(F:\MP3\)", "--pause", "--nogap", R"(E:\Rips\a.wav)",
+        R"(E:\Rips\b.wav)", "--separator", R"(E:\Rips\c.wav)", R"(E:\Rips\d.wav)", "--print"},
+       "@echo off\r\n"
+       "D:\r\n"
+       "cd \"D:\\Apps\\Enc\"\r\n"
+       "win2dos go.bat\r\n"
+       "\"lame.exe\" -V 2 --nogap \"E:\\Rips\\a.wav\" \"E:\\Rips\\b.wav\" --nogapout "
+       "\"F:\\MP3\"\r\n"
+       "echo -------------------------------------------------------------------------------\r\n"
+       "echo Encoding new album\r\n"
+       "echo -------------------------------------------------------------------------------\r\n"
+       "\"lame.exe\" -V 2 --nogap \"E:\\Rips\\c.wav\" \"E:\\Rips\\d.wav\" --nogapout "
+       "\"F:\\MP3\"\r\n"
+       "echo.\r\n"
+       "pause\r\n"},
+      {"decode",
+       {"decode", "--dialect", "batch", "--program-folder", R"(D:\Apps\Enc)", "--pause",
+        R"(E:\Rips\a.mp3)", R"(E:\Rips\b.flac)", "--print"},
+       "@echo off\r\n"
+       "D:\r\n"
+       "cd \"D:\\Apps\\Enc\"\r\n"
+       "win2dos go.bat\r\n"
+       "\"lame.exe\" --decode \"E:\\Rips\\a.mp3\" \"E:\\Rips\\a.wav\"\r\n"
+       "echo.\r\n"
+       "\"lame.exe\" --decode \"E:\\Rips\\b.flac\" \"E:\\Rips\\b.wav\"\r\n"
+       "echo.\r\n"
+       "echo.\r\n"
+       "pause\r\n"},
+  };
+  return examples;
+}
+
+}  // namespace dunefold::testing

@@ -1,0 +1,161 @@
+// dunefold-cli.exe as Windows users run it: printed scripts byte for byte, and real
+// jobs that cmd runs, with win2dos beside the program and stand-in tools that record
+// the arguments they receive.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/cli_worked_examples.h"
+#include "common/files.h"
+#include "support/temp_folder.h"
+#include "windows_support.h"
+
+namespace dunefold::testing {
+namespace {
+
+std::string CommandLine(const std::string& program, const std::vector<std::string>& args) {
+  std::string line = QuoteArgument(program);
+  for (const auto& a : args) line += " " + QuoteArgument(a);
+  return line;
+}
+
+class CliWindowsWorkedExampleTest : public ::testing::TestWithParam<CliWorkedExample> {};
+
+TEST_P(CliWindowsWorkedExampleTest, PrintsTheSameBytesAsOnLinux) {
+  const ProgramRun run = RunCapturing(CommandLine(AppProgram("dunefold-cli.exe"), GetParam().args));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, CliWindowsWorkedExampleTest,
+                         ::testing::ValuesIn(CliWorkedExamples()),
+                         [](const auto& example) { return example.param.name; });
+
+TEST(CliWindowsTest, BatchIsTheDefaultAndRelativePathsAreTakenFromTheCurrentFolder) {
+  TempDir dir;
+  const std::string cli = AppProgram("dunefold-cli.exe");
+  const ProgramRun run = RunCapturing(
+      CommandLine(cli, {"encode", "--output-folder", " out ", "a b.wav", "--print"}), dir.str());
+  EXPECT_EQ(run.status, 0);
+  const std::string program = cli.substr(0, cli.rfind('\\'));
+  EXPECT_EQ(run.out.rfind("@echo off\r\n" + program.substr(0, 2) + "\r\ncd \"" + program +
+                              "\"\r\nwin2dos go.bat\r\n",
+                          0),
+            0u)
+      << run.out;
+  EXPECT_NE(run.out.find("\"lame.exe\"  \"" + (dir / "a b.wav") + "\" \"" + (dir / "out") +
+                         "\\a b.mp3\"\r\n"),
+            std::string::npos)
+      << run.out;
+  // Printing writes nothing: no output folder, no go.bat.
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+  EXPECT_FALSE(PathExists(std::string("go.bat"), program));
+}
+
+// A program folder as the user installs it: dunefold-cli.exe and win2dos.exe side by
+// side; stand-in lame.exe and flac.exe in a folder of their own.
+class CliWindowsRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    program_ = dir_.MakeFolder("Prog & Co ^ 100%");
+    CopyFileOrThrow(AppProgram("dunefold-cli.exe"), program_ + "\\dunefold-cli.exe");
+    CopyFileOrThrow(AppProgram("win2dos.exe"), program_ + "\\win2dos.exe");
+    tools_ = dir_.MakeFolder("Tools & Co 'x'");
+    CopyFileOrThrow(HelperProgram("recording_tool.exe"), tools_ + "\\lame.exe");
+    CopyFileOrThrow(HelperProgram("recording_tool.exe"), tools_ + "\\flac.exe");
+    rips_ = dir_.MakeFolder("Rips 100% & ^ 'live'");
+    // e acute, N tilde, u acute, U umlaut: letters of code page 1252 that 437 has too.
+    wav_ = dir_.Write(
+        "Rips 100% & ^ 'live'\\01 Caf\xE9 & \xD1"
+        "and\xFA ^ 100%.wav",
+        "RIFF");
+    flac_ = dir_.Write(
+        "Rips 100% & ^ 'live'\\02 \xDC"
+        "ber 'x' %PATH%.flac",
+        "fLaC");
+    out_ = dir_ / "Out & 100% ^ \xE9";
+  }
+
+  std::vector<std::string> EncodeArgs(const std::string& extra = {}) const {
+    std::vector<std::string> args = {"encode",
+                                     "--switches",
+                                     "-b 128",
+                                     "--tool",
+                                     "lame=" + tools_ + "\\lame.exe",
+                                     "--tool",
+                                     "flac=" + tools_ + "\\flac.exe",
+                                     "--output-folder",
+                                     out_,
+                                     wav_,
+                                     flac_};
+    if (!extra.empty()) args.push_back(extra);
+    return args;
+  }
+
+  ProgramRun Cli(const std::vector<std::string>& args) const {
+    return RunCapturing(CommandLine(program_ + "\\dunefold-cli.exe", args));
+  }
+
+  std::string ExpectedLameArgs() const {
+    return "-b\n128\n" + wav_ + "\n" + out_ +
+           "\\01 Caf\xE9 & \xD1"
+           "and\xFA ^ 100%.mp3\n--\n" +
+           "-b\n128\n-\n" + out_ +
+           "\\02 \xDC"
+           "ber 'x' %PATH%.mp3\n--\n";
+  }
+
+  TempDir dir_;
+  std::string program_, tools_, rips_, wav_, flac_, out_;
+};
+
+TEST_F(CliWindowsRunTest, NamesReachTheToolsUnchanged) {
+  const ProgramRun printed = Cli(EncodeArgs("--print"));
+  ASSERT_EQ(printed.status, 0);
+  ASSERT_NE(printed.out.find("\xE9"), std::string::npos) << "the script is in the ANSI code page";
+
+  const ProgramRun run = Cli(EncodeArgs());
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(ReadFile(tools_ + "\\lame.exe.args"), ExpectedLameArgs()) << run.out;
+  EXPECT_EQ(ReadFile(tools_ + "\\flac.exe.args"), "-dcs\n" + flac_ + "\n--\n") << run.out;
+  EXPECT_TRUE(PathExists(std::nullopt, out_));
+
+  // The script was written as printed, then win2dos turned it into the OEM code page.
+  const std::string script = ReadFile(program_ + "\\go.bat");
+  ASSERT_EQ(script.size(), printed.out.size());
+  if (GetACP() == 1252 && GetOEMCP() == 437) {
+    const std::map<char, char> oem = {
+        {'\xE9', '\x82'}, {'\xD1', '\xA5'}, {'\xFA', '\xA3'}, {'\xDC', '\x9A'}};
+    std::string expected = printed.out;
+    for (char& c : expected) {
+      if (const auto it = oem.find(c); it != oem.end()) c = it->second;
+    }
+    EXPECT_EQ(script, expected);
+  }
+}
+
+TEST_F(CliWindowsRunTest, WithoutWin2dosAccentedLettersDoNotSurvive) {
+  if (GetACP() == GetOEMCP()) GTEST_SKIP() << "the two code pages are one here";
+  DeleteFileA((program_ + "\\win2dos.exe").c_str());
+  Cli(EncodeArgs());
+  // cmd reads the script in the OEM code page: the names arrive with other letters.
+  const std::string received = ReadFile(tools_ + "\\lame.exe.args");
+  EXPECT_FALSE(received.empty());
+  EXPECT_NE(received, ExpectedLameArgs());
+  EXPECT_EQ(received.find("Caf\xE9"), std::string::npos) << received;
+}
+
+TEST_F(CliWindowsRunTest, StopMessagesWriteNothing) {
+  const ProgramRun run = Cli({"encode", "--nogap", "--print", flac_});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  const ProgramRun separatorOnly = Cli({"encode", "--separator"});
+  EXPECT_EQ(separatorOnly.status, 1);
+  EXPECT_FALSE(PathExists(std::string("go.bat"), program_));
+}
+
+}  // namespace
+}  // namespace dunefold::testing
