@@ -269,7 +269,9 @@ void TagDialog::ShowHelp() {
   const std::string script =
       TagHelpScript(context_.programFolder, tagPath, context_.dialect, context_.helpPauseWanted);
   const std::string path = TagHelpScriptPath(context_.tempFolder, context_.dialect);
-  Status status = WriteFileAtomically(path, JobScriptBytes(script, context_.dialect));
+  Status status = context_.tempFolder.empty()
+                      ? Status::Failure("The temporary folder could not be found.")
+                      : WriteFileAtomically(path, JobScriptBytes(script, context_.dialect));
   // Nothing is started unless the whole script was written: an older file of that
   // name is not ours to run.
   if (status && context_.launcher != nullptr) status = context_.launcher->Start(path);

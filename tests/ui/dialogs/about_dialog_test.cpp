@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 
 #include "dialog_test_support.h"
+#include "ui/dialog_logic.h"
 #include "ui/dialogs/about_box_content.h"
 #include "ui/qt_form_view.h"
 
@@ -123,6 +126,15 @@ TEST(AboutBox, TextLinksLightUpUntilTheMouseReachesTheBackground) {
   ExpectLit(mail, false);
   ExpectLit(name, false);
   EXPECT_TRUE(links.opened.empty());
+}
+
+TEST(AboutBox, OpensInTheMiddleOfTheScreen) {
+  RecordingLinkOpener links;
+  AboutDialog box(nullptr, links);
+  box.show();
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  EXPECT_EQ(box.frameGeometry().topLeft(),
+            screen.topLeft() + CentredPosition(screen.size(), box.frameGeometry().size()));
 }
 
 TEST(AboutBox, EnterAndEscCloseIt) {

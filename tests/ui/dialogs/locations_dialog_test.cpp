@@ -76,6 +76,22 @@ TEST(LocationsDialog, FirstRunShowsEveryToolsDefaultTopToBottom) {
   }
 }
 
+TEST(LocationsDialog, KeyboardOrderIsOkCancelTheBoxesThenTheBrowseButtons) {
+  DialogFixture f(Dialect::Batch);
+  (void)f.dialogs->Tools();
+  LocationsDialog& d = *f.dialogs->LoadedLocations();
+  std::vector<std::string> order;
+  QWidget* w = Child<QWidget>(d, "OKButton");
+  do {
+    if (w->focusPolicy() & Qt::TabFocus) order.push_back(w->objectName().toStdString());
+    w = w->nextInFocusChain();
+  } while (w != Child<QWidget>(d, "OKButton") && order.size() < 40);
+  std::vector<std::string> expected = {"OKButton", "CancelButton"};
+  for (const char* kind : {"txt", "cmd"})
+    for (const Tool tool : kLocationsRows) expected.push_back(kind + std::string(ToolName(tool)));
+  EXPECT_EQ(order, expected);
+}
+
 TEST(LocationsDialog, OkKeepsATypedPathAcrossARestartAndCancelDropsIt) {
   DialogFixture f(Dialect::Batch);
   WhenModal([](QDialog& d) {

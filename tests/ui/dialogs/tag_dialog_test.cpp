@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -191,14 +192,41 @@ TEST(TagDialog, EscIsCancelAndTheCloseBoxDropsEditsToo) {
     EXPECT_EQ(f.dialogs->Tags().album, "");
   }
   EXPECT_EQ(f.Ini(), "");
+  // Enter is OK, also from the genre box.
   WhenModal([](QDialog& d) {
     Type(d, "txtYear", "2001");
     Child<QLineEdit>(d, "txtYear")->setFocus();
     Press(d, Qt::Key_Return);
   });
   f.dialogs->ShowTagConfiguration(nullptr);
+  WhenModal([](QDialog& d) {
+    auto* genre = Child<QComboBox>(d, "cmbGenre");
+    genre->setFocus();
+    QTest::keyClicks(d.focusWidget(), QStringLiteral("Dune Rock"));
+    Press(d, Qt::Key_Return);
+  });
+  f.dialogs->ShowTagConfiguration(nullptr);
   f.Restart();
-  EXPECT_EQ(f.dialogs->Tags().year, "2001") << "Enter is OK";
+  EXPECT_EQ(f.dialogs->Tags().year, "2001");
+  EXPECT_EQ(f.dialogs->Tags().genre, "Dune Rock");
+}
+
+TEST(TagDialog, KeyboardOrderRunsFromOkToTheOptionsText) {
+  DialogFixture f;
+  (void)f.dialogs->Tags();
+  TagDialog& d = *f.dialogs->LoadedTag();
+  std::vector<std::string> order;
+  QWidget* w = Child<QWidget>(d, "cmdOK");
+  do {
+    if (!w->objectName().isEmpty() && w->focusPolicy() & Qt::TabFocus)
+      order.push_back(w->objectName().toStdString());
+    w = w->nextInFocusChain();
+  } while (w != Child<QWidget>(d, "cmdOK") && order.size() < 40);
+  const std::vector<std::string> expected = {"cmdOK",       "cmdCancel", "cmdClear",  "txtArtist",
+                                             "txtAlbum",    "txtYear",   "cmbGenre",  "txtComment",
+                                             "cmdTagHelp",  "optAuto",   "optCustom", "txtScheme",
+                                             "optCopyTags", "chkOpts",   "txtOpts"};
+  EXPECT_EQ(order, expected);
 }
 
 TEST(TagDialog, GenreListOffersTheNamesInOrderAndKeepsTypedText) {
