@@ -17,3 +17,6 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 if [ -x "$here/scripts/fuzz.sh" ]; then
   "$here/scripts/fuzz.sh"
 fi
+
+# The Windows leg: cross-built with MinGW-w64, tested under Wine (skipped when they cannot be installed).
+"$here/scripts/windows-test.sh"

@@ -1,0 +1,59 @@
+#!/bin/sh
+# The Windows leg: cross-builds the core, dunefold-cli.exe, win2dos.exe and the tests
+# with MinGW-w64 and runs the tests under Wine, in a Wine prefix of its own inside the
+# build folder. When the cross compiler or Wine cannot be installed, it says so and
+# ends without failing; a failed test fails it.
+# Usage: scripts/windows-test.sh [BUILD_DIR]
+set -eu
+here=$(cd "$(dirname "$0")/.." && pwd)
+build="${1:-$here/build-mingw}"
+jobs=$(nproc 2>/dev/null || echo 2)
+
+packages="cmake ninja-build googletest g++-mingw-w64-x86-64 wine wine64"
+missing=""
+for p in $packages; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing="$missing $p"
+  fi
+done
+if [ -n "$missing" ]; then
+  echo "Windows leg: installing$missing"
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  if ! { $sudo apt-get update -qq &&
+         DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq $missing; }; then
+    echo "Windows leg skipped: could not install$missing"
+    exit 0
+  fi
+fi
+
+# The 64-bit loader itself: the 'wine' launcher warns on every start that the 32-bit
+# half is missing, which this leg does not need.
+emulator=/usr/lib/wine/wine64
+[ -x "$emulator" ] || emulator=$(command -v wine64 || command -v wine)
+server=$(dirname "$emulator")/wineserver
+[ -x "$server" ] || server=$(command -v wineserver || echo true)
+
+cmake -S "$here" -B "$build" -G Ninja \
+  -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-x86_64.cmake" \
+  -DCMAKE_CROSSCOMPILING_EMULATOR="$emulator" \
+  -DCMAKE_BUILD_TYPE=Release -DDUNEFOLD_WERROR=ON \
+  -DDUNEFOLD_BUILD_UI=OFF -DDUNEFOLD_BUILD_BENCH=OFF >/dev/null
+cmake --build "$build" -j "$jobs"
+
+# Console programs need no display; a UTF-8 locale gives Wine the code pages 1252 and
+# 437 of an English Windows, which the tests name.
+unset DISPLAY WAYLAND_DISPLAY
+export WINEPREFIX="$build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export LC_ALL=C.UTF-8 WINEARCH=win64
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  echo "Windows leg: creating the Wine prefix $WINEPREFIX"
+  "$emulator" wineboot -i >/dev/null 2>&1 || true
+  "$server" -w 2>/dev/null || true
+fi
+
+status=0
+ctest --test-dir "$build" --output-on-failure -j "$jobs" || status=$?
+# Stop this prefix's Wine server now rather than after its idle time.
+"$server" -k 2>/dev/null || true
+exit "$status"
