@@ -12,7 +12,8 @@ constexpr std::string_view kHelp = R"(Usage: dunefold-tag [OPTION]... FILE.mp3
 Writes the ID3 tags of an MP3 file: a new ID3v2.3 tag that holds only the fields
 below, and an ID3v1.1 tag beside it when the text fits one (Latin-1 characters;
 title, artist and album of at most 30 bytes; comment of at most 28; track 1 to
-255). Every tag the file had before is replaced, so nothing stale stays behind.
+255; a genre that the ID3v1 list lacks is kept in the ID3v2 tag only). Every tag
+the file had before is replaced, so nothing stale stays behind.
 
 Where the fields come from (one of):
   --auto --autoscheme   the file name, by the first automatic scheme that fits:

@@ -24,6 +24,7 @@
 
 #ifndef _WIN32
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #else
 #include <io.h>
@@ -277,6 +278,13 @@ Status WriteMp3Tags(const std::string& path, const TagFields& fields) {
   fs::copy_file(real, temp.path(), fs::copy_options::overwrite_existing, ec);
   if (!ec) fs::permissions(temp.path(), fs::status(real).permissions(), ec);
   if (ec) return Status::Failure(path + ": no copy can be made beside it to tag: " + ec.message());
+#ifndef _WIN32
+  // The copy takes the owner of the file too, where this user may give it (root may);
+  // otherwise it stays this user's, as any file this user rewrites.
+  if (struct stat info{}; ::stat(real.c_str(), &info) == 0) {
+    [[maybe_unused]] const int ignored = ::chown(temp.path().c_str(), info.st_uid, info.st_gid);
+  }
+#endif
 
   const bool withId3v1 = TextFitsId3v1(fields);
   bool id3v2Wanted = false;

@@ -293,16 +293,25 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
-TEST_F(TagTool, ALinkStaysALinkAndItsFileIsTagged) {
+TEST_F(TagTool, ALinkStaysALinkAndItsFileIsTaggedWithOwnerAndModeKept) {
   const std::string real = Mp3("real.mp3");
   const std::string link = tmp_ / "01 - Band - Song.mp3";
   fs::create_symlink(real, link);
   ASSERT_EQ(::chmod(real.c_str(), 0640), 0);
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(real.c_str(), 65534, 65534), 0);  // another user's file
+  }
+  struct stat before {};
+  ASSERT_EQ(::stat(real.c_str(), &before), 0);
   Tag({"--auto", "--autoscheme", link});  // the link's name is the one read
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(ReadMp3Tags(real).id3v2, Fields("1", "Band", "Song"));
   EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  struct stat after {};
+  ASSERT_EQ(::stat(real.c_str(), &after), 0);
+  EXPECT_EQ(after.st_uid, before.st_uid);
+  EXPECT_EQ(after.st_gid, before.st_gid);
   EXPECT_EQ(FolderListing(tmp_.str()),
             (std::vector<std::string>{"01 - Band - Song.mp3", "real.mp3"}));
 }
