@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/temp_folder.h"
 
@@ -59,11 +60,15 @@ TEST_P(TagToolBeside, IsTheDefaultOnlyWhenItCanRun) {
   EXPECT_EQ(DefaultToolPaths(Dialect::Batch, folder)[Tool::Tag], "tag.exe");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TagToolBeside,
-                         ::testing::Values(BesideCase{"program", true},
-                                           BesideCase{"nothing", false},
-                                           BesideCase{"not executable", false},
-                                           BesideCase{"folder", false}),
+std::vector<BesideCase> BesideCases() {
+  std::vector<BesideCase> cases = {{"program", true}, {"nothing", false}, {"folder", false}};
+#ifndef _WIN32
+  cases.push_back({"not executable", false});  // Windows has no execute permission
+#endif
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TagToolBeside, ::testing::ValuesIn(BesideCases()),
                          [](const ::testing::TestParamInfo<BesideCase>& param) {
                            std::string name = param.param.what;
                            for (char& ch : name) {
