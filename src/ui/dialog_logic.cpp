@@ -81,6 +81,17 @@ int PreselectedFilter(int rememberedPosition, int filterCount) {
   return 0;
 }
 
+int SelectedFilterPosition(const std::vector<FilterPair>& pairs, const QStringList& filters,
+                           const QString& selected) {
+  // The description first: the dialogs hide the patterns, and a whole filter such as
+  // "All files (*.*)" may also be another pair's description.
+  for (std::size_t i = 0; i < pairs.size(); ++i)
+    if (QString::fromStdString(pairs[i].description) == selected) return static_cast<int>(i) + 1;
+  for (qsizetype i = 0; i < filters.size(); ++i)
+    if (filters[i] == selected) return static_cast<int>(i) + 1;
+  return 0;
+}
+
 OpenDialogResult ShapeOpenDialogResult(const std::vector<std::string>& paths, PathStyle style) {
   OpenDialogResult result;
   if (paths.empty()) return result;

@@ -44,6 +44,12 @@ QStringList QtNameFilters(const std::vector<FilterPair>& pairs);
 // dialog of the run (1-based, 0 for none yet), or the first when it does not exist.
 int PreselectedFilter(int rememberedPosition, int filterCount);
 
+// The 1-based position of the filter a dialog reports as selected, 0 when none matches.
+// A dialog that hides the patterns reports the description alone, another the whole
+// filter; either is recognised, the description first.
+int SelectedFilterPosition(const std::vector<FilterPair>& pairs, const QStringList& filters,
+                           const QString& selected);
+
 // The result for the full paths a dialog confirmed (all in one folder); no paths is a
 // cancel.
 OpenDialogResult ShapeOpenDialogResult(const std::vector<std::string>& paths, PathStyle style);

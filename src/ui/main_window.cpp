@@ -144,6 +144,8 @@ MainWindow::MainWindow(std::string programFolder, MainWindowServices services, Q
 
 MainWindow::~MainWindow() = default;
 
+bool MainWindow::OnTopChecked() const { return chkOntop_->isChecked(); }
+
 QPushButton* MainWindow::MakeButton(QWidget* parent, const char* name, const char* caption,
                                     const char* toolTip) {
   auto* button = new QPushButton(QString::fromUtf8(caption), parent);
@@ -290,7 +292,8 @@ void MainWindow::Load() {
   // Reading the tag method loads the tag settings; with no method chosen, auto
   // detection is.
   TagSettings tags = services_.jobSettings->Tags();
-  if (tags.method != TagMethod::Custom && tags.method != TagMethod::Copy) {
+  if (tags.method != TagMethod::Custom && tags.method != TagMethod::Copy &&
+      tags.method != TagMethod::Auto) {
     tags.method = TagMethod::Auto;
     services_.jobSettings->SetTags(tags);
   }
@@ -423,7 +426,8 @@ void MainWindow::RunJob(JobKind kind) {
     txtPath_->setText(QString::fromStdString(request.outputFolder));
     if (kind == JobKind::Encode && request.tagging) services_.jobSettings->SetTags(request.tags);
   }
-  if (outcome.kind != JobOutcome::Kind::Delivered) services_.messages->Show(this, outcome.message);
+  if (outcome.kind != JobOutcome::Kind::Delivered)
+    services_.messages->Show(this, ProgramMessage(outcome.message));
 }
 
 void MainWindow::BrowseOutputFolder() {

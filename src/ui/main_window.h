@@ -57,6 +57,8 @@ class MainWindow final : public QWidget {
   ~MainWindow() override;
 
   const SourceListModel& Sources() const { return *model_; }
+  // Whether "On Top" is checked; the dialogs apply it to themselves when they load.
+  bool OnTopChecked() const;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -23,11 +23,27 @@ class FileDialogs {
   virtual std::string BrowseForFolder(QWidget* owner, std::string_view title) = 0;
 };
 
-// Message boxes: the text, an OK button only, the program title as caption.
+// The buttons a message box offers; the program's boxes offer OK alone.
+enum class MessageButtons { Ok };
+
+// What a message box shows.
+struct MessageBoxContent {
+  std::string title;
+  std::string text;
+  MessageButtons buttons = MessageButtons::Ok;
+  bool operator==(const MessageBoxContent&) const = default;
+};
+
+// The program's own message: its text under the program title, with OK only.
+inline MessageBoxContent ProgramMessage(std::string_view text) {
+  return {std::string(kProgramTitle), std::string(text), MessageButtons::Ok};
+}
+
+// Modal message boxes; tests record them instead.
 class MessageBoxes {
  public:
   virtual ~MessageBoxes() = default;
-  virtual void Show(QWidget* owner, std::string_view text) = 0;
+  virtual void Show(QWidget* owner, const MessageBoxContent& content) = 0;
 };
 
 // The Locations, Tag configuration and About dialogs, opened modally from the main

@@ -39,7 +39,8 @@ std::string ToNative(const QString& path) { return QDir::toNativeSeparators(path
 }  // namespace
 
 OpenDialogResult QtFileDialogs::ShowOpenDialog(QWidget* owner, std::string_view filterText) {
-  const QStringList filters = QtNameFilters(ParseFilterText(filterText));
+  const std::vector<FilterPair> pairs = ParseFilterText(filterText);
+  const QStringList filters = QtNameFilters(pairs);
   QFileDialog dialog(owner, QStringLiteral("Open"));
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFiles);
@@ -52,8 +53,8 @@ OpenDialogResult QtFileDialogs::ShowOpenDialog(QWidget* owner, std::string_view 
   dialog.installEventFilter(&centre);
   if (dialog.exec() != QDialog::Accepted) return {};
 
-  const auto chosen = filters.indexOf(dialog.selectedNameFilter());
-  if (chosen >= 0) rememberedFilter_ = static_cast<int>(chosen) + 1;
+  if (const int chosen = SelectedFilterPosition(pairs, filters, dialog.selectedNameFilter()))
+    rememberedFilter_ = chosen;
   std::vector<std::string> paths;
   for (const QString& path : dialog.selectedFiles()) paths.push_back(ToNative(path));
   return ShapeOpenDialogResult(paths, NativePathStyle());
@@ -65,10 +66,19 @@ std::string QtFileDialogs::BrowseForFolder(QWidget* owner, std::string_view titl
   return ShapeBrowsedFolder(ToNative(folder), NativePathStyle());
 }
 
-void QtMessageBoxes::Show(QWidget* owner, std::string_view text) {
-  QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(std::string(kProgramTitle)),
-                  QString::fromStdString(std::string(text)), QMessageBox::Ok, owner);
-  box.exec();
+std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* owner, const MessageBoxContent& content) {
+  QMessageBox::StandardButtons buttons = QMessageBox::NoButton;
+  switch (content.buttons) {
+    case MessageButtons::Ok:
+      buttons = QMessageBox::Ok;
+      break;
+  }
+  return std::make_unique<QMessageBox>(QMessageBox::NoIcon, QString::fromStdString(content.title),
+                                       QString::fromStdString(content.text), buttons, owner);
+}
+
+void QtMessageBoxes::Show(QWidget* owner, const MessageBoxContent& content) {
+  MakeMessageBox(owner, content)->exec();
 }
 
 void SetAlwaysOnTop(QWidget* window, int mode) {

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <memory>
+
 #include "ui/platform_services.h"
+
+class QMessageBox;
 
 namespace dunefold {
 
@@ -15,9 +19,12 @@ class QtFileDialogs final : public FileDialogs {
   int rememberedFilter_ = 0;  // 1-based; 0 until a dialog was confirmed
 };
 
+// The box QtMessageBoxes shows, built but not shown.
+std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* owner, const MessageBoxContent& content);
+
 class QtMessageBoxes final : public MessageBoxes {
  public:
-  void Show(QWidget* owner, std::string_view text) override;
+  void Show(QWidget* owner, const MessageBoxContent& content) override;
 };
 
 }  // namespace dunefold
