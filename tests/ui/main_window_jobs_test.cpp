@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <filesystem>
+
+#include "jobs/job_command.h"
+#include "jobs/job_request.h"
+#include "ui/source_list_model.h"
+#include "ui_fakes.h"
+
+namespace dunefold {
+namespace {
+
+using testing::ReadFile;
+using testing::TempDir;
+using testing::WindowFixture;
+namespace fs = std::filesystem;
+
+class WindowJobs : public ::testing::Test {
+ protected:
+  WindowJobs() { f.window->show(); }
+
+  void Add(std::vector<std::string> names, const std::string& folder) {
+    const int count = static_cast<int>(names.size());
+    f.fileDialogs.openAnswers.push_back({count, std::move(names), folder, false});
+    f.Click("cmdAdd");
+  }
+  void SetSwitches(const char* text) {
+    f.Find<QComboBox>("cmbPreset")->setEditText(QString::fromUtf8(text));
+  }
+  void SetOutput(const std::string& text) {
+    f.Find<QLineEdit>("txtPath")->setText(QString::fromStdString(text));
+  }
+  std::string Output() const { return f.Find<QLineEdit>("txtPath")->text().toStdString(); }
+  std::string ScriptPath() const { return JobScriptPath(f.programFolder, NativeDialect()); }
+
+  // What the builders make of the window's state, as the user set it up.
+  JobRequest Request(const std::string& outputFolder, bool gapless, bool tagging) const {
+    JobRequest request;
+    request.dialect = NativeDialect();
+    request.entries = f.window->Sources().List().Entries();
+    request.switchLine = f.Find<QComboBox>("cmbPreset")->currentText().toStdString();
+    request.outputFolder = outputFolder;
+    request.tools = f.jobSettings.tools;
+    request.gapless = gapless;
+    request.tagging = tagging;
+    request.tags = CleanTagSettings(f.jobSettings.tags);
+    request.programFolder = f.programFolder;
+    request.pauseWanted = true;  // the terminal stays open at the end
+    return request;
+  }
+
+  // A stop message in a box titled DUNEFOLD with OK alone; nothing written or started.
+  void ExpectStopped(std::string_view message) {
+    ASSERT_EQ(f.messages.shown.size(), 1u);
+    EXPECT_EQ(f.messages.shown[0].text, message);
+    EXPECT_EQ(f.messages.shown[0].title, "DUNEFOLD");
+    EXPECT_EQ(f.messages.shown[0].buttons, MessageButtons::Ok);
+    EXPECT_EQ(f.messages.owners[0], f.window.get());
+    EXPECT_FALSE(fs::exists(ScriptPath()));
+    EXPECT_TRUE(f.launcher.started.empty());
+    f.messages.shown.clear();
+    f.messages.owners.clear();
+  }
+
+  WindowFixture f;
+  TempDir music;
+};
+
+TEST_F(WindowJobs, EncodeWritesTheBuildersScriptAndStartsIt) {
+  Add({"01 Intro.flac", "it's 100%.wav"}, music.str());
+  SetSwitches("-V 2");
+  const std::string out = music / "out dir";
+  SetOutput("  " + out + " ");
+  f.Click("cmdGo");
+
+  EXPECT_TRUE(f.messages.shown.empty());
+  EXPECT_EQ(Output(), out + "/") << "the normalised folder is written back";
+  EXPECT_TRUE(fs::is_directory(out)) << "the output folder is created";
+  ASSERT_EQ(f.launcher.started, std::vector<std::string>{ScriptPath()});
+  const JobResult expected = BuildEncodeScript(Request(out + "/", false, false));
+  ASSERT_FALSE(expected.IsStop());
+  EXPECT_EQ(ReadFile(ScriptPath()), JobScriptBytes(expected.script, NativeDialect()));
+}
+
+TEST_F(WindowJobs, GaplessEncodeWithTagsCleansAndWritesThemBack) {
+  f.jobSettings.tags.method = TagMethod::Custom;
+  f.jobSettings.tags.scheme = "  N - T\n";
+  f.jobSettings.tags.album = "  Live\n";
+  Add({"a.wav", "b.wav"}, music.str() + "/");
+  f.Find<QCheckBox>("chkNogap")->click();
+  f.Find<QCheckBox>("chkTag")->click();
+  f.Click("cmdAlbum");
+  Add({"c.wav"}, music.str() + "/");
+  SetSwitches("-b 192");
+  const TagSettings typed = f.jobSettings.tags;
+  f.Click("cmdGo");
+
+  EXPECT_TRUE(f.messages.shown.empty());
+  EXPECT_EQ(Output(), "<< same as input folder >>");
+  EXPECT_EQ(f.jobSettings.tags, CleanTagSettings(typed));
+  EXPECT_EQ(f.jobSettings.tags.album, "Live");
+  JobRequest request = Request("<< same as input folder >>", true, true);
+  const JobResult expected = BuildEncodeScript(request);
+  ASSERT_FALSE(expected.IsStop());
+  EXPECT_EQ(ReadFile(ScriptPath()), JobScriptBytes(expected.script, NativeDialect()));
+  EXPECT_NE(expected.script.find("--nogap"), std::string::npos);
+  EXPECT_EQ(f.launcher.started.size(), 1u);
+}
+
+TEST_F(WindowJobs, DecodeWritesTheDecodeScript) {
+  Add({"a.mp3", "b.mp2"}, music.str());
+  f.jobSettings.tags.album = "  not cleaned by Decode ";
+  f.Find<QCheckBox>("chkTag")->click();
+  f.Click("cmdDecode");
+  EXPECT_TRUE(f.messages.shown.empty());
+  const JobResult expected = BuildDecodeScript(Request("<< same as input folder >>", false, true));
+  ASSERT_FALSE(expected.IsStop());
+  EXPECT_EQ(ReadFile(ScriptPath()), JobScriptBytes(expected.script, NativeDialect()));
+  EXPECT_EQ(f.jobSettings.tags.album, "  not cleaned by Decode ");
+  EXPECT_EQ(f.launcher.started, std::vector<std::string>{ScriptPath()});
+}
+
+TEST_F(WindowJobs, EmptyListStopsBeforeAnythingIsTouched) {
+  SetOutput("  /nowhere/at all ");
+  for (const char* button : {"cmdGo", "cmdDecode"}) {
+    f.Click(button);
+    ExpectStopped("Nothing to do!");
+    EXPECT_EQ(Output(), "  /nowhere/at all ") << button;
+  }
+}
+
+TEST_F(WindowJobs, EachStopMessageShowsAndNothingIsWritten) {
+  // Separators without No Gap stop Encode, and always stop Decode.
+  Add({"a.wav"}, music.str());
+  f.Find<QCheckBox>("chkNogap")->click();
+  f.Click("cmdAlbum");
+  f.Find<QCheckBox>("chkNogap")->click();
+  Add({"b.wav"}, music.str());
+  f.Click("cmdGo");
+  ExpectStopped("Album seperators only allowed in NOGAP mode");
+  f.Find<QCheckBox>("chkNogap")->click();
+  SetOutput(music / "wavs");
+  f.Click("cmdDecode");
+  ExpectStopped("Album seperators only allowed in NOGAP mode");
+
+  // No Gap with a file that is not WAV.
+  Add({"c.flac"}, music.str());
+  f.Click("cmdGo");
+  ExpectStopped("'No Gap' only works with WAV files");
+
+  // Copying tags in No Gap mode.
+  f.Click("cmdClear");
+  Add({"a.wav"}, music.str());
+  f.Find<QCheckBox>("chkTag")->click();
+  f.jobSettings.tags.method = TagMethod::Copy;
+  const std::string out = music / "made anyway";
+  SetOutput(out);
+  f.Click("cmdGo");
+  ExpectStopped("You can't copy tags from wav files!");
+  // What came before the builder stays done.
+  EXPECT_EQ(Output(), out + "/");
+  EXPECT_TRUE(fs::is_directory(out));
+}
+
+TEST_F(WindowJobs, StopLeavesAnEarlierScriptAsItWas) {
+  Add({"a.wav"}, music.str());
+  f.Click("cmdGo");
+  ASSERT_TRUE(f.messages.shown.empty());
+  const std::string before = ReadFile(ScriptPath());
+  f.Find<QCheckBox>("chkNogap")->click();
+  Add({"b.ogg"}, music.str());
+  f.Click("cmdGo");
+  ASSERT_EQ(f.messages.shown.size(), 1u);
+  EXPECT_EQ(f.messages.shown[0].text, "'No Gap' only works with WAV files");
+  EXPECT_EQ(ReadFile(ScriptPath()), before);
+  EXPECT_EQ(f.launcher.started.size(), 1u);
+}
+
+TEST_F(WindowJobs, LaunchFailureIsShownWithThePath) {
+  Add({"a.wav"}, music.str());
+  f.launcher.answer = Status::Failure("Cannot start xterm for the job script " + ScriptPath());
+  f.Click("cmdGo");
+  ASSERT_EQ(f.messages.shown.size(), 1u);
+  EXPECT_EQ(f.messages.shown[0].title, "DUNEFOLD");
+  EXPECT_EQ(f.messages.shown[0].buttons, MessageButtons::Ok);
+  EXPECT_NE(f.messages.shown[0].text.find(ScriptPath()), std::string::npos)
+      << f.messages.shown[0].text;
+  EXPECT_TRUE(fs::exists(ScriptPath())) << "the script stays written for the user to run";
+}
+
+TEST(WindowJobsWriteFailure, IsShownWithThePathAndNothingStarts) {
+  TempDir dir;
+  // A program folder that is a file: the script cannot be written into it.
+  const std::string notAFolder = dir.Write("plain file");
+  WindowFixture f(notAFolder);
+  f.fileDialogs.openAnswers.push_back({1, {"a.wav"}, dir.str(), false});
+  f.Click("cmdAdd");
+  f.Click("cmdGo");
+  ASSERT_EQ(f.messages.shown.size(), 1u);
+  const std::string path = JobScriptPath(notAFolder, NativeDialect());
+  EXPECT_NE(f.messages.shown[0].text.find(path), std::string::npos) << f.messages.shown[0].text;
+  EXPECT_EQ(f.messages.shown[0].title, "DUNEFOLD");
+  EXPECT_TRUE(f.launcher.started.empty());
+}
+
+}  // namespace
+}  // namespace dunefold

@@ -1,0 +1,325 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeView>
+#include <filesystem>
+
+#include "settings/form_state.h"
+#include "settings/presets.h"
+#include "ui_fakes.h"
+
+namespace dunefold {
+namespace {
+
+using testing::ReadFile;
+using testing::TempDir;
+using testing::WindowFixture;
+namespace fs = std::filesystem;
+
+std::string IniPath(const WindowFixture& f) { return FormStatePathIn(f.programFolder); }
+std::string PresetsPath(const WindowFixture& f) { return PresetsPathIn(f.programFolder); }
+
+// The lines of a CR LF text file.
+std::vector<std::string> Lines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    const auto end = bytes.find("\r\n", start);
+    lines.push_back(bytes.substr(start, end - start));
+    if (end == std::string::npos) break;
+    start = end + 2;
+  }
+  return lines;
+}
+
+TEST(MainWindowState, FirstCloseWritesTheKeysInTheirOrder) {
+  WindowFixture f;
+  f.window->move(80, 60);  // 1200, 900 twips
+  f.window->show();
+  f.Find<QPushButton>("chkOntop")->click();
+  f.Find<QCheckBox>("chkTag")->click();
+  f.Find<QComboBox>("cmbPreset")->setEditText(QStringLiteral("-b 192"));
+  f.Find<QLineEdit>("txtPath")->setText(QStringLiteral("D:\\Music\\Encoded\\"));
+  const int column = f.Find<QTreeView>("lvMp3")->header()->sectionSize(0);
+  f.Close();
+
+  const std::vector<std::string> expected = {
+      "[Form Data]",
+      "frmMain.Left=1200",
+      "frmMain.Top=900",
+      "frmMain.Height=4900",
+      "frmMain.Width=6135",
+      "frmMain.Tag=",
+      "frmMain.WindowState=",
+      "[Control Data]",
+      "frmMain.lvMp3.ColumnHeader.Item(1).Width=" + std::to_string(column * 15),
+      "frmMain.chkNogap.Value=0",
+      "frmMain.chkTag.Value=1",
+      "frmMain.cmbPreset.Value=-b 192",
+      "frmMain.chkOntop.Value=1",
+      "frmMain.txtPath.Value=D:\\Music\\Encoded\\",
+  };
+  EXPECT_EQ(Lines(ReadFile(IniPath(f))), expected);
+  // The presets file is written at every closing, empty when there are none.
+  ASSERT_TRUE(fs::exists(PresetsPath(f)));
+  EXPECT_EQ(ReadFile(PresetsPath(f)), "");
+  EXPECT_EQ(f.jobSettings.unloadCalls, 1) << "the dialogs' settings are dropped unsaved";
+}
+
+TEST(MainWindowState, CloseAndReopenBringsEverythingBack) {
+  WindowFixture f;
+  f.window->move(90, 45);
+  f.window->resize(600, 420);
+  f.window->show();
+  f.Find<QCheckBox>("chkNogap")->click();
+  f.Find<QCheckBox>("chkTag")->click();
+  f.Find<QPushButton>("chkOntop")->click();
+  auto* presets = f.Find<QComboBox>("cmbPreset");
+  for (const char* line : {"-V 2", "  --preset extreme  "}) {
+    presets->setEditText(QString::fromLatin1(line));
+    f.Click("cmd_AddPreset");
+  }
+  presets->setEditText(QStringLiteral("-b 320 -q 0"));
+  f.Find<QLineEdit>("txtPath")->setText(QStringLiteral("/home/me/mp3 out/"));
+  const int column = f.Find<QTreeView>("lvMp3")->header()->sectionSize(0);
+  f.Reopen();
+
+  EXPECT_EQ(f.window->pos(), QPoint(90, 45));
+  EXPECT_EQ(f.window->size(), QSize(600, 420));
+  EXPECT_TRUE(f.Find<QCheckBox>("chkNogap")->isChecked());
+  EXPECT_TRUE(f.Find<QCheckBox>("chkTag")->isChecked());
+  EXPECT_TRUE(f.Find<QPushButton>("chkOntop")->isChecked());
+  EXPECT_TRUE(f.window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_TRUE(f.Find("cmdAlbum")->isEnabled()) << "No Gap was checked at the last close";
+  presets = f.Find<QComboBox>("cmbPreset");
+  EXPECT_EQ(presets->currentText().toStdString(), "-b 320 -q 0");
+  ASSERT_EQ(presets->count(), 2);
+  EXPECT_EQ(presets->itemText(0).toStdString(), "-V 2");
+  EXPECT_EQ(presets->itemText(1).toStdString(), "--preset extreme");
+  EXPECT_EQ(f.Find<QLineEdit>("txtPath")->text().toStdString(), "/home/me/mp3 out/");
+  f.window->show();
+  EXPECT_EQ(f.Find<QTreeView>("lvMp3")->header()->sectionSize(0), column);
+  EXPECT_EQ(ReadFile(PresetsPath(f)), "-V 2\r\n--preset extreme\r\n");
+}
+
+TEST(MainWindowState, MaximisedWindowComesBackMaximisedOverItsNormalPlace) {
+  WindowFixture f;
+  f.window->move(30, 15);
+  f.window->resize(500, 400);
+  f.window->show();
+  f.Close();  // a normal close records the normal placement
+  f.Reopen();
+  f.window->showMaximized();
+  QTest::qWait(20);
+  f.Reopen();
+  const std::string ini = ReadFile(IniPath(f));
+  EXPECT_NE(ini.find("frmMain.WindowState=2\r\n"), std::string::npos);
+  EXPECT_NE(ini.find("frmMain.Width=7635\r\n"), std::string::npos);
+  EXPECT_TRUE(f.window->windowState().testFlag(Qt::WindowMaximized));
+  f.window->showNormal();
+  QTest::qWait(20);
+  EXPECT_EQ(f.window->size(), QSize(500, 400));
+}
+
+TEST(MainWindowState, BadlyFormedFileLeavesTheDesign) {
+  TempDir dir;
+  dir.Write("dunefold.ini",
+            "[Form Data]\r\nfrmMain.Left=99999\r\nfrmMain.Width=8000\r\n[Control Data]\r\n"
+            "frmMain.chkNogap.Value=x\r\nfrmMain.chkTag.Value=1\r\n");
+  WindowFixture f(dir.str());
+  EXPECT_EQ(f.window->size(), QSize(400, 300)) << "a bad Left ends the window's own keys";
+  EXPECT_FALSE(f.Find<QCheckBox>("chkNogap")->isChecked());
+  EXPECT_FALSE(f.Find("cmdAlbum")->isEnabled());
+  EXPECT_TRUE(f.Find<QCheckBox>("chkTag")->isChecked()) << "later controls still restored";
+}
+
+TEST(MainWindowState, StartUpChoosesAutoDetectionWhenNoOtherMethodIs) {
+  struct Case {
+    TagMethod before, after;
+    int writes;
+  };
+  for (const Case c :
+       {Case{TagMethod::None, TagMethod::Auto, 1}, Case{TagMethod::Auto, TagMethod::Auto, 0},
+        Case{TagMethod::Custom, TagMethod::Custom, 0}, Case{TagMethod::Copy, TagMethod::Copy, 0}}) {
+    TempDir dir;
+    WindowFixture f(dir.str());
+    f.jobSettings.tags.method = c.before;
+    f.jobSettings.setTagsCalls = 0;
+    f.Reopen();
+    EXPECT_EQ(f.jobSettings.tags.method, c.after);
+    EXPECT_EQ(f.jobSettings.setTagsCalls, c.writes);
+  }
+}
+
+TEST(MainWindowState, OnTopToggleSetsTheWindowAtOnce) {
+  WindowFixture f;
+  f.window->show();
+  auto* onTop = f.Find<QPushButton>("chkOntop");
+  EXPECT_FALSE(f.window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  onTop->click();
+  EXPECT_TRUE(f.window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_TRUE(f.window->OnTopChecked());
+  EXPECT_TRUE(f.window->isVisible());
+  onTop->click();
+  EXPECT_FALSE(f.window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_FALSE(f.window->OnTopChecked());
+}
+
+TEST(MainWindowState, OutputFolderPlaceholderOutByClickBackWhenLeftEmpty) {
+  WindowFixture f;
+  f.window->show();
+  QApplication::setActiveWindow(f.window.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.window.get()));
+  auto* path = f.Find<QLineEdit>("txtPath");
+  auto* presets = f.Find<QComboBox>("cmbPreset");
+  const QString placeholder = QStringLiteral("<< same as input folder >>");
+
+  // Tabbing in leaves it.
+  presets->setFocus(Qt::OtherFocusReason);
+  path->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(path->text(), placeholder);
+
+  QTest::mouseClick(path, Qt::LeftButton);
+  EXPECT_EQ(path->text(), QString());
+  presets->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(path->text(), placeholder) << "left empty: the placeholder comes back";
+
+  QTest::mouseClick(path, Qt::LeftButton);
+  QTest::keyClicks(path, QStringLiteral("/srv/mp3/"));
+  presets->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(path->text().toStdString(), "/srv/mp3/");
+  QTest::mouseClick(path, Qt::LeftButton);
+  EXPECT_EQ(path->text().toStdString(), "/srv/mp3/") << "a click takes out only the placeholder";
+
+  // Blanks are not empty; a placeholder in another letter case is no placeholder.
+  path->setText(QStringLiteral("  "));
+  presets->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(path->text().toStdString(), "  ");
+  path->setText(QStringLiteral("<< Same as input folder >>"));
+  QTest::mouseClick(path, Qt::LeftButton);
+  EXPECT_EQ(path->text().toStdString(), "<< Same as input folder >>");
+}
+
+TEST(MainWindowState, BrowseSetsTheFolderCancelKeepsTheText) {
+  WindowFixture f;
+  auto* path = f.Find<QLineEdit>("txtPath");
+  f.fileDialogs.folderAnswers.push_back("/home/me/mp3/");
+  f.Click("Command1");
+  EXPECT_EQ(path->text().toStdString(), "/home/me/mp3/");
+  f.Click("Command1");  // cancelled
+  EXPECT_EQ(path->text().toStdString(), "/home/me/mp3/");
+  EXPECT_EQ(f.fileDialogs.browseTitles,
+            (std::vector<std::string>{"Select an output folder", "Select an output folder"}));
+  EXPECT_EQ(f.fileDialogs.owners[0], f.window.get());
+}
+
+TEST(MainWindowState, DialogButtonsOpenTheirDialogs) {
+  WindowFixture f;
+  f.Click("cmdConfig");
+  f.Click("cmdConf");
+  f.Click("cmdAbout");
+  EXPECT_EQ(f.dialogs.opened,
+            (std::vector<std::string>{"Locations", "Tag configuration", "About"}));
+}
+
+class PresetButtons : public ::testing::Test {
+ protected:
+  PresetButtons() {
+    dir.Write("presets.cfg", "-V 2\r\n\r\n  -b 320  \r\n--preset standard\r\n");
+    f = std::make_unique<WindowFixture>(dir.str());
+    f->window->show();
+    box = f->Find<QComboBox>("cmbPreset");
+  }
+  std::vector<std::string> Items() const {
+    std::vector<std::string> items;
+    for (int i = 0; i < box->count(); ++i) items.push_back(box->itemText(i).toStdString());
+    return items;
+  }
+  // Picks item `index` as the user does, with the arrow keys.
+  void Pick(int index) {
+    box->setFocus();
+    box->setCurrentIndex(index == 0 ? 1 : index - 1);
+    QTest::keyClick(box, index == 0 ? Qt::Key_Up : Qt::Key_Down);
+    ASSERT_EQ(box->currentIndex(), index);
+  }
+
+  TempDir dir;
+  std::unique_ptr<WindowFixture> f;
+  QComboBox* box = nullptr;
+};
+
+TEST_F(PresetButtons, LoadedAddedAndRemoved) {
+  EXPECT_EQ(Items(), (std::vector<std::string>{"-V 2", "  -b 320  ", "--preset standard"}));
+  EXPECT_EQ(box->currentText().toStdString(), "") << "the file does not touch the text";
+
+  // "+" adds the text without its blanks, even twice.
+  box->setEditText(QStringLiteral("  -q 2 "));
+  f->Click("cmd_AddPreset");
+  f->Click("cmd_AddPreset");
+  EXPECT_EQ(Items(),
+            (std::vector<std::string>{"-V 2", "  -b 320  ", "--preset standard", "-q 2", "-q 2"}));
+  EXPECT_EQ(box->currentText().toStdString(), "  -q 2 ");
+
+  // "-" after typing removes nothing.
+  f->Click("cmd_RmvPreset");
+  EXPECT_EQ(Items().size(), 5u);
+
+  // Picking the third, "+" then "-": the picked one goes, the box shows the one before.
+  Pick(2);
+  EXPECT_EQ(box->currentText().toStdString(), "--preset standard");
+  f->Click("cmd_AddPreset");
+  f->Click("cmd_RmvPreset");
+  EXPECT_EQ(Items(),
+            (std::vector<std::string>{"-V 2", "  -b 320  ", "-q 2", "-q 2", "--preset standard"}));
+  EXPECT_EQ(box->currentText().toStdString(), "  -b 320  ");
+  // Removing the first empties the box.
+  Pick(0);
+  f->Click("cmd_RmvPreset");
+  EXPECT_EQ(Items().front(), "  -b 320  ");
+  EXPECT_EQ(box->currentText().toStdString(), "");
+
+  f->Close();
+  EXPECT_EQ(ReadFile(dir / "presets.cfg"), "  -b 320  \r\n-q 2\r\n-q 2\r\n--preset standard\r\n");
+}
+
+TEST_F(PresetButtons, DropDownAsWideAsTheWidestPreset) {
+  const QString wide = QStringLiteral("--preset insane -q 0 --lowpass 22 --resample 48 -m j ") +
+                       QStringLiteral("--noreplaygain --strictly-enforce-ISO --id3v2-only");
+  box->setEditText(wide);
+  f->Click("cmd_AddPreset");
+  box->showPopup();
+  const int expected = QFontMetrics(f->window->font()).horizontalAdvance(wide) + 30;
+  EXPECT_GT(expected, box->width());
+  EXPECT_EQ(box->view()->minimumWidth(), expected);
+  box->hidePopup();
+}
+
+TEST(PresetDropDown, NoPresetsOpensAsWideAsTheBox) {
+  WindowFixture f;
+  f.window->show();
+  auto* box = f.Find<QComboBox>("cmbPreset");
+  box->showPopup();
+  EXPECT_EQ(box->view()->minimumWidth(), box->width());
+  box->hidePopup();
+}
+
+TEST(MainWindowState, UnreadablePresetsFileIsNotReplacedAtClosing) {
+  TempDir dir;
+  const std::string presets = dir.MakeFolder("presets.cfg");  // exists, cannot be read
+  WindowFixture f(dir.str());
+  EXPECT_EQ(f.Find<QComboBox>("cmbPreset")->count(), 0);
+  f.Close();
+  EXPECT_TRUE(fs::is_directory(presets));
+  EXPECT_TRUE(fs::exists(dir / "dunefold.ini")) << "the form state is still saved";
+}
+
+}  // namespace
+}  // namespace dunefold

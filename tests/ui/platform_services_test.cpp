@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <functional>
+
+#include "support/temp_folder.h"
+#include "ui/main_window.h"
+#include "ui/qt_platform_services.h"
+
+namespace dunefold {
+namespace {
+
+TEST(MessageBoxes, ProgramTitleTextAndOkAlone) {
+  const MessageBoxContent content = ProgramMessage("Nothing to do!");
+  EXPECT_EQ(content, (MessageBoxContent{"DUNEFOLD", "Nothing to do!", MessageButtons::Ok}));
+
+  QWidget owner;
+  const auto box = MakeMessageBox(&owner, content);
+  EXPECT_EQ(box->windowTitle().toStdString(), "DUNEFOLD");
+  EXPECT_EQ(box->text().toStdString(), "Nothing to do!");
+  EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+  EXPECT_EQ(box->buttons().size(), 1);
+  EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
+  EXPECT_EQ(box->parentWidget(), &owner);
+}
+
+TEST(SetAlwaysOnTop, ModeOneKeepsTheWindowAboveModeZeroReleasesIt) {
+  QWidget window;
+  window.show();
+  SetAlwaysOnTop(&window, 1);
+  EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_TRUE(window.isVisible()) << "changing the flag must not leave the window hidden";
+  SetAlwaysOnTop(&window, 1);
+  EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  SetAlwaysOnTop(&window, 0);
+  EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_TRUE(window.isVisible());
+}
+
+// Runs `act` on the modal file dialog as soon as it is shown.
+void OnceDialogShows(std::function<void(QFileDialog&)> act) {
+  auto poll = std::make_shared<std::function<void()>>();
+  *poll = [act, poll] {
+    if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+      act(*dialog);
+      return;
+    }
+    QTimer::singleShot(10, *poll);
+  };
+  QTimer::singleShot(0, *poll);
+}
+
+class QtFileDialogsTest : public ::testing::Test {
+ protected:
+  QtFileDialogsTest() {
+    for (const char* name : {"a.wav", "b.flac", "c.txt"}) folder.Write(name);
+  }
+  QString Path(const char* name) const { return QString::fromStdString(folder / name); }
+
+  testing::TempDir folder;
+  QWidget owner;
+  QtFileDialogs dialogs;
+};
+
+TEST_F(QtFileDialogsTest, ConfirmedFilterIsPreselectedNextTimeAndTheDialogIsCentred) {
+  const std::string filter = AudioFileFilter();
+  QString firstShown;
+  QPoint position;
+  QPoint centred;
+  OnceDialogShows([&](QFileDialog& dialog) {
+    firstShown = dialog.selectedNameFilter();
+    position = dialog.pos();
+    centred = CentredPosition(QGuiApplication::primaryScreen()->geometry().size(),
+                              dialog.frameGeometry().size());
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "Open");
+    EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFiles);
+    dialog.setDirectory(QString::fromStdString(folder.str()));
+    dialog.selectNameFilter(dialog.nameFilters().at(7));  // FLAC
+    dialog.selectFile(Path("b.flac"));
+    QMetaObject::invokeMethod(&dialog, "accept");
+  });
+  const OpenDialogResult first = dialogs.ShowOpenDialog(&owner, filter);
+  EXPECT_TRUE(firstShown.startsWith(QStringLiteral("All supported file types")))
+      << firstShown.toStdString();
+  EXPECT_EQ(position, centred);
+  EXPECT_FALSE(first.Cancelled);
+  EXPECT_EQ(first.Count, 1);
+  EXPECT_EQ(first.FileNames, std::vector<std::string>{"b.flac"});
+  EXPECT_EQ(first.Folder, folder.str() + "/");
+
+  // A dialog with another filter (as the Locations dialog has) starts with the same
+  // position; a cancelled one leaves the remembered position alone.
+  QString secondShown;
+  OnceDialogShows([&](QFileDialog& dialog) {
+    secondShown = dialog.selectedNameFilter();
+    dialog.reject();
+  });
+  const OpenDialogResult cancelled = dialogs.ShowOpenDialog(&owner, filter);
+  EXPECT_TRUE(secondShown.startsWith(QStringLiteral("FLAC files (*.flac)")))
+      << secondShown.toStdString();
+  EXPECT_TRUE(cancelled.Cancelled);
+  EXPECT_EQ(cancelled.Count, 0);
+  EXPECT_TRUE(cancelled.FileNames.empty());
+  EXPECT_EQ(cancelled.Folder, "");
+
+  QString thirdShown;
+  OnceDialogShows([&](QFileDialog& dialog) {
+    thirdShown = dialog.selectedNameFilter();
+    dialog.reject();
+  });
+  dialogs.ShowOpenDialog(&owner, filter);
+  EXPECT_TRUE(thirdShown.startsWith(QStringLiteral("FLAC files (*.flac)")))
+      << thirdShown.toStdString();
+
+  // A filter with fewer pairs than the remembered position starts with its first.
+  QString shortShown;
+  OnceDialogShows([&](QFileDialog& dialog) {
+    shortShown = dialog.selectedNameFilter();
+    dialog.reject();
+  });
+  dialogs.ShowOpenDialog(&owner, "Programs|*.exe|All files|*.*");
+  EXPECT_TRUE(shortShown.startsWith(QStringLiteral("Programs"))) << shortShown.toStdString();
+}
+
+TEST_F(QtFileDialogsTest, EmptyFilterOffersAllFiles) {
+  QStringList offered;
+  OnceDialogShows([&](QFileDialog& dialog) {
+    offered = dialog.nameFilters();
+    dialog.reject();
+  });
+  dialogs.ShowOpenDialog(&owner, "");
+  ASSERT_EQ(offered.size(), 1);
+  EXPECT_TRUE(offered[0].startsWith(QStringLiteral("All Files (*.*)"))) << offered[0].toStdString();
+}
+
+}  // namespace
+}  // namespace dunefold

@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDropEvent>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QMimeData>
+#include <QTest>
+#include <QTreeView>
+#include <QUrl>
+
+#include "ui/dialog_logic.h"
+#include "ui/main_window.h"
+#include "ui/source_list_model.h"
+#include "ui/source_list_view.h"
+#include "ui_fakes.h"
+
+namespace dunefold {
+namespace {
+
+using testing::TempDir;
+using testing::WindowFixture;
+
+constexpr char kSep = '/';
+
+class SourceListUi : public ::testing::Test {
+ protected:
+  SourceListUi() {
+    f.window->show();
+    list = f.Find<QTreeView>("lvMp3");
+  }
+
+  // Rows a.wav .. e.wav in /music/.
+  void AddFive() {
+    f.fileDialogs.openAnswers.push_back(
+        {5, {"a.wav", "b.wav", "c.wav", "d.wav", "e.wav"}, "/music", false});
+    f.Click("cmdAdd");
+  }
+  void Select(std::initializer_list<int> rows, int current) {
+    QItemSelectionModel* selection = list->selectionModel();
+    selection->clearSelection();
+    selection->setCurrentIndex(list->model()->index(current, 0), QItemSelectionModel::NoUpdate);
+    for (const int row : rows)
+      selection->select(list->model()->index(row, 0),
+                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  }
+  std::vector<int> SelectedRows() const {
+    std::vector<int> rows;
+    for (const QModelIndex& index : list->selectionModel()->selectedRows())
+      rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+  }
+  bool ColumnSpansList() const {
+    return list->header()->sectionSize(0) == list->viewport()->width();
+  }
+  void Drop(const std::vector<std::string>& paths) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const auto& path : paths) urls << QUrl::fromLocalFile(QString::fromStdString(path));
+    data.setUrls(urls);
+    const QPoint at = list->viewport()->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted()) << "file drops are taken";
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &drop);
+  }
+
+  WindowFixture f;
+  QTreeView* list = nullptr;
+};
+
+TEST_F(SourceListUi, AddFilesTakesTheDialogsNamesWithItsFolder) {
+  f.fileDialogs.openAnswers.push_back({2, {"x.flac", "y b.wav"}, "/music/In", false});
+  f.fileDialogs.openAnswers.push_back({1, {"z.mp3"}, "/", false});
+  f.Click("cmdAdd");
+  f.Click("cmdAdd");
+  EXPECT_EQ(f.Rows(),
+            (std::vector<std::string>{"/music/In/|x.flac", "/music/In/|y b.wav", "/|z.mp3"}));
+  ASSERT_EQ(f.fileDialogs.openFilters.size(), 2u);
+  EXPECT_EQ(f.fileDialogs.openFilters[0], AudioFileFilter());
+  EXPECT_EQ(f.fileDialogs.owners[0], f.window.get());
+  EXPECT_TRUE(ColumnSpansList());
+  EXPECT_EQ(list->model()->data(list->model()->index(1, 0)).toString().toStdString(), "y b.wav");
+
+  // A cancel adds nothing; the same file again is a second row.
+  f.Click("cmdAdd");
+  EXPECT_EQ(f.Rows().size(), 3u);
+  f.fileDialogs.openAnswers.push_back({1, {"z.mp3"}, "/", false});
+  f.Click("cmdAdd");
+  EXPECT_EQ(f.Rows().back(), "/|z.mp3");
+  EXPECT_EQ(f.Rows().size(), 4u);
+}
+
+TEST_F(SourceListUi, AddFilesDeselectsTheCurrentRowOnly) {
+  AddFive();
+  Select({1, 3}, 3);
+  f.fileDialogs.openAnswers.push_back({1, {"f.wav"}, "/music/", false});
+  f.Click("cmdAdd");
+  EXPECT_EQ(SelectedRows(), std::vector<int>{1});
+  // Even a cancelled dialog does.
+  Select({1, 3}, 1);
+  f.Click("cmdAdd");
+  EXPECT_EQ(SelectedRows(), std::vector<int>{3});
+}
+
+TEST_F(SourceListUi, RemoveTakesOutTheSelectedRowsAndSelectsTheCurrentOne) {
+  AddFive();
+  Select({1, 3}, 3);
+  f.Click("cmdRmv");
+  EXPECT_EQ(f.Rows(),
+            (std::vector<std::string>{"/music/|a.wav", "/music/|c.wav", "/music/|e.wav"}));
+  // Whatever row the list then reports as current is selected.
+  const QModelIndex current = list->selectionModel()->currentIndex();
+  ASSERT_TRUE(current.isValid());
+  EXPECT_EQ(SelectedRows(), std::vector<int>{current.row()});
+  EXPECT_TRUE(ColumnSpansList());
+
+  // Nothing selected: nothing removed, the current row becomes selected.
+  Select({}, 0);
+  f.Click("cmdRmv");
+  EXPECT_EQ(f.Rows().size(), 3u);
+  EXPECT_EQ(SelectedRows(), std::vector<int>{0});
+}
+
+TEST_F(SourceListUi, DeleteKeyRemovesWithOrWithoutShift) {
+  AddFive();
+  list->setFocus();
+  Select({0, 4}, 0);
+  QTest::keyClick(list, Qt::Key_Delete);
+  EXPECT_EQ(f.Rows(),
+            (std::vector<std::string>{"/music/|b.wav", "/music/|c.wav", "/music/|d.wav"}));
+  Select({1}, 1);
+  QTest::keyClick(list, Qt::Key_Delete, Qt::ShiftModifier);
+  EXPECT_EQ(f.Rows(), (std::vector<std::string>{"/music/|b.wav", "/music/|d.wav"}));
+  // Other keys remove nothing.
+  Select({0}, 0);
+  QTest::keyClick(list, Qt::Key_Backspace);
+  QTest::keyClick(list, Qt::Key_X);
+  EXPECT_EQ(f.Rows().size(), 2u);
+}
+
+TEST_F(SourceListUi, ClearEmptiesTheList) {
+  AddFive();
+  f.Find<QCheckBox>("chkNogap")->click();
+  f.Click("cmdAlbum");
+  f.Click("cmdClear");
+  EXPECT_TRUE(f.Rows().empty());
+  EXPECT_EQ(list->model()->rowCount(), 0);
+  f.Click("cmdClear");
+  EXPECT_TRUE(f.Rows().empty());
+}
+
+TEST_F(SourceListUi, AlbumSeparatorRules) {
+  auto* nogap = f.Find<QCheckBox>("chkNogap");
+  auto* album = f.Find<QAbstractButton>("cmdAlbum");
+  EXPECT_FALSE(album->isEnabled()) << "disabled while No Gap is not checked";
+  nogap->click();
+  EXPECT_TRUE(album->isEnabled());
+
+  const std::string separator = "|< ---------ALBUM SEPERATOR--------- >";
+  f.Click("cmdAlbum");
+  EXPECT_TRUE(f.Rows().empty()) << "an empty list gets no separator";
+  AddFive();
+  Select({2, 4}, 4);
+  f.Click("cmdAlbum");
+  ASSERT_EQ(f.Rows().size(), 6u);
+  EXPECT_EQ(f.Rows().back(), separator);
+  EXPECT_EQ(SelectedRows(), std::vector<int>{2}) << "the current row is deselected";
+  f.Click("cmdAlbum");
+  EXPECT_EQ(f.Rows().size(), 6u) << "never two at the end";
+
+  // Separators are selected and removed like any row, which may leave two together.
+  f.fileDialogs.openAnswers.push_back({1, {"f.wav"}, "/music/", false});
+  f.Click("cmdAdd");
+  f.Click("cmdAlbum");
+  Select({6}, 6);
+  f.Click("cmdRmv");
+  ASSERT_EQ(f.Rows().size(), 7u);
+  EXPECT_EQ(f.Rows()[5], separator);
+  EXPECT_EQ(f.Rows()[6], separator);
+
+  // Clearing No Gap disables the button and leaves the separators.
+  nogap->click();
+  EXPECT_FALSE(album->isEnabled());
+  EXPECT_EQ(f.Rows().size(), 7u);
+}
+
+TEST_F(SourceListUi, DroppedFolderIsScannedOneLevelDeep) {
+  TempDir dir;
+  dir.Write("Album/b.wav");
+  dir.Write("Album/a.mp3");
+  dir.Write("Album/notes.txt");
+  dir.Write("Album/C.FLAC");
+  dir.Write("Album/sub/d.mp3");
+  dir.MakeFolder("Empty");
+  const std::string album = dir / "Album";
+  Drop({album, dir / "Empty"});
+  EXPECT_EQ(f.Rows(), (std::vector<std::string>{album + kSep + "|a.mp3", album + kSep + "|b.wav",
+                                                album + kSep + "|C.FLAC"}));
+  EXPECT_TRUE(ColumnSpansList());
+
+  // The same folder again gives duplicate rows.
+  Drop({album + kSep});
+  EXPECT_EQ(f.Rows().size(), 6u);
+  EXPECT_EQ(f.Rows()[3], album + kSep + "|a.mp3") << "a trailing separator from the file manager "
+                                                     "does not double";
+}
+
+TEST_F(SourceListUi, DroppedFilesAndFolderInTheirOrder) {
+  TempDir dir;
+  const std::string text = dir.Write("read me.txt");
+  const std::string song = dir.Write("it's 100% $HOME & \"more\".wav");
+  dir.Write("Folder/x.ogg");
+  AddFive();
+  Select({0}, 0);
+  Drop({text, dir / "Folder", song});
+  const std::string folder = dir.str() + kSep;
+  const std::vector<std::string> rows = f.Rows();
+  ASSERT_EQ(rows.size(), 8u);
+  EXPECT_EQ(std::vector<std::string>(rows.begin() + 5, rows.end()),
+            (std::vector<std::string>{folder + "|read me.txt", folder + "Folder/|x.ogg",
+                                      folder + "|it's 100% $HOME & \"more\".wav"}));
+  EXPECT_EQ(SelectedRows(), std::vector<int>{0}) << "a drop keeps the selection";
+}
+
+TEST_F(SourceListUi, DropsWithoutFilesAreRefused) {
+  QMimeData text;
+  text.setText(QStringLiteral("/etc/passwd"));
+  EXPECT_TRUE(SourceListView::DroppedPaths(&text).empty());
+  QMimeData web;
+  web.setUrls({QUrl(QStringLiteral("https://example.org/a.mp3"))});
+  EXPECT_TRUE(SourceListView::DroppedPaths(&web).empty());
+  const QPoint at = list->viewport()->rect().center();
+  QDragEnterEvent enter(at, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(list->viewport(), &enter);
+  EXPECT_FALSE(enter.isAccepted());
+  QDropEvent drop(at, Qt::CopyAction, &web, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(list->viewport(), &drop);
+  EXPECT_TRUE(f.Rows().empty());
+  EXPECT_TRUE(f.messages.shown.empty());
+}
+
+TEST(SourceListModel, RemovingManyScatteredRowsKeepsTheOthersInOrder) {
+  SourceListModel model;
+  std::vector<SourceEntry> entries;
+  for (int i = 0; i < 1000; ++i) entries.push_back({std::to_string(i), "/"});
+  model.Append(entries);
+  std::vector<std::size_t> odd;
+  for (std::size_t i = 1; i < 1000; i += 2) odd.push_back(i);
+  model.RemoveRows(odd);  // 500 runs: the model resets its views
+  ASSERT_EQ(model.rowCount(), 500);
+  for (int i = 0; i < 500; ++i)
+    ASSERT_EQ(model.data(model.index(i, 0), Qt::DisplayRole).toString().toInt(), 2 * i);
+  model.RemoveRows({0, 1, 2, 499, 499, 7000});
+  ASSERT_EQ(model.rowCount(), 496);
+  EXPECT_EQ(model.List().At(0).text, "6");
+  EXPECT_EQ(model.List().Entries().back().text, "996");
+}
+
+}  // namespace
+}  // namespace dunefold
