@@ -9,6 +9,7 @@
 #include "common/files.h"
 #include "common/host.h"
 #include "common/process.h"
+#include "jobs/job_command.h"
 #include "support/temp_folder.h"
 #include "windows_support.h"
 
@@ -155,6 +156,24 @@ TEST(WindowsHostTest, ScriptsRunInTheForegroundWithTheirStatus) {
           .ok());
   EXPECT_EQ(RunScriptInForeground(script), 7);
   EXPECT_EQ(ReadFile(folder + "\\ran.txt"), "ran\r\n");
+}
+
+// The desktop program's way: go.bat written into the program folder and started with
+// a window of its own, without waiting. The script leaves a file behind when it runs.
+TEST(WindowsHostTest, JobScriptsStartOnTheirOwn) {
+  TempDir dir;
+  const std::string folder = dir.MakeFolder("Prog & Co 1");
+  SystemLauncher launcher;
+  ASSERT_TRUE(
+      RunJobScript(folder, "@echo off\r\necho ran> \"%~dp0ran.txt\"", Dialect::Batch, launcher)
+          .ok());
+  EXPECT_EQ(ReadFile(folder + "\\go.bat"), "@echo off\r\necho ran> \"%~dp0ran.txt\"\r\n");
+  // The job runs on its own; give it up to a minute to appear.
+  const std::string marker = folder + "\\ran.txt";
+  for (int i = 0; i < 600 && ReadFile(marker) != "ran\r\n"; ++i) Sleep(100);
+  EXPECT_EQ(ReadFile(marker), "ran\r\n");
+
+  EXPECT_FALSE(launcher.Start(dir / "absent\\go.bat").ok());
 }
 
 }  // namespace
