@@ -37,9 +37,6 @@ class TagToolBeside : public ::testing::TestWithParam<BesideCase> {};
 
 TEST_P(TagToolBeside, IsTheDefaultOnlyWhenItCanRun) {
   const BesideCase& c = GetParam();
-#ifdef _WIN32
-  if (c.what == "not executable") GTEST_SKIP() << "Windows files carry no execute permission";
-#endif
   TempDir tmp;
   const std::string folder = tmp.MakeFolder("bin dir 'x'");
   const std::string tool = folder + "/dunefold-tag";
