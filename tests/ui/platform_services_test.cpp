@@ -44,15 +44,16 @@ TEST(SetAlwaysOnTop, ModeOneKeepsTheWindowAboveModeZeroReleasesIt) {
 
 // Runs `act` on the modal file dialog as soon as it is shown.
 void OnceDialogShows(std::function<void(QFileDialog&)> act) {
-  auto poll = std::make_shared<std::function<void()>>();
-  *poll = [act, poll] {
+  auto* poll = new QTimer(qApp);
+  poll->setInterval(10);
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, act = std::move(act)] {
     if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+      poll->stop();
+      poll->deleteLater();
       act(*dialog);
-      return;
     }
-    QTimer::singleShot(10, *poll);
-  };
-  QTimer::singleShot(0, *poll);
+  });
+  poll->start();
 }
 
 class QtFileDialogsTest : public ::testing::Test {

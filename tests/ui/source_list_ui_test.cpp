@@ -237,8 +237,9 @@ TEST_F(SourceListUi, DropsWithoutFilesAreRefused) {
   QDragEnterEvent enter(at, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(list->viewport(), &enter);
   EXPECT_FALSE(enter.isAccepted());
-  QDropEvent drop(at, Qt::CopyAction, &web, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(list->viewport(), &drop);
+  QDragEnterEvent webEnter(at, Qt::CopyAction, &web, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(list->viewport(), &webEnter);
+  EXPECT_FALSE(webEnter.isAccepted());
   EXPECT_TRUE(f.Rows().empty());
   EXPECT_TRUE(f.messages.shown.empty());
 }
