@@ -17,6 +17,7 @@
 #include "common/host.h"
 #include "settings/form_state.h"
 #include "sources/folder_scan.h"
+#include "ui/designed_font.h"
 #include "ui/qt_form_view.h"
 #include "ui/source_list_model.h"
 #include "ui/source_list_view.h"
@@ -47,17 +48,6 @@ constexpr std::pair<std::string_view, std::string_view> kAudioFilterPairs[] = {
     {"OptimFrog files (*.ofr)", "*.ofr"},
     {"All files (*.*)", "*.*"},
 };
-
-// The form's designed font; where it is missing, the nearest look-alike.
-QFont FormFont() {
-  QFont font;
-  font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                    QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
-                    QStringLiteral("Nimbus Sans"), QStringLiteral("Helvetica")});
-  font.setStyleHint(QFont::SansSerif);
-  font.setPointSizeF(8);
-  return font;
-}
 
 QFont CaptionFont(const QStringList& families, double points) {
   QFont font;
@@ -130,7 +120,7 @@ MainWindow::MainWindow(std::string programFolder, MainWindowServices services, Q
     : QWidget(parent), programFolder_(std::move(programFolder)), services_(services) {
   setObjectName(kFormName);
   setWindowTitle(Q(kProgramTitle));
-  setFont(FormFont());
+  setFont(DesignedFont());
   // The designed client area; the layout rules keep the outer size at its minimum.
   setMinimumSize(TwipsToPixels(kMinOuterWidth - kFrameExtraWidth),
                  TwipsToPixels(kMinOuterHeight - kFrameExtraHeight));

@@ -21,21 +21,9 @@
 
 #include "support/temp_folder.h"
 #include "tag_test_support.h"
+#include "tag_fields_printer.h"
 
 namespace dunefold {
-
-void PrintTo(const TagFields& f, std::ostream* os) {
-  const auto show = [&](const char* name, const std::optional<std::string>& v) {
-    if (v) *os << name << "=[" << *v << "] ";
-  };
-  show("artist", f.artist);
-  show("album", f.album);
-  show("track", f.track);
-  show("title", f.title);
-  show("year", f.year);
-  show("comment", f.comment);
-  show("genre", f.genre);
-}
 
 namespace testing {
 namespace {

@@ -7,19 +7,12 @@
 #include <QWidget>
 #include <memory>
 
+#include "ui/designed_font.h"
 #include "ui/twips.h"
 
 namespace dunefold {
 
-QFont DialogFont() {
-  QFont font;
-  font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                    QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
-                    QStringLiteral("Nimbus Sans"), QStringLiteral("Helvetica")});
-  font.setStyleHint(QFont::SansSerif);
-  font.setPointSizeF(8);
-  return font;
-}
+QFont DialogFont() { return DesignedFont(); }
 
 QFont FittedDialogFont(std::initializer_list<CaptionRoom> captions) {
   QFont font = DialogFont();
