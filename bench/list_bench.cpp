@@ -45,6 +45,13 @@ class DefaultSettings final : public JobSettingsSource {
   void UnloadAll() override {}
 };
 
+class NoDialogs final : public DialogOpener {
+ public:
+  void ShowLocations(QWidget*) override {}
+  void ShowTagConfiguration(QWidget*) override {}
+  void ShowAbout(QWidget*) override {}
+};
+
 // A shown main window over do-nothing services, in a scratch program folder.
 struct Window {
   Window() : folder(fs::temp_directory_path() / "dunefold-bench-window") {

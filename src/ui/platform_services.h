@@ -56,14 +56,6 @@ class DialogOpener {
   virtual void ShowAbout(QWidget* owner) = 0;
 };
 
-// Stand-in until the dialogs exist: the buttons do nothing.
-class NoDialogs final : public DialogOpener {
- public:
-  void ShowLocations(QWidget*) override {}
-  void ShowTagConfiguration(QWidget*) override {}
-  void ShowAbout(QWidget*) override {}
-};
-
 // Mode 1 keeps the window above all others, mode 0 releases it.
 void SetAlwaysOnTop(QWidget* window, int mode);
 
