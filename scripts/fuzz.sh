@@ -1,0 +1,34 @@
+#!/bin/sh
+# Builds the fuzz targets with clang's libFuzzer (and AddressSanitizer and
+# UndefinedBehaviorSanitizer) and runs each briefly from its seed corpus. A crash, a
+# broken check or a hang fails the run. Usage: scripts/fuzz.sh [SECONDS_EACH]
+set -eu
+here=$(cd "$(dirname "$0")/.." && pwd)
+seconds="${1:-30}"
+build="$here/build-fuzz"
+
+if ! command -v clang++ >/dev/null 2>&1; then
+  echo "fuzz.sh: clang++ is not installed; the fuzz targets are left out"
+  exit 0
+fi
+
+CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DDUNEFOLD_SANITIZE=ON -DDUNEFOLD_BUILD_FUZZ=ON -DDUNEFOLD_BUILD_UI=OFF \
+  -DDUNEFOLD_BUILD_TESTS=OFF -DDUNEFOLD_BUILD_BENCH=OFF \
+  -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
+cmake --build "$build" --target fuzz_ini_file fuzz_presets fuzz_tag_input
+
+for name in ini_file presets tag_input; do
+  # The seeds stay as they are; what the run finds goes into the build folder.
+  corpus="$build/corpus/$name"
+  mkdir -p "$corpus"
+  echo "fuzz_$name: ${seconds}s"
+  (cd "$build" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+    "./fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=0 "$corpus" "$here/fuzz/corpus/$name" 2>"$build/fuzz_$name.log") || {
+    tail -40 "$build/fuzz_$name.log"
+    echo "fuzz_$name failed; the input is in $build"
+    exit 1
+  }
+done
+echo "fuzz targets: no failure"
