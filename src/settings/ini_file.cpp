@@ -165,14 +165,18 @@ void IniDocument::SetValue(std::string_view section, std::string_view key, std::
   keyLine += kLineEnd;
   if (insertAfter) {
     std::size_t at = insertAfter->next;
-    if (at == insertAfter->end) {  // the file's last line has no line end
-      text_.insert(at, kLineEnd);
-      at += kLineEnd.size();
+    if (at == 0 || text_[at - 1] != '\n') {
+      // The file's last line has no line end, or only a CR that no reader takes for one.
+      text_.replace(insertAfter->end, at - insertAfter->end, kLineEnd);
+      at = insertAfter->end + kLineEnd.size();
     }
     text_.insert(at, keyLine);
     return;
   }
-  if (!text_.empty() && text_.back() != '\n') text_ += kLineEnd;
+  if (!text_.empty() && text_.back() != '\n') {
+    if (text_.back() == '\r') text_.pop_back();
+    text_ += kLineEnd;
+  }
   text_ += '[';
   text_ += section;
   text_ += ']';
