@@ -1,7 +1,7 @@
 #!/bin/sh
 # Sets everything up and runs every test: the suite with warnings as errors, then the
 # same suite under AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzzers'
-# short runs.
+# short runs, then the Windows leg.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
