@@ -9,19 +9,7 @@ packages="cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmar
   lame flac vorbis-tools faad musepack-tools wavpack sox ffmpeg
   xvfb xauth xterm"
 
-missing=""
-for p in $packages; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing="$missing $p"
-  fi
-done
-if [ -n "$missing" ]; then
-  echo "Installing:$missing"
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq $missing
-fi
+"$here/scripts/install-packages.sh" $packages
 
 build="${1:-$here/build}"
 [ $# -gt 0 ] && shift

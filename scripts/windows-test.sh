@@ -10,21 +10,9 @@ build="${1:-$here/build-mingw}"
 jobs=$(nproc 2>/dev/null || echo 2)
 
 packages="cmake ninja-build googletest g++-mingw-w64-x86-64 wine wine64"
-missing=""
-for p in $packages; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing="$missing $p"
-  fi
-done
-if [ -n "$missing" ]; then
-  echo "Windows leg: installing$missing"
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  if ! { $sudo apt-get update -qq &&
-         DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq $missing; }; then
-    echo "Windows leg skipped: could not install$missing"
-    exit 0
-  fi
+if ! "$here/scripts/install-packages.sh" $packages; then
+  echo "Windows leg skipped: could not install the cross compiler and Wine"
+  exit 0
 fi
 
 # The 64-bit loader itself: the 'wine' launcher warns on every start that the 32-bit

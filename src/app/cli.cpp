@@ -2,13 +2,13 @@
 
 #include <filesystem>
 #include <ostream>
-#include <system_error>
 #include <string_view>
+#include <system_error>
 
 #include "common/files.h"
-#include "common/text.h"
 #include "common/host.h"
 #include "common/process.h"
+#include "common/text.h"
 #include "jobs/job_command.h"
 #include "jobs/job_request.h"
 #include "jobs/script_dialect.h"
@@ -100,11 +100,13 @@ void ParseOptions(const std::vector<std::string>& args, std::size_t first, CliOp
     } else if (a == "--output-folder") {
       req.outputFolder = value();
     } else if (a == "--tool") {
-      const std::string& spec = value();
-      const auto eq = spec.find('=');
-      const auto tool = eq == std::string::npos ? std::nullopt : ToolFromName(spec.substr(0, eq));
-      if (!tool) throw UsageError("--tool wants NAME=PATH with a known tool name, not '" + spec + "'");
-      tools.emplace_back(*tool, spec.substr(eq + 1));
+      const std::string& assignment = value();
+      const auto eq = assignment.find('=');
+      const auto tool =
+          eq == std::string::npos ? std::nullopt : ToolFromName(assignment.substr(0, eq));
+      if (!tool)
+        throw UsageError("--tool wants NAME=PATH with a known tool name, not '" + assignment + "'");
+      tools.emplace_back(*tool, assignment.substr(eq + 1));
     } else if (a == "--dialect") {
       const std::string& d = value();
       if (d == "batch")
@@ -134,7 +136,8 @@ void ParseOptions(const std::vector<std::string>& args, std::size_t first, CliOp
     } else if (a == "--tag-method") {
       const std::string& m = value();
       const auto method = TagMethodFromName(m);
-      if (!method) throw UsageError("--tag-method wants auto, custom, copy or none, not '" + m + "'");
+      if (!method)
+        throw UsageError("--tag-method wants auto, custom, copy or none, not '" + m + "'");
       req.tags.method = *method;
     } else if (a == "--scheme") {
       req.tags.scheme = value();
@@ -174,9 +177,15 @@ void ApplySavedSettings(const SavedJobSettings& saved, JobRequest& req) {
   req.gapless = saved.gapless.value_or(req.gapless);
   req.tagging = saved.tagging.value_or(req.tagging);
   switch (saved.tagMethod) {
-    case SavedTagMethod::Auto: req.tags.method = TagMethod::Auto; break;
-    case SavedTagMethod::Custom: req.tags.method = TagMethod::Custom; break;
-    case SavedTagMethod::Copy: req.tags.method = TagMethod::Copy; break;
+    case SavedTagMethod::Auto:
+      req.tags.method = TagMethod::Auto;
+      break;
+    case SavedTagMethod::Custom:
+      req.tags.method = TagMethod::Custom;
+      break;
+    case SavedTagMethod::Copy:
+      req.tags.method = TagMethod::Copy;
+      break;
   }
   take(saved.scheme, req.tags.scheme);
   req.tags.otherOptionsWanted = saved.otherOptionsWanted.value_or(req.tags.otherOptionsWanted);

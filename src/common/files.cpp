@@ -27,9 +27,9 @@ namespace {
 
 // A directory search as the system does it: the pattern rules (and the short names)
 // are the system's own. Folders and hidden or system files do not count.
-bool NormalFileMatches(const std::string& spec) {
+bool NormalFileMatches(const std::string& pattern) {
   WIN32_FIND_DATAA found{};
-  const HANDLE search = FindFirstFileA(spec.c_str(), &found);
+  const HANDLE search = FindFirstFileA(pattern.c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return false;
   constexpr DWORD kNotNormal =
       FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
@@ -43,7 +43,9 @@ bool NormalFileMatches(const std::string& spec) {
 
 #else
 
-bool HasWildcard(std::string_view text) { return text.find_first_of("*?") != std::string_view::npos; }
+bool HasWildcard(std::string_view text) {
+  return text.find_first_of("*?") != std::string_view::npos;
+}
 
 bool IsNormalFile(const fs::directory_entry& entry) {
   std::error_code ec;
@@ -52,9 +54,9 @@ bool IsNormalFile(const fs::directory_entry& entry) {
   return name.empty() || name.front() != '.';
 }
 
-bool NormalFileMatches(const std::string& spec) {
+bool NormalFileMatches(const std::string& pattern) {
   std::error_code ec;
-  const fs::path p = NativePath(spec);
+  const fs::path p = NativePath(pattern);
   const std::string name = p.filename().string();
   if (!HasWildcard(name)) {
     const fs::directory_entry entry(p, ec);

@@ -8,13 +8,16 @@
 #include "common/files.h"
 
 #ifdef _WIN32
+// windows.h must come first.
 #include <windows.h>
+
 #include <shellapi.h>
 #else
-#include <cerrno>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
 extern char** environ;
 #endif
 
@@ -53,10 +56,7 @@ std::string FindOnPath(const std::string& name) {
 
 #ifdef _WIN32
 
-namespace {
-
-// Quotes one argument so that the C runtime's parser of the started program gives it
-// back unchanged: backslashes are doubled only where a quote follows them.
+// Backslashes are doubled only where a quote follows them.
 std::string QuoteForCommandLine(const std::string& arg) {
   std::string out = "\"";
   std::size_t backslashes = 0;
@@ -72,6 +72,8 @@ std::string QuoteForCommandLine(const std::string& arg) {
   out.append(backslashes, '\\');
   return out + "\"";
 }
+
+namespace {
 
 // Starts the program (a full path, or empty to take it from the command line), waits
 // for it and returns its exit code; -1 when it cannot be started.
@@ -156,7 +158,8 @@ Status SystemLauncher::Start(const std::string& scriptPath) {
   // The job runs on its own and is never waited for: a short-lived middle child starts
   // it in a new session and exits, so no zombie stays behind with the program.
   const pid_t middle = ::fork();
-  if (middle < 0) return Status::Failure("Cannot start " + terminal + " for the job script " + scriptPath);
+  if (middle < 0)
+    return Status::Failure("Cannot start " + terminal + " for the job script " + scriptPath);
   if (middle == 0) {
     ::setsid();
     const pid_t job = ::fork();

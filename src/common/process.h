@@ -32,4 +32,10 @@ int RunAndWait(const std::vector<std::string>& argv);
 // Windows) and returns its exit status.
 int RunScriptInForeground(const std::string& scriptPath);
 
+#ifdef _WIN32
+// One argument quoted for a Windows command line, so that the C runtime's parser of the
+// started program gives it back unchanged.
+std::string QuoteForCommandLine(const std::string& arg);
+#endif
+
 }  // namespace dunefold

@@ -7,21 +7,11 @@
 
 #include <ostream>
 #include <string>
-#include "tag_fields_printer.h"
+#include "tag_fields_support.h"
 
 namespace dunefold {
 
 namespace {
-
-TagFields Fields(std::optional<std::string> track, std::optional<std::string> artist,
-                 std::optional<std::string> title, std::optional<std::string> album = {}) {
-  TagFields f;
-  f.track = std::move(track);
-  f.artist = std::move(artist);
-  f.title = std::move(title);
-  f.album = std::move(album);
-  return f;
-}
 
 struct AutoCase {
   std::string name;

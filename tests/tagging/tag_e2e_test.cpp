@@ -11,7 +11,7 @@
 
 #include "support/temp_folder.h"
 #include "tag_test_support.h"
-#include "tag_fields_printer.h"
+#include "tag_fields_support.h"
 
 namespace dunefold {
 

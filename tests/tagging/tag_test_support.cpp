@@ -1,8 +1,5 @@
 #include "tag_test_support.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <taglib/id3v1tag.h>
 #include <taglib/id3v2frame.h>
 #include <taglib/id3v2header.h>
@@ -11,45 +8,24 @@
 #include <taglib/tpropertymap.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 
 #include "common/process.h"
+#include "support/run_program.h"
 #include "support/temp_folder.h"
-
-extern char** environ;
 
 namespace dunefold::testing {
 
 namespace fs = std::filesystem;
 
 ProcessRun RunProgram(const std::vector<std::string>& argv) {
-  ProcessRun run;
-  if (argv.empty()) return run;
   const TempDir capture;
   const std::string outPath = capture / "out";
   const std::string errPath = capture / "err";
-  std::vector<char*> ptrs;
-  for (const auto& a : argv) ptrs.push_back(const_cast<char*>(a.c_str()));
-  ptrs.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
-  pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, ptrs[0], &actions, nullptr, ptrs.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return run;
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return run;
-  }
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  ProcessRun run;
+  run.status = RunRedirected(argv, outPath, errPath, false);
+  if (run.status == -1) return run;
   run.out = ReadFile(outPath);
   run.err = ReadFile(errPath);
   return run;

@@ -21,7 +21,7 @@
 
 #include "support/temp_folder.h"
 #include "tag_test_support.h"
-#include "tag_fields_printer.h"
+#include "tag_fields_support.h"
 
 namespace dunefold {
 
@@ -88,16 +88,6 @@ class TagTool : public ::testing::Test {
 
   TempDir tmp_;
 };
-
-TagFields Fields(std::optional<std::string> track, std::optional<std::string> artist,
-                 std::optional<std::string> title, std::optional<std::string> album = {}) {
-  TagFields f;
-  f.track = std::move(track);
-  f.artist = std::move(artist);
-  f.title = std::move(title);
-  f.album = std::move(album);
-  return f;
-}
 
 // The frames that the fields make in an ID3v2.3 tag, as TagLib shows them: it reads the
 // year frame TYER of ID3v2.3 as the TDRC of ID3v2.4.

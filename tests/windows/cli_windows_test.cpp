@@ -17,8 +17,8 @@ namespace dunefold::testing {
 namespace {
 
 std::string CommandLine(const std::string& program, const std::vector<std::string>& args) {
-  std::string line = QuoteArgument(program);
-  for (const auto& a : args) line += " " + QuoteArgument(a);
+  std::string line = QuoteForCommandLine(program);
+  for (const auto& a : args) line += " " + QuoteForCommandLine(a);
   return line;
 }
 

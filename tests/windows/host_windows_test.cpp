@@ -54,7 +54,7 @@ TEST_P(WineVersionTest, TestsFollowTheReportedVersion) {
   RegSetValueExA(key, "Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(version.c_str()),
                  static_cast<DWORD>(version.size() + 1));
   RegCloseKey(key);
-  const ProgramRun run = RunCapturing(QuoteArgument(HelperProgram("version_probe.exe")));
+  const ProgramRun run = RunCapturing(QuoteForCommandLine(HelperProgram("version_probe.exe")));
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, GetParam().probeSays + "\r\n");
 }

@@ -12,7 +12,7 @@ namespace dunefold::testing {
 namespace {
 
 ProgramRun Win2dos(const std::string& args) {
-  return RunCapturing(QuoteArgument(AppProgram("win2dos.exe")) + args);
+  return RunCapturing(QuoteForCommandLine(AppProgram("win2dos.exe")) + args);
 }
 
 TEST(Win2dosTest, ConvertsAnsiToOemInPlaceKeepingEveryOffset) {
@@ -25,7 +25,7 @@ TEST(Win2dosTest, ConvertsAnsiToOemInPlaceKeepingEveryOffset) {
   const std::string script = dir.Write("go.bat", ansi);
   // As the script calls it: a bare name, in the script's folder.
   const ProgramRun inFolder =
-      RunCapturing(QuoteArgument(AppProgram("win2dos.exe")) + " go.bat", dir.str());
+      RunCapturing(QuoteForCommandLine(AppProgram("win2dos.exe")) + " go.bat", dir.str());
   EXPECT_EQ(inFolder.status, 0);
   EXPECT_EQ(inFolder.out, "");
   EXPECT_EQ(ReadFile(script), oem);
@@ -33,14 +33,14 @@ TEST(Win2dosTest, ConvertsAnsiToOemInPlaceKeepingEveryOffset) {
 
 TEST(Win2dosTest, QuietOnAMissingFileAndPlainAsciiStaysAsItIs) {
   TempDir dir;
-  const ProgramRun missing = Win2dos(" " + QuoteArgument(dir / "go.bat"));
+  const ProgramRun missing = Win2dos(" " + QuoteForCommandLine(dir / "go.bat"));
   EXPECT_EQ(missing.status, 0);
   EXPECT_EQ(missing.out, "");
   EXPECT_FALSE(PathExists(dir / "go.bat", std::nullopt));
 
   const std::string ascii = "@echo off\r\nD:\r\ncd \"D:\\Apps\\Enc\"\r\nwin2dos go.bat\r\n";
   const std::string script = dir.Write("go.bat", ascii);
-  EXPECT_EQ(Win2dos(" " + QuoteArgument(script)).status, 0);
+  EXPECT_EQ(Win2dos(" " + QuoteForCommandLine(script)).status, 0);
   EXPECT_EQ(ReadFile(script), ascii);
 
   EXPECT_EQ(Win2dos("").status, 2);

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "common/process.h"  // QuoteForCommandLine, for the command lines the tests build
+
 namespace dunefold::testing {
 
 // A program beside the test program (the stand-in tool, the version probe).
@@ -18,9 +20,6 @@ struct ProgramRun {
 // Runs a command line (a program path may need quotes) in the given folder (empty: this
 // one), with standard output caught in a file; waits for the end.
 ProgramRun RunCapturing(const std::string& commandLine, const std::string& folder = {});
-
-// One argument quoted for the C runtime's command line parser.
-std::string QuoteArgument(const std::string& arg);
 
 // Whether the tests run under Wine, whose settings can change the reported version.
 bool UnderWine();

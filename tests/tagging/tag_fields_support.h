@@ -1,10 +1,12 @@
 #pragma once
 
-// Lets GoogleTest show the fields of a failed comparison by name.
+// Tag fields in the tagging tests: shown by name when a comparison fails, and built
+// from the fields that file name schemes find most.
 
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "tagging/tag_fields.h"
 
@@ -21,6 +23,16 @@ inline void PrintTo(const TagFields& f, std::ostream* os) {
   show("year", f.year);
   show("comment", f.comment);
   show("genre", f.genre);
+}
+
+inline TagFields Fields(std::optional<std::string> track, std::optional<std::string> artist,
+                        std::optional<std::string> title, std::optional<std::string> album = {}) {
+  TagFields f;
+  f.track = std::move(track);
+  f.artist = std::move(artist);
+  f.title = std::move(title);
+  f.album = std::move(album);
+  return f;
 }
 
 }  // namespace dunefold
