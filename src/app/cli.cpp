@@ -10,6 +10,8 @@
 #include "common/process.h"
 #include "common/text.h"
 #include "jobs/job_command.h"
+#include "jobs/job_files.h"
+#include "jobs/job_plan.h"
 #include "jobs/job_request.h"
 #include "jobs/script_dialect.h"
 #include "settings/form_state.h"
@@ -22,6 +24,7 @@ namespace {
 
 constexpr std::string_view kUsage = R"(Usage: dunefold-cli encode|decode [OPTION]... ITEM...
 Writes a DUNEFOLD job script for the items and runs it (or prints it).
+Exits 0 when every file was made, 1 when something failed or stopped the job.
 The defaults are the settings the desktop program saved in dunefold.ini in the
 program folder; the options override them.
 
@@ -44,6 +47,9 @@ Options:
   --scheme TEXT           the custom file name scheme
   --tag-options TEXT      other options for the tagging tool
   --album, --artist, --year, --genre, --comment TEXT   tag fields
+  --overwrite             replace output files that exist already
+  --skip-existing         leave output files that exist already, with their
+                          sources out of the job (default: stop when one exists)
   --print                 print the script instead of writing and running it
   --help                  show this help
   --version               show the version
@@ -55,6 +61,7 @@ struct CliOptions {
   bool dialectSet = false;
   bool programFolderSet = false;
   bool print = false;
+  ExistingOutputs existing = ExistingOutputs::Stop;
   std::vector<std::string> items;  // paths, or the separator marker below
 };
 
@@ -75,6 +82,17 @@ std::optional<TagMethod> TagMethodFromName(std::string_view name) {
   if (name == "copy") return TagMethod::Copy;
   if (name == "none") return TagMethod::None;
   return std::nullopt;
+}
+
+std::string Absolute(const std::string& path, Dialect dialect);
+
+// A tool path with a folder in it is taken from the current folder, as items are; a
+// bare name stays a name that the shell looks up on PATH.
+std::string ToolPathFromHere(const std::string& path, Dialect dialect) {
+  const bool hasFolder = path.find('/') != std::string::npos ||
+                         (StyleOf(dialect) == PathStyle::Windows &&
+                          (path.find('\\') != std::string::npos || path.find(':') != std::string::npos));
+  return hasFolder ? Absolute(path, dialect) : path;
 }
 
 // Parses everything after the command word. Throws UsageError (caught in RunCli).
@@ -125,6 +143,10 @@ void ParseOptions(const std::vector<std::string>& args, std::size_t first, CliOp
       req.pauseWanted = false;
     } else if (a == "--print") {
       o.print = true;
+    } else if (a == "--overwrite") {
+      o.existing = ExistingOutputs::Overwrite;
+    } else if (a == "--skip-existing") {
+      o.existing = ExistingOutputs::Skip;
     } else if (a == "--nogap") {
       req.gapless = true;
     } else if (a == "--no-nogap") {
@@ -164,7 +186,7 @@ void ParseOptions(const std::vector<std::string>& args, std::size_t first, CliOp
   for (const auto& [name, path] : saved.toolPaths) {
     if (const auto tool = ToolFromName(name)) req.tools[*tool] = path;
   }
-  for (auto& [tool, path] : tools) req.tools[tool] = std::move(path);
+  for (auto& [tool, path] : tools) req.tools[tool] = ToolPathFromHere(path, req.dialect);
 }
 
 // What the desktop program saved becomes the request's starting point.
@@ -275,29 +297,53 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   if (o.kind == JobKind::Decode) req.tagging = false;
 
   int exitStatus = 0;
-  const auto deliver = [&](const std::string& script) -> Status {
+  const auto deliver = [&](const std::string& script,
+                           const std::vector<PlannedOutput>& outputs) -> Status {
     if (o.print) {
       out << JobScriptBytes(script, req.dialect);
       return {};
     }
-    const std::string path = JobScriptPath(req.programFolder, req.dialect);
-    if (Status written = WriteFileAtomically(path, JobScriptBytes(script, req.dialect)); !written)
-      return Status::Failure("the job script could not be written to " + path + ": " +
-                             written.message());
+    std::vector<std::string> paths;
+    for (const auto& planned : outputs) paths.push_back(planned.output);
+    const JobFilesResult written = WriteJobFiles(
+        req.programFolder, JobScriptBytes(script, req.dialect), req.dialect, paths);
+    if (!written.status) return written.status;
+    // This program waits for the job, so its own process is the one that runs it.
+    (void)RecordJobProcess(written.files, CurrentProcessId());
     out.flush();
-    exitStatus = RunScriptInForeground(path);
-    if (exitStatus < 0) return Status::Failure("cannot run the job script " + path);
+    const auto started = std::filesystem::file_time_type::clock::now();
+    const int status = RunScriptInForeground(written.files.runScript);
+    RemoveJobFiles(written.files);
+    if (status < 0) return Status::Failure("cannot run the job script " + written.files.runScript);
+    exitStatus = status;
+#ifdef _WIN32
+    // A batch job says nothing of its results, so the files it was to make tell.
+    // (cmd's own status is that of the script's last line, which says nothing.)
+    std::vector<std::string> failed;
+    for (const auto& planned : OutputsNotMade(outputs, started)) failed.push_back(planned.source);
+    err << JobSummaryText(outputs.size(), failed);
+    exitStatus = failed.empty() ? 0 : 1;
+#else
+    (void)started;
+#endif
     return {};
   };
-  const JobOutcome outcome = RunJobCommand(o.kind, req, !o.print, deliver);
+  JobChecks checks;
+  checks.againstFiles = !o.print;
+  checks.existing = [&](const std::vector<PlannedOutput>&) { return o.existing; };
+  const JobOutcome outcome = RunJobCommand(o.kind, req, checks, deliver);
   switch (outcome.kind) {
     case JobOutcome::Kind::Delivered:
-      return exitStatus;
+      // The script printed its summary; an interruption keeps its own status.
+      if (exitStatus == 0 || exitStatus >= 128) return exitStatus;
+      return 1;
     case JobOutcome::Kind::Stopped:
       err << outcome.message << "\n";
       return 1;
     case JobOutcome::Kind::Failed:
       err << "dunefold-cli: " << outcome.message << "\n";
+      return 1;
+    case JobOutcome::Kind::Cancelled:
       return 1;
   }
   return 1;

@@ -1,6 +1,7 @@
 #include "common/process.h"
 
 #include <cstdlib>
+#include <iterator>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -13,6 +14,7 @@
 
 #include <shellapi.h>
 #else
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -153,7 +155,14 @@ Status SystemLauncher::Start(const std::string& scriptPath) {
         "script " +
         scriptPath + ". Install one, or run the script yourself with: sh " + scriptPath);
   }
-  const std::vector<std::string> argv = {terminal, "-e", "sh", scriptPath};
+  // The terminal runs the job's own copy of the script, records the process that runs
+  // it (so that another job can tell it still runs) and removes the job's files when it
+  // ends.
+  const std::vector<std::string> argv = {
+      terminal, "-e", "sh", "-c",
+      "echo $$ > \"$1.pid\"; sh \"$1\"; status=$?; rm -f -- \"$1\" \"$1.pid\" "
+      "\"$1.outputs\"; exit $status",
+      "dunefold-job", scriptPath};
   auto ptrs = ArgvPointers(argv);
   // The job runs on its own and is never waited for: a short-lived middle child starts
   // it in a new session and exits, so no zombie stays behind with the program.
@@ -190,7 +199,60 @@ int RunAndWait(const std::vector<std::string>& argv) {
   return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }
 
-int RunScriptInForeground(const std::string& scriptPath) { return RunAndWait({"sh", scriptPath}); }
+namespace {
+
+// The process group of the script that runs in the foreground, and a signal that came
+// before it was started.
+volatile sig_atomic_t gScriptGroup = 0;
+volatile sig_atomic_t gPendingSignal = 0;
+
+extern "C" void ForwardToScript(int signal) {
+  if (gScriptGroup > 0)
+    ::kill(-static_cast<pid_t>(gScriptGroup), signal);
+  else
+    gPendingSignal = signal;
+}
+
+}  // namespace
+
+int RunScriptInForeground(const std::string& scriptPath) {
+  // The script and its tools get a process group of their own, and an interruption of
+  // this program is passed on to all of them: the script's trap then removes the file
+  // being made, rather than the job running on with nobody waiting for it.
+  constexpr int kForwarded[] = {SIGINT, SIGTERM, SIGHUP};
+  struct sigaction forward {};
+  forward.sa_handler = ForwardToScript;
+  sigemptyset(&forward.sa_mask);
+  struct sigaction previous[std::size(kForwarded)] = {};
+  gScriptGroup = 0;
+  gPendingSignal = 0;
+  for (std::size_t i = 0; i < std::size(kForwarded); ++i)
+    ::sigaction(kForwarded[i], &forward, &previous[i]);
+
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  const std::vector<std::string> argv = {"sh", scriptPath};
+  auto ptrs = ArgvPointers(argv);
+  pid_t pid = 0;
+  const bool spawned =
+      posix_spawnp(&pid, "sh", nullptr, &attributes, ptrs.data(), environ) == 0;
+  posix_spawnattr_destroy(&attributes);
+  int status = 0;
+  if (spawned) {
+    gScriptGroup = pid;
+    if (gPendingSignal != 0) ::kill(-pid, gPendingSignal);
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  gScriptGroup = 0;
+  for (std::size_t i = 0; i < std::size(kForwarded); ++i)
+    ::sigaction(kForwarded[i], &previous[i], nullptr);
+  if (!spawned) return -1;
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+}
 
 #endif
 

@@ -15,7 +15,8 @@ class Launcher {
 };
 
 // Windows: the script in a console window of its own. POSIX: a terminal emulator
-// (x-terminal-emulator, then xterm) running `sh` on the script.
+// (x-terminal-emulator, then xterm) running `sh` on the script, which records its
+// process in SCRIPT.pid and removes SCRIPT, SCRIPT.pid and SCRIPT.outputs at its end.
 class SystemLauncher final : public Launcher {
  public:
   Status Start(const std::string& scriptPath) override;
@@ -29,7 +30,9 @@ std::string FindOnPath(const std::string& name);
 int RunAndWait(const std::vector<std::string>& argv);
 
 // Runs the script in the foreground with the system's shell (`sh`, or `cmd /c` on
-// Windows) and returns its exit status.
+// Windows) and returns its exit status (-1 when it cannot be started). On POSIX the
+// script runs in a process group of its own, to which SIGINT, SIGTERM and SIGHUP that
+// reach this program meanwhile are passed on.
 int RunScriptInForeground(const std::string& scriptPath);
 
 #ifdef _WIN32

@@ -1,8 +1,8 @@
 #include "jobs/job_command.h"
 
 #include "common/files.h"
+#include "jobs/job_files.h"
 #include "jobs/script_dialect.h"
-
 
 namespace dunefold {
 
@@ -20,27 +20,57 @@ std::string JobScriptBytes(const std::string& scriptText, Dialect dialect) {
 }
 
 Status RunJobScript(const std::string& programFolder, const std::string& scriptText,
-                    Dialect dialect, Launcher& launcher) {
-  const std::string path = JobScriptPath(programFolder, dialect);
-  // A new file replaces the old one whole, so a job that still runs the old script
-  // (sh and cmd read it as they go) keeps reading the file it started with.
-  if (Status written = WriteFileAtomically(path, JobScriptBytes(scriptText, dialect)); !written)
-    return Status::Failure("The job script could not be written to " + path + ".\n" +
-                           written.message());
-  return launcher.Start(path);
+                    Dialect dialect, Launcher& launcher,
+                    const std::vector<PlannedOutput>& outputs) {
+  std::vector<std::string> paths;
+  for (const auto& planned : outputs) paths.push_back(planned.output);
+  const JobFilesResult written =
+      WriteJobFiles(programFolder, JobScriptBytes(scriptText, dialect), dialect, paths);
+  if (!written.status) return written.status;
+  Status started = launcher.Start(written.files.runScript);
+  if (!started) RemoveJobFiles(written.files);
+  return started;
 }
 
-JobOutcome RunJobCommand(JobKind kind, JobRequest& request, bool createFolder,
-                         const std::function<Status(const std::string& script)>& deliver) {
+JobOutcome RunJobCommand(
+    JobKind kind, JobRequest& request, const JobChecks& checks,
+    const std::function<Status(const std::string& script,
+                               const std::vector<PlannedOutput>& outputs)>& deliver) {
   if (request.entries.empty()) return {JobOutcome::Kind::Stopped, std::string(kNothingToDo)};
   request.outputFolder = NormaliseOutputFolder(request.outputFolder, StyleOf(request.dialect));
-  if (createFolder && request.outputFolder != kOutputFolderPlaceholder)
-    CreateOutputFolder(request.outputFolder);
   if (kind == JobKind::Encode && request.tagging) request.tags = CleanTagSettings(request.tags);
+
+  if (checks.againstFiles) {
+    const FileCheckReport report = CheckJobFiles(kind, request);
+    if (!report.stopMessage.empty()) return {JobOutcome::Kind::Stopped, report.stopMessage};
+    if (!report.existing.empty()) {
+      const ExistingOutputs choice =
+          checks.existing ? checks.existing(report.existing) : ExistingOutputs::Stop;
+      switch (choice) {
+        case ExistingOutputs::Stop:
+          return {JobOutcome::Kind::Stopped,
+                  std::string(kOutputExists) + report.existing.front().output};
+        case ExistingOutputs::Cancel:
+          return {JobOutcome::Kind::Cancelled, {}};
+        case ExistingOutputs::Skip:
+          DropEntriesOf(report.existing, request);
+          if (request.entries.empty())
+            return {JobOutcome::Kind::Stopped, std::string(kNothingToDo)};
+          break;
+        case ExistingOutputs::Overwrite:
+          break;
+      }
+    }
+    if (request.outputFolder != kOutputFolderPlaceholder) {
+      if (Status created = CreateOutputFolderReporting(request.outputFolder); !created)
+        return {JobOutcome::Kind::Stopped, created.message()};
+    }
+  }
+
   const JobResult result =
       kind == JobKind::Encode ? BuildEncodeScript(request) : BuildDecodeScript(request);
   if (result.IsStop()) return {JobOutcome::Kind::Stopped, result.stopMessage};
-  if (Status delivered = deliver(result.script); !delivered)
+  if (Status delivered = deliver(result.script, PlanOutputs(kind, request)); !delivered)
     return {JobOutcome::Kind::Failed, delivered.message()};
   return {};
 }

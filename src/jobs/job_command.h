@@ -2,14 +2,14 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "common/process.h"
 #include "common/result.h"
+#include "jobs/job_plan.h"
 #include "jobs/job_request.h"
 
 namespace dunefold {
-
-enum class JobKind { Encode, Decode };
 
 // The path of the job script in the program folder (go.bat or go.sh).
 std::string JobScriptPath(const std::string& programFolder, Dialect dialect);
@@ -18,24 +18,46 @@ std::string JobScriptPath(const std::string& programFolder, Dialect dialect);
 // system's ANSI code page already, as every text of the core is there.
 std::string JobScriptBytes(const std::string& scriptText, Dialect dialect);
 
-// Writes the job script into the program folder (whole or not at all) and starts it.
-// The failure text names the path.
-Status RunJobScript(const std::string& programFolder, const std::string& scriptText,
-                    Dialect dialect, Launcher& launcher);
-
 // How a job command ended.
 struct JobOutcome {
-  enum class Kind { Delivered, Stopped, Failed };
+  enum class Kind { Delivered, Stopped, Failed, Cancelled };
   Kind kind = Kind::Delivered;
   std::string message;  // the stop message or the failure text
 };
 
+// What to do with outputs that exist already.
+enum class ExistingOutputs {
+  Stop,       // stop with "The output file exists already: <path>"
+  Overwrite,  // replace them
+  Skip,       // leave them and their sources out of the job
+  Cancel,     // do nothing, say nothing (the user answered Cancel)
+};
+
+// The checks a job that runs here makes against the files before it starts. A printed
+// script gets none: its paths may belong to another machine.
+struct JobChecks {
+  bool againstFiles = false;
+  // Asked once with every output that exists already; without it they stop the job.
+  std::function<ExistingOutputs(const std::vector<PlannedOutput>& existing)> existing;
+};
+
 // The steps both commands share, in their order: the empty-list test, the output
-// folder normalised (and created, when createFolder), the tag settings cleaned (Encode
-// with tagging), the builder, then the script handed to `deliver` (which writes and
-// starts it, or prints it). The request is updated in place so the caller can show the
-// normalised folder and the cleaned tag settings.
-JobOutcome RunJobCommand(JobKind kind, JobRequest& request, bool createFolder,
-                         const std::function<Status(const std::string& script)>& deliver);
+// folder normalised, the tag settings cleaned (Encode with tagging), the checks against
+// the files (sources, outputs that are sources or shared, paths too long, outputs that
+// exist already) and the output folder created, the builder, then the script handed to
+// `deliver` with the outputs it writes (which writes and starts it, or prints it). The
+// request is updated in place so the caller can show the normalised folder and the
+// cleaned tag settings.
+JobOutcome RunJobCommand(
+    JobKind kind, JobRequest& request, const JobChecks& checks,
+    const std::function<Status(const std::string& script,
+                               const std::vector<PlannedOutput>& outputs)>& deliver);
+
+// Writes the job's files (go.sh / go.bat, whole or not at all, and the job's own copy:
+// see WriteJobFiles) and starts the job's copy; when it cannot start, the copy goes
+// again. The failure text names the path.
+Status RunJobScript(const std::string& programFolder, const std::string& scriptText,
+                    Dialect dialect, Launcher& launcher,
+                    const std::vector<PlannedOutput>& outputs = {});
 
 }  // namespace dunefold

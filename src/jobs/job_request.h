@@ -23,6 +23,8 @@ inline constexpr std::string_view kCantCopyTagsFromWav = "You can't copy tags fr
 inline constexpr std::string_view kOutputReplacesSource =
     "The output file would replace its source: ";
 
+enum class JobKind { Encode, Decode };
+
 // Everything a job builder reads, gathered once when the command runs. The builder
 // works on this copy, so later edits in the window cannot change the job.
 struct JobRequest {

@@ -68,8 +68,10 @@ std::vector<std::string> ListFolderFiles(std::string_view folder, std::string_vi
   std::vector<std::string> files;
   std::error_code ec;
   for (fs::directory_iterator it(NativePath(dir), ec), end; !ec && it != end; it.increment(ec)) {
+    // Only regular files are sources: a dangling or looping link, a device or a pipe
+    // would stop the job or hang its decoder.
     std::error_code typeEc;
-    if (it->is_directory(typeEc)) continue;
+    if (!it->is_regular_file(typeEc) || typeEc) continue;
     std::string name = NativeText(it->path().filename());
     if (name == "." || name == ".." || AsciiLower(name) == "recycled") continue;
     files.push_back(std::move(name));

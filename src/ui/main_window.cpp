@@ -408,15 +408,34 @@ void MainWindow::RunJob(JobKind kind) {
     if (kind == JobKind::Encode && request.tagging) request.tags = services_.jobSettings->Tags();
   }
 
-  const JobOutcome outcome = RunJobCommand(kind, request, true, [&](const std::string& script) {
-    return RunJobScript(programFolder_, script, request.dialect, *services_.launcher);
-  });
+  JobChecks checks;
+  checks.againstFiles = true;
+  checks.existing = [this](const std::vector<PlannedOutput>& existing) {
+    const MessageAnswer answer =
+        services_.messages->Show(this, {std::string(kProgramTitle), ExistingOutputsQuestion(existing),
+                                        MessageButtons::OverwriteSkipCancel});
+    switch (answer) {
+      case MessageAnswer::Overwrite:
+        return ExistingOutputs::Overwrite;
+      case MessageAnswer::Skip:
+        return ExistingOutputs::Skip;
+      case MessageAnswer::Ok:
+      case MessageAnswer::Cancel:
+        break;
+    }
+    return ExistingOutputs::Cancel;
+  };
+  const JobOutcome outcome = RunJobCommand(
+      kind, request, checks,
+      [&](const std::string& script, const std::vector<PlannedOutput>& outputs) {
+        return RunJobScript(programFolder_, script, request.dialect, *services_.launcher, outputs);
+      });
   if (!nothingToDo) {
     // The normalised folder and the cleaned tag settings stay, whatever the builder said.
     txtPath_->setText(QString::fromStdString(request.outputFolder));
     if (kind == JobKind::Encode && request.tagging) services_.jobSettings->SetTags(request.tags);
   }
-  if (outcome.kind != JobOutcome::Kind::Delivered)
+  if (outcome.kind == JobOutcome::Kind::Stopped || outcome.kind == JobOutcome::Kind::Failed)
     services_.messages->Show(this, ProgramMessage(outcome.message));
 }
 

@@ -23,8 +23,12 @@ class FileDialogs {
   virtual std::string BrowseForFolder(QWidget* owner, std::string_view title) = 0;
 };
 
-// The buttons a message box offers; the program's boxes offer OK alone.
-enum class MessageButtons { Ok };
+// The buttons a message box offers; the program's messages offer OK alone, the
+// question about outputs that exist already three answers.
+enum class MessageButtons { Ok, OverwriteSkipCancel };
+
+// The button the user pressed (Esc and closing the box answer Cancel, or Ok).
+enum class MessageAnswer { Ok, Overwrite, Skip, Cancel };
 
 // What a message box shows.
 struct MessageBoxContent {
@@ -43,7 +47,7 @@ inline MessageBoxContent ProgramMessage(std::string_view text) {
 class MessageBoxes {
  public:
   virtual ~MessageBoxes() = default;
-  virtual void Show(QWidget* owner, const MessageBoxContent& content) = 0;
+  virtual MessageAnswer Show(QWidget* owner, const MessageBoxContent& content) = 0;
 };
 
 // The Locations, Tag configuration and About dialogs, opened modally from the main

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QWidget>
 
@@ -72,13 +73,35 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* owner, const MessageBoxCont
     case MessageButtons::Ok:
       buttons = QMessageBox::Ok;
       break;
+    case MessageButtons::OverwriteSkipCancel:
+      break;
   }
-  return std::make_unique<QMessageBox>(QMessageBox::NoIcon, QString::fromStdString(content.title),
-                                       QString::fromStdString(content.text), buttons, owner);
+  auto box = std::make_unique<QMessageBox>(QMessageBox::NoIcon,
+                                           QString::fromStdString(content.title),
+                                           QString::fromStdString(content.text), buttons, owner);
+  if (content.buttons == MessageButtons::OverwriteSkipCancel) {
+    box->addButton(QStringLiteral("Overwrite"), QMessageBox::DestructiveRole)
+        ->setObjectName(QStringLiteral("Overwrite"));
+    box->addButton(QStringLiteral("Skip these"), QMessageBox::AcceptRole)
+        ->setObjectName(QStringLiteral("Skip"));
+    QPushButton* cancel = box->addButton(QMessageBox::Cancel);
+    cancel->setObjectName(QStringLiteral("Cancel"));
+    // Enter must not overwrite the user's files.
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
+  }
+  return box;
 }
 
-void QtMessageBoxes::Show(QWidget* owner, const MessageBoxContent& content) {
-  MakeMessageBox(owner, content)->exec();
+MessageAnswer QtMessageBoxes::Show(QWidget* owner, const MessageBoxContent& content) {
+  const auto box = MakeMessageBox(owner, content);
+  box->exec();
+  if (content.buttons == MessageButtons::Ok) return MessageAnswer::Ok;
+  const QAbstractButton* clicked = box->clickedButton();
+  if (clicked == nullptr) return MessageAnswer::Cancel;
+  if (clicked->objectName() == QStringLiteral("Overwrite")) return MessageAnswer::Overwrite;
+  if (clicked->objectName() == QStringLiteral("Skip")) return MessageAnswer::Skip;
+  return MessageAnswer::Cancel;
 }
 
 void SetAlwaysOnTop(QWidget* window, int mode) {

@@ -24,7 +24,7 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* owner, const MessageBoxCont
 
 class QtMessageBoxes final : public MessageBoxes {
  public:
-  void Show(QWidget* owner, const MessageBoxContent& content) override;
+  MessageAnswer Show(QWidget* owner, const MessageBoxContent& content) override;
 };
 
 }  // namespace dunefold

@@ -4,6 +4,12 @@
 
 #include <filesystem>
 #include <sstream>
+#include <thread>
+
+#ifndef _WIN32
+#include <signal.h>
+#include <unistd.h>
+#endif
 
 #include "app/cli_worked_examples.h"
 #include "jobs/job_request.h"
@@ -112,6 +118,7 @@ TEST(CliTest, StopMessagesAndNothingToDo) {
   run = RunCliWith({"encode", "--nogap", "--tag", "--tag-method", "copy", "--print", dir / "a.wav"});
   EXPECT_EQ(run.err, "You can't copy tags from wav files!\n");
 
+  dir.Write("a.mp3", "ID3");
   run = RunCliWith({"encode", "--program-folder", dir.str(), dir / "a.mp3"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "The output file would replace its source: " + (dir / "a.mp3") + "\n");
@@ -175,6 +182,7 @@ TEST(CliTest, RunsTheScriptAndReturnsItsStatus) {
   TempDir dir;
   const std::string lame = dir.Write("fake-lame", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args\"\nexit 3\n");
   std::filesystem::permissions(lame, std::filesystem::perms::owner_all);
+  dir.Write("x y.wav", "RIFF");
   const CliRun run = RunCliWith({"encode", "--program-folder", dir.str(), "--tool", "lame=" + lame,
                           "--output-folder", dir / "out", "--switches", "-b 128", dir / "x y.wav"});
   // The job goes on past a failed tool, as a batch job does; its last line is an echo.
@@ -193,6 +201,104 @@ namespace dunefold {
 namespace {
 
 #ifndef _WIN32
+// A stand-in LAME that records its arguments and writes the output file it was given.
+std::string RecordingLame(const TempDir& dir) {
+  const std::string lame = dir.Write(
+      "bin/fake-lame", "#!/bin/sh\nfor last; do :; done\nprintf '%s\\n' \"$@\" >> \"$0.args\"\n"
+                       "printf 'mp3' > \"$last\"\n");
+  std::filesystem::permissions(lame, std::filesystem::perms::owner_all);
+  return lame;
+}
+
+TEST(CliTest, OutputsThatExistStopTheJobUnlessTheUserSaysOtherwise) {
+  TempDir dir;
+  const std::string lame = RecordingLame(dir);
+  dir.Write("one.wav", "RIFF");
+  dir.Write("two.wav", "RIFF");
+  const std::string mine = dir.Write("one.mp3", "the user's own");
+  const std::vector<std::string> job = {"encode", "--program-folder", dir / "prog", "--tool",
+                                        "lame=" + lame, dir / "one.wav", dir / "two.wav"};
+  const auto with = [&](const std::string& option) {
+    std::vector<std::string> args = job;
+    if (!option.empty()) args.push_back(option);
+    return RunCliWith(args);
+  };
+
+  CliRun run = with("");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "The output file exists already: " + mine + "\n");
+  EXPECT_FALSE(std::filesystem::exists(lame + ".args"));  // nothing started
+  EXPECT_EQ(ReadFile(mine), "the user's own");
+
+  run = with("--skip-existing");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadFile(mine), "the user's own");
+  EXPECT_EQ(ReadFile(dir / "two.mp3"), "mp3");
+  EXPECT_EQ(ReadFile(lame + ".args").find("one.wav"), std::string::npos);
+
+  run = with("--overwrite");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadFile(mine), "mp3");
+}
+
+TEST(CliTest, AnOutputFolderSpelledAsTheSourceFolderStops) {
+  TempDir dir;
+  const std::string source = dir.Write("a.mp3", "ID3 the user's song");
+  const auto old = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  const CliRun run = RunCliWith({"encode", "--program-folder", dir / "prog", "--output-folder", ".",
+                                 "a.mp3"});
+  std::filesystem::current_path(old);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "The output file would replace its source: " + source + "\n");
+  EXPECT_EQ(ReadFile(source), "ID3 the user's song");
+}
+
+TEST(CliTest, RelativeToolPathsAreTakenFromTheCurrentFolder) {
+  TempDir dir;
+  const std::string lame = RecordingLame(dir);
+  dir.Write("a.wav", "RIFF");
+  const auto old = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  const CliRun relative = RunCliWith({"encode", "--program-folder", dir / "prog", "--tool",
+                                      "lame=bin/fake-lame", "--tool", "flac=flac", "--print", "a.wav"});
+  const CliRun run = RunCliWith({"encode", "--program-folder", dir / "prog", "--tool",
+                                 "lame=./bin/fake-lame", "a.wav"});
+  std::filesystem::current_path(old);
+  EXPECT_NE(relative.out.find("'" + lame + "' "), std::string::npos) << relative.out;
+  EXPECT_EQ(relative.out.find("'flac'"), std::string::npos);  // a bare name stays for PATH
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadFile(dir / "a.mp3"), "mp3");
+}
+
+TEST(CliTest, TerminatingTheProgramEndsTheJobAndItsTools) {
+  TempDir dir;
+  const std::string lame = dir.Write(
+      "slow-lame", "#!/bin/sh\necho $$ > \"$0.pid.tmp\"; mv \"$0.pid.tmp\" \"$0.pid\"\nexec sleep 60\n");
+  std::filesystem::permissions(lame, std::filesystem::perms::owner_all);
+  dir.Write("a.wav", "RIFF");
+  std::thread terminator([&] {
+    for (int i = 0; i < 3000 && !std::filesystem::exists(lame + ".pid"); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ::kill(::getpid(), SIGTERM);
+  });
+  const CliRun run = RunCliWith({"encode", "--program-folder", dir / "prog", "--tool",
+                                 "lame=" + lame, dir / "a.wav"});
+  terminator.join();
+  EXPECT_EQ(run.status, 128 + SIGTERM) << run.err;
+  const pid_t tool = static_cast<pid_t>(std::stol(ReadFile(lame + ".pid")));
+  // The tool is gone (or a zombie about to be reaped by init, which signal 0 still finds
+  // only briefly).
+  bool gone = false;
+  for (int i = 0; i < 500 && !gone; ++i) {
+    gone = ::kill(tool, 0) != 0;
+    if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(gone);
+  // The job's own files went with it.
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "prog" / "jobs"));
+}
+
 TEST(CliTest, RelativePathsAreTakenFromTheCurrentFolder) {
   testing::TempDir dir;
   const auto old = std::filesystem::current_path();

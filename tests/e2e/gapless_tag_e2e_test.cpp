@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -225,7 +226,10 @@ TEST_P(GaplessStops, NothingIsWrittenOrRun) {
   const std::string output = tmp_ / "never filled";
   std::vector<std::string> args = Args(c.options);
   args.insert(args.end(), {"--output-folder", output});
-  if (!c.extraItem.empty()) args.push_back(tmp_ / c.extraItem);
+  if (!c.extraItem.empty()) {
+    std::ofstream(tmp_ / c.extraItem, std::ios::binary) << "fLaC";
+    args.push_back(tmp_ / c.extraItem);
+  }
   EXPECT_EQ(RunDunefoldCli(args, cliLog_), 1);
   EXPECT_NE(LogText(cliLog_).find(c.message), std::string::npos) << LogText(cliLog_);
   EXPECT_FALSE(fs::exists(programFolder_ + "/go.sh"));

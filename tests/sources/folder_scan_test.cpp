@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "support/temp_folder.h"
 
 namespace dunefold {
@@ -24,6 +26,20 @@ TEST(WildcardTest, Matches) {
   EXPECT_TRUE(WildcardMatches("*.*.wav", "a.b.wav"));
   EXPECT_FALSE(WildcardMatches("?", ""));
 }
+
+#ifndef _WIN32
+TEST(ListFolderFilesTest, TakesRegularFilesAndLinksToThemOnly) {
+  TempDir dir;
+  const std::string real = dir.Write("real.wav", "RIFF");
+  namespace fs = std::filesystem;
+  fs::create_symlink(real, dir.path() / "linked.wav");
+  fs::create_symlink(dir.path() / "gone.wav", dir.path() / "dangling.wav");
+  fs::create_symlink(dir.path() / "loop2.wav", dir.path() / "loop1.wav");
+  fs::create_symlink(dir.path() / "loop1.wav", dir.path() / "loop2.wav");
+  fs::create_symlink("/dev/zero", dir.path() / "device.wav");
+  EXPECT_EQ(ListFolderFiles(dir.str(), kDropPatternList, kHere), (Names{"linked.wav", "real.wav"}));
+}
+#endif
 
 TEST(ListFolderFilesTest, GroupsByPatternAndSkipsFoldersAndOtherFiles) {
   TempDir dir;

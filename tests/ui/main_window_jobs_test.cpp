@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <filesystem>
+#include <fstream>
 
 #include "jobs/job_command.h"
 #include "jobs/job_request.h"
@@ -22,7 +23,12 @@ class WindowJobs : public ::testing::Test {
  protected:
   WindowJobs() { f.window->show(); }
 
+  // Adds the files through the open dialog; they exist, as files picked there do.
   void Add(std::vector<std::string> names, const std::string& folder) {
+    for (const auto& name : names) {
+      const fs::path path = fs::path(folder) / name;
+      if (!fs::exists(path)) std::ofstream(path, std::ios::binary) << "RIFF";
+    }
     const int count = static_cast<int>(names.size());
     f.fileDialogs.openAnswers.push_back({count, std::move(names), folder, false});
     f.Click("cmdAdd");
@@ -65,6 +71,14 @@ class WindowJobs : public ::testing::Test {
     f.messages.owners.clear();
   }
 
+  // The job ran its own copy of the script, which holds what go.sh holds.
+  void ExpectStartedOnce() {
+    ASSERT_EQ(f.launcher.started.size(), 1u);
+    const std::string run = f.launcher.started[0];
+    EXPECT_EQ(run.rfind((fs::path(f.programFolder) / "jobs").string(), 0), 0u) << run;
+    EXPECT_EQ(ReadFile(run), ReadFile(ScriptPath()));
+  }
+
   WindowFixture f;
   TempDir music;
 };
@@ -79,7 +93,7 @@ TEST_F(WindowJobs, EncodeWritesTheBuildersScriptAndStartsIt) {
   EXPECT_TRUE(f.messages.shown.empty());
   EXPECT_EQ(Output(), out + "/") << "the normalised folder is written back";
   EXPECT_TRUE(fs::is_directory(out)) << "the output folder is created";
-  ASSERT_EQ(f.launcher.started, std::vector<std::string>{ScriptPath()});
+  ExpectStartedOnce();
   const JobResult expected = BuildEncodeScript(Request(out + "/", false, false));
   ASSERT_FALSE(expected.IsStop());
   EXPECT_EQ(ReadFile(ScriptPath()), JobScriptBytes(expected.script, NativeDialect()));
@@ -120,7 +134,7 @@ TEST_F(WindowJobs, DecodeWritesTheDecodeScript) {
   ASSERT_FALSE(expected.IsStop());
   EXPECT_EQ(ReadFile(ScriptPath()), JobScriptBytes(expected.script, NativeDialect()));
   EXPECT_EQ(f.jobSettings.tags.album, "  not cleaned by Decode ");
-  EXPECT_EQ(f.launcher.started, std::vector<std::string>{ScriptPath()});
+  ExpectStartedOnce();
 }
 
 TEST_F(WindowJobs, EmptyListStopsBeforeAnythingIsTouched) {
@@ -196,14 +210,68 @@ TEST(WindowJobsWriteFailure, IsShownWithThePathAndNothingStarts) {
   // A program folder that is a file: the script cannot be written into it.
   const std::string notAFolder = dir.Write("plain file");
   WindowFixture f(notAFolder);
+  dir.Write("a.wav", "RIFF");
   f.fileDialogs.openAnswers.push_back({1, {"a.wav"}, dir.str(), false});
   f.Click("cmdAdd");
   f.Click("cmdGo");
   ASSERT_EQ(f.messages.shown.size(), 1u);
-  const std::string path = JobScriptPath(notAFolder, NativeDialect());
-  EXPECT_NE(f.messages.shown[0].text.find(path), std::string::npos) << f.messages.shown[0].text;
+  EXPECT_NE(f.messages.shown[0].text.find(notAFolder), std::string::npos)
+      << f.messages.shown[0].text;
   EXPECT_EQ(f.messages.shown[0].title, "DUNEFOLD");
   EXPECT_TRUE(f.launcher.started.empty());
+}
+
+// What the user answers when outputs exist already.
+struct ExistingAnswerCase {
+  const char* name;
+  MessageAnswer answer;
+  bool started;
+};
+
+class WindowExistingOutputs : public WindowJobs,
+                              public ::testing::WithParamInterface<ExistingAnswerCase> {};
+
+TEST_P(WindowExistingOutputs, OneQuestionThenTheAnswersJob) {
+  const std::string mine = music.Write("one.mp3", "the user's own");
+  Add({"one.wav", "two.wav"}, music.str());
+  f.messages.questionAnswer = GetParam().answer;
+  f.Click("cmdGo");
+  ASSERT_EQ(f.messages.shown.size(), 1u);
+  EXPECT_EQ(f.messages.shown[0].title, "DUNEFOLD");
+  EXPECT_EQ(f.messages.shown[0].buttons, MessageButtons::OverwriteSkipCancel);
+  EXPECT_EQ(f.messages.shown[0].text.rfind("1 output file exists already:\n" + mine + "\n", 0), 0u)
+      << f.messages.shown[0].text;
+  EXPECT_EQ(f.launcher.started.size(), GetParam().started ? 1u : 0u);
+  if (GetParam().started) {
+    const std::string script = ReadFile(f.launcher.started[0]);
+    EXPECT_NE(script.find("two.wav"), std::string::npos);
+    EXPECT_EQ(script.find("one.wav") != std::string::npos,
+              GetParam().answer == MessageAnswer::Overwrite);
+  }
+  EXPECT_EQ(ReadFile(mine), "the user's own");  // the job has not run yet
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, WindowExistingOutputs,
+    ::testing::Values(ExistingAnswerCase{"Overwrite", MessageAnswer::Overwrite, true},
+                      ExistingAnswerCase{"Skip", MessageAnswer::Skip, true},
+                      ExistingAnswerCase{"Cancel", MessageAnswer::Cancel, false}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(WindowJobs, EncodeTwiceQuicklyStartsOneJobForTheSameFiles) {
+  Add({"a.wav"}, music.str());
+  f.Click("cmdGo");
+  f.Click("cmdGo");
+  ASSERT_EQ(f.launcher.started.size(), 1u);
+  ASSERT_EQ(f.messages.shown.size(), 1u);
+  EXPECT_EQ(f.messages.shown[0].text, "A running job is writing " + (music / "a.mp3"));
+}
+
+TEST_F(WindowJobs, AMissingSourceIsNamed) {
+  Add({"a.wav"}, music.str());
+  fs::remove(music.path() / "a.wav");
+  f.Click("cmdDecode");
+  ExpectStopped("The source file is missing: " + (music / "a.wav"));
 }
 
 }  // namespace

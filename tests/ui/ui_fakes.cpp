@@ -29,9 +29,10 @@ std::string FakeFileDialogs::BrowseForFolder(QWidget* owner, std::string_view ti
   return answer;
 }
 
-void FakeMessageBoxes::Show(QWidget* owner, const MessageBoxContent& content) {
+MessageAnswer FakeMessageBoxes::Show(QWidget* owner, const MessageBoxContent& content) {
   owners.push_back(owner);
   shown.push_back(content);
+  return content.buttons == MessageButtons::Ok ? MessageAnswer::Ok : questionAnswer;
 }
 
 Status FakeLauncher::Start(const std::string& scriptPath) {

@@ -30,9 +30,11 @@ class FakeFileDialogs final : public FileDialogs {
 
 class FakeMessageBoxes final : public MessageBoxes {
  public:
-  void Show(QWidget* owner, const MessageBoxContent& content) override;
+  MessageAnswer Show(QWidget* owner, const MessageBoxContent& content) override;
 
   std::vector<MessageBoxContent> shown;
+  // What a question box answers (an OK box always answers Ok).
+  MessageAnswer questionAnswer = MessageAnswer::Cancel;
   std::vector<QWidget*> owners;
 };
 

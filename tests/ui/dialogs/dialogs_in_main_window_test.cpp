@@ -91,6 +91,7 @@ TEST(DialogsInTheProgram, AnEncodeWithTaggingUsesTheSavedDialogSettings) {
       "'/opt/tag tools/dunefold-tag' --auto --scheme 'N - T' --album 'Live' --artist 'The Band' "
       "--genre 'Rock' --v2 '" +
       (music / "01 Intro.mp3") + "'\n";
+  music.Write("01 Intro.wav", "RIFF");
   for (int run = 1; run <= 2; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
     p.Find<QCheckBox>("chkTag")->setChecked(true);
@@ -101,6 +102,9 @@ TEST(DialogsInTheProgram, AnEncodeWithTaggingUsesTheSavedDialogSettings) {
     const std::string script = ReadFile(JobScriptPath(p.folder.str(), NativeDialect()));
     EXPECT_NE(script.find(expectedLine), std::string::npos) << script;
     EXPECT_EQ(p.dialogs->Tags().artist, "The Band") << "the cleaned text is written back";
+    // The first job has ended (the terminal removes its files), so the second may write
+    // the same MP3.
+    std::filesystem::remove_all(p.folder.path() / "jobs");
     p.Restart();  // the settings come back from the form state file
   }
 }

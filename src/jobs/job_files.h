@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/host.h"
+#include "common/result.h"
+
+namespace dunefold {
+
+// Creates a new file with the bytes, failing when anything (a file, a planted symbolic
+// link) is already at the path; the data is on disk when it returns.
+Status CreateFileExclusively(const std::string& path, std::string_view bytes);
+
+// The files of one job while it runs, in the "jobs" folder of the program folder: the
+// script it runs (a copy of go.sh / go.bat under a name of its own, so that two jobs
+// started at once each run their own), the list of the files it writes, and the id of
+// the process that runs it. A job whose process is gone leaves nothing that counts.
+struct JobFiles {
+  std::string runScript;   // the script this job runs
+  std::string userScript;  // go.sh / go.bat, the last job's script for the user to read
+  std::string outputsFile;
+  std::string pidFile;
+};
+
+struct JobFilesResult {
+  JobFiles files;
+  Status status;
+};
+
+// Writes go.sh / go.bat (replaced whole) and this job's own copy and outputs list. The
+// copy of a batch script converts itself with win2dos rather than go.bat. Fails with
+// "A running job is writing <path>" when a job that still runs writes one of the
+// outputs; records of jobs whose process is gone are removed on the way.
+JobFilesResult WriteJobFiles(const std::string& programFolder, const std::string& scriptBytes,
+                             Dialect dialect, const std::vector<std::string>& outputs);
+
+// Records the process that runs the job (the caller itself when it waits for the job).
+Status RecordJobProcess(const JobFiles& files, long processId);
+
+// Removes the job's own files (not go.sh / go.bat).
+void RemoveJobFiles(const JobFiles& files);
+
+// The current process's id.
+long CurrentProcessId();
+
+}  // namespace dunefold

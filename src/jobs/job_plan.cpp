@@ -1,0 +1,222 @@
+#include "jobs/job_plan.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <system_error>
+
+#include "common/files.h"
+#include "common/text.h"
+
+namespace dunefold {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The last three characters of every name the encode builder turns into a line.
+constexpr std::array<std::string_view, 17> kEncodableTails = {
+    "wav", "mp3", "mp2", "ogg", "aac", "mp4", "mpc", "mp+", "lac",
+    ".la", "pac", "ape", "ofr", "shn", ".wv", "",    ""};
+
+#ifdef _WIN32
+// The ANSI functions take no longer path.
+constexpr std::size_t kMaxPath = 259;
+constexpr std::size_t kMaxName = 255;
+#else
+constexpr std::size_t kMaxPath = 4095;
+constexpr std::size_t kMaxName = 255;
+#endif
+
+std::string LowerAscii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+}  // namespace
+
+std::string FileIdentityKey(const std::string& path) {
+  std::error_code ec;
+  fs::path p = fs::absolute(NativePath(path), ec);
+  if (ec) p = NativePath(path);
+  fs::path resolved = fs::weakly_canonical(p, ec);
+  if (ec) resolved = p.lexically_normal();
+  std::string key = NativeText(resolved);
+#ifdef _WIN32
+  key = LowerAscii(key);
+#endif
+  return key;
+}
+
+namespace {
+
+bool Exists(const fs::path& path) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(path, ec));
+}
+
+bool TooLong(const std::string& path) {
+  if (path.size() > kMaxPath) return true;
+  const fs::path p = NativePath(path);
+  return std::any_of(p.begin(), p.end(), [](const fs::path& part) {
+    return NativeText(part).size() > kMaxName;
+  });
+}
+
+// The rows the job reads: every source of a decode or a gapless encode, the encodable
+// ones of a normal encode.
+bool JobReads(JobKind kind, const JobRequest& request, const SourceEntry& entry) {
+  if (entry.IsAlbumSeparator()) return false;
+  if (kind == JobKind::Decode || request.gapless) return true;
+  return IsEncodableName(entry.text);
+}
+
+}  // namespace
+
+bool IsEncodableName(std::string_view fileName) {
+  const std::string tail = LowerAscii(LastChars(fileName, 3));
+  return std::any_of(kEncodableTails.begin(), kEncodableTails.end(),
+                     [&](std::string_view t) { return !t.empty() && t == tail; });
+}
+
+std::vector<PlannedOutput> PlanOutputs(JobKind kind, const JobRequest& request) {
+  std::vector<PlannedOutput> outputs;
+  const PathStyle style = StyleOf(request.dialect);
+  const std::string_view extension = kind == JobKind::Decode ? ".wav" : ".mp3";
+  for (std::size_t i = 0; i < request.entries.size(); ++i) {
+    const SourceEntry& entry = request.entries[i];
+    if (!JobReads(kind, request, entry)) continue;
+    const std::string folder =
+        request.outputFolder == kOutputFolderPlaceholder ? entry.folder : request.outputFolder;
+    outputs.push_back({i, entry.SourcePath(),
+                       folder + SplitPath(entry.text, SplitMode::BaseName, style) +
+                           std::string(extension)});
+  }
+  return outputs;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  const fs::path pa = NativePath(a);
+  const fs::path pb = NativePath(b);
+  std::error_code ec;
+  if (Exists(pa) && Exists(pb)) {
+    const bool same = fs::equivalent(pa, pb, ec);
+    if (!ec) return same;
+  }
+  return FileIdentityKey(a) == FileIdentityKey(b);
+}
+
+FileCheckReport CheckJobFiles(JobKind kind, const JobRequest& request) {
+  FileCheckReport report;
+  if (request.dialect != NativeDialect()) return report;
+  const auto stop = [&](std::string_view message, const std::string& path) {
+    report.stopMessage = std::string(message) + path;
+    report.existing.clear();
+    return report;
+  };
+
+  const std::vector<PlannedOutput> outputs = PlanOutputs(kind, request);
+  // Sources first: a job must not start on a list that points at nothing.
+  for (const auto& planned : outputs) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(NativePath(planned.source), ec);
+    if (!fs::exists(status)) return stop(kSourceMissing, planned.source);
+    if (!fs::is_regular_file(status)) return stop(kSourceNotRegular, planned.source);
+  }
+
+  std::map<std::string, const PlannedOutput*> sourceKeys;
+  for (const auto& planned : outputs) sourceKeys.emplace(FileIdentityKey(planned.source), &planned);
+  std::map<std::string, const PlannedOutput*> outputKeys;
+  for (const auto& planned : outputs) {
+    if (TooLong(planned.output)) return stop(kPathTooLong, planned.output);
+    const std::string key = FileIdentityKey(planned.output);
+    if (const auto hit = sourceKeys.find(key); hit != sourceKeys.end())
+      return stop(kOutputReplacesSource, hit->second->source);
+    // Hard links and case-blind file systems hide behind different keys.
+    if (Exists(NativePath(planned.output))) {
+      for (const auto& other : outputs) {
+        if (SameFile(planned.output, other.source))
+          return stop(kOutputReplacesSource, other.source);
+      }
+    }
+    if (!outputKeys.emplace(key, &planned).second) return stop(kTwoSourcesOneOutput, planned.output);
+  }
+
+  for (const auto& planned : outputs) {
+    if (Exists(NativePath(planned.output))) report.existing.push_back(planned);
+  }
+  return report;
+}
+
+void DropEntriesOf(const std::vector<PlannedOutput>& outputs, JobRequest& request) {
+  std::vector<bool> dropped(request.entries.size(), false);
+  for (const auto& planned : outputs) {
+    if (planned.entry < dropped.size()) dropped[planned.entry] = true;
+  }
+  std::vector<SourceEntry> kept;
+  bool trackBefore = false;
+  for (std::size_t i = 0; i < request.entries.size(); ++i) {
+    if (dropped[i]) continue;
+    SourceEntry& entry = request.entries[i];
+    if (entry.IsAlbumSeparator()) {
+      if (!trackBefore) continue;
+      trackBefore = false;
+    } else {
+      trackBefore = true;
+    }
+    kept.push_back(std::move(entry));
+  }
+  request.entries = std::move(kept);
+}
+
+Status CreateOutputFolderReporting(const std::string& folder) {
+  const fs::path path = NativePath(folder);
+  std::error_code ec;
+  fs::create_directories(path, ec);
+  if (ec) return Status::Failure(std::string(kOutputFolderNotCreated) + folder + " (" + ec.message() + ")");
+  if (!fs::is_directory(path, ec))
+    return Status::Failure(std::string(kOutputFolderNotCreated) + folder + " (a file of that name is in the way)");
+  return {};
+}
+
+std::string ExistingOutputsQuestion(const std::vector<PlannedOutput>& existing) {
+  constexpr std::size_t kListed = 5;
+  std::string text = existing.size() == 1 ? std::string("1 output file exists already:\n")
+                                          : std::to_string(existing.size()) +
+                                                " output files exist already:\n";
+  for (std::size_t i = 0; i < existing.size() && i < kListed; ++i)
+    text += existing[i].output + "\n";
+  if (existing.size() > kListed)
+    text += "... and " + std::to_string(existing.size() - kListed) + " more\n";
+  text += "\nOverwrite them, skip these sources, or cancel the job?";
+  return text;
+}
+
+std::string JobSummaryText(std::size_t files, const std::vector<std::string>& failedSources) {
+  std::string text = std::to_string(files) + (files == 1 ? " file: " : " files: ") +
+                     std::to_string(files - std::min(files, failedSources.size())) + " done, " +
+                     std::to_string(failedSources.size()) + " failed\n";
+  for (const auto& source : failedSources) text += source + "\n";
+  return text;
+}
+
+std::vector<PlannedOutput> OutputsNotMade(const std::vector<PlannedOutput>& outputs,
+                                          fs::file_time_type jobStart) {
+  // File times may be kept in steps of up to two seconds (FAT).
+  const auto earliest = jobStart - std::chrono::seconds(2);
+  std::vector<PlannedOutput> missing;
+  for (const auto& planned : outputs) {
+    const fs::path path = NativePath(planned.output);
+    std::error_code ec;
+    const bool made = fs::is_regular_file(path, ec) && fs::file_size(path, ec) > 0 && !ec &&
+                      fs::last_write_time(path, ec) >= earliest && !ec;
+    if (!made) missing.push_back(planned);
+  }
+  return missing;
+}
+
+}  // namespace dunefold

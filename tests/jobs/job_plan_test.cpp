@@ -1,0 +1,215 @@
+#include "jobs/job_plan.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "support/temp_folder.h"
+
+namespace dunefold {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempDir;
+
+std::string Sep() { return std::string(1, SeparatorOf(NativePathStyle())); }
+
+JobRequest NativeRequest(std::vector<SourceEntry> entries, std::string outputFolder) {
+  JobRequest r;
+  r.dialect = NativeDialect();
+  r.tools = DefaultToolPaths(r.dialect);
+  r.entries = std::move(entries);
+  r.outputFolder = std::move(outputFolder);
+  return r;
+}
+
+TEST(JobPlanTest, KnownExtensionsWhateverTheirLetterCase) {
+  for (const char* name : {"Song.Wav", "a.Ogg", "b.Mp3", "c.FLAC", "d.Wv", "e.mP+", "f.La", "g.aPe"})
+    EXPECT_TRUE(IsEncodableName(name)) << name;
+  for (const char* name : {"notes.txt", "cover.jpg", "x.wma", "y.wavx"})
+    EXPECT_FALSE(IsEncodableName(name)) << name;
+}
+
+TEST(JobPlanTest, OutputsFollowTheListAndTheKindOfJob) {
+  JobRequest r = NativeRequest({{"01 A.Flac", "/r/"}, {"cover.jpg", "/r/"},
+                                SourceEntry::AlbumSeparator(), {"02 B.wav", "/s/"}},
+                               "/out/");
+  r.dialect = Dialect::Sh;
+  const auto encode = PlanOutputs(JobKind::Encode, r);
+  ASSERT_EQ(encode.size(), 2u);
+  EXPECT_EQ(encode[0].entry, 0u);
+  EXPECT_EQ(encode[0].source, "/r/01 A.Flac");
+  EXPECT_EQ(encode[0].output, "/out/01 A.mp3");
+  EXPECT_EQ(encode[1].entry, 3u);
+  EXPECT_EQ(encode[1].output, "/out/02 B.mp3");
+
+  r.outputFolder = std::string(kOutputFolderPlaceholder);
+  const auto decode = PlanOutputs(JobKind::Decode, r);
+  ASSERT_EQ(decode.size(), 3u);  // a decode reads every source
+  EXPECT_EQ(decode[1].output, "/r/cover.wav");
+  EXPECT_EQ(decode[2].output, "/s/02 B.wav");
+}
+
+// The same file reached under another spelling must never become its own output.
+struct SameFileCase {
+  const char* name;
+  JobKind kind;
+  const char* source;        // relative to the temporary folder
+  std::string outputFolder;  // "$" stands for the temporary folder
+  std::string itemFolder;    // the folder the row names, "$" as above
+};
+
+class OutputReplacesSourceTest : public ::testing::TestWithParam<SameFileCase> {};
+
+TEST_P(OutputReplacesSourceTest, StopsBeforeAnythingIsWritten) {
+  TempDir dir;
+  const SameFileCase& c = GetParam();
+  const std::string source = dir.Write(std::string("music") + Sep() + c.source, "audio bytes");
+  std::error_code ec;
+  fs::create_directory_symlink(dir.path() / "music", dir.path() / "link", ec);
+  if (ec) GTEST_SKIP() << "no symbolic links here";
+  const auto expand = [&](std::string text) {
+    if (const auto at = text.find('$'); at != std::string::npos) text.replace(at, 1, dir.str());
+    return text;
+  };
+  JobRequest r = NativeRequest({{c.source, expand(c.itemFolder)}}, expand(c.outputFolder));
+  const FileCheckReport report = CheckJobFiles(c.kind, r);
+  EXPECT_EQ(report.stopMessage.rfind(std::string(kOutputReplacesSource), 0), 0u)
+      << report.stopMessage;
+  EXPECT_EQ(testing::ReadFile(source), "audio bytes");
+}
+
+const std::string S = Sep();
+INSTANTIATE_TEST_SUITE_P(
+    Spellings, OutputReplacesSourceTest,
+    ::testing::Values(
+        SameFileCase{"DotFolder", JobKind::Encode, "a.mp3", "$" + S + "music" + S + "." + S,
+                     "$" + S + "music" + S},
+        SameFileCase{"DotDot", JobKind::Encode, "a.mp3",
+                     "$" + S + "music" + S + ".." + S + "music" + S, "$" + S + "music" + S},
+        SameFileCase{"DoubleSlash", JobKind::Encode, "a.mp3", "$" + S + S + "music" + S + S,
+                     "$" + S + "music" + S},
+        SameFileCase{"LinkedFolder", JobKind::Encode, "a.mp3", "$" + S + "link" + S,
+                     "$" + S + "music" + S},
+        SameFileCase{"ItemThroughLink", JobKind::Encode, "a.mp3", "$" + S + "music" + S,
+                     "$" + S + "link" + S},
+        SameFileCase{"DecodeWav", JobKind::Decode, "song.wav", "$" + S + "music" + S + "." + S,
+                     "$" + S + "music" + S}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(JobPlanTest, TwoSourcesOneOutputNamesTheOutput) {
+  TempDir dir;
+  const std::string cd1 = dir.MakeFolder("CD1") + Sep();
+  const std::string cd2 = dir.MakeFolder("CD2") + Sep();
+  dir.Write("CD1" + Sep() + "01.wav", "RIFF");
+  dir.Write("CD2" + Sep() + "01.flac", "fLaC");
+  const std::string out = dir / "out" + Sep();
+  JobRequest r = NativeRequest({{"01.wav", cd1}, {"01.flac", cd2}}, out);
+  EXPECT_EQ(CheckJobFiles(JobKind::Encode, r).stopMessage,
+            std::string(kTwoSourcesOneOutput) + out + "01.mp3");
+}
+
+TEST(JobPlanTest, SourcesMustBeRegularFilesThatExist) {
+  TempDir dir;
+  const std::string folder = dir.str() + Sep();
+  dir.MakeFolder("sub.wav");
+  JobRequest r = NativeRequest({{"gone.flac", folder}}, std::string(kOutputFolderPlaceholder));
+  EXPECT_EQ(CheckJobFiles(JobKind::Encode, r).stopMessage,
+            std::string(kSourceMissing) + folder + "gone.flac");
+  r.entries = {{"sub.wav", folder}};
+  EXPECT_EQ(CheckJobFiles(JobKind::Decode, r).stopMessage,
+            std::string(kSourceNotRegular) + folder + "sub.wav");
+  // A row that the job does not read (no known extension) is not its business.
+  r.entries = {{"notes.txt", folder}};
+  EXPECT_EQ(CheckJobFiles(JobKind::Encode, r).stopMessage, "");
+}
+
+TEST(JobPlanTest, AnOutputNameLongerThanTheSystemTakesStops) {
+  TempDir dir;
+  const std::string folder = dir.str() + Sep();
+  dir.Write("a.wav", "RIFF");
+  JobRequest r = NativeRequest({{"a.wav", folder}}, dir / std::string(300, 'x') + Sep());
+  EXPECT_EQ(CheckJobFiles(JobKind::Encode, r).stopMessage.rfind(std::string(kPathTooLong), 0), 0u);
+}
+
+TEST(JobPlanTest, ExistingOutputsAreListedAndCanBeLeftOut) {
+  TempDir dir;
+  const std::string folder = dir.str() + Sep();
+  for (const char* name : {"1.wav", "2.wav", "3.wav", "4.wav"}) dir.Write(name, "RIFF");
+  const std::string kept = dir.Write("2.mp3", "the user's own");
+  dir.Write("3.mp3", "the user's own");
+  JobRequest r = NativeRequest({{"1.wav", folder},
+                                {"2.wav", folder},
+                                SourceEntry::AlbumSeparator(),
+                                {"3.wav", folder},
+                                SourceEntry::AlbumSeparator(),
+                                {"4.wav", folder}},
+                               std::string(kOutputFolderPlaceholder));
+  r.gapless = true;
+  const FileCheckReport report = CheckJobFiles(JobKind::Encode, r);
+  ASSERT_EQ(report.stopMessage, "");
+  ASSERT_EQ(report.existing.size(), 2u);
+  EXPECT_EQ(report.existing[0].output, folder + "2.mp3");
+  EXPECT_EQ(report.existing[1].output, folder + "3.mp3");
+
+  // The second album is left with no track, and its separator goes with it.
+  DropEntriesOf(report.existing, r);
+  const std::vector<SourceEntry> expected = {
+      {"1.wav", folder}, SourceEntry::AlbumSeparator(), {"4.wav", folder}};
+  EXPECT_EQ(r.entries, expected);
+  EXPECT_EQ(testing::ReadFile(kept), "the user's own");
+
+  const std::string question = ExistingOutputsQuestion(report.existing);
+  EXPECT_EQ(question.rfind("2 output files exist already:\n" + folder + "2.mp3\n" + folder +
+                               "3.mp3\n",
+                           0),
+            0u)
+      << question;
+}
+
+TEST(JobPlanTest, AQuestionListsOnlyTheFirstFewOutputs) {
+  std::vector<PlannedOutput> existing;
+  for (int i = 0; i < 8; ++i) existing.push_back({0, "s", "/o/" + std::to_string(i) + ".mp3"});
+  const std::string question = ExistingOutputsQuestion(existing);
+  EXPECT_NE(question.find("8 output files"), std::string::npos);
+  EXPECT_NE(question.find("/o/4.mp3"), std::string::npos);
+  EXPECT_EQ(question.find("/o/5.mp3"), std::string::npos);
+  EXPECT_NE(question.find("and 3 more"), std::string::npos);
+}
+
+TEST(JobPlanTest, AFolderThatCannotBeMadeIsNamedWithTheReason) {
+  TempDir dir;
+  const std::string blocker = dir.Write("file", "x");
+  const Status status = CreateOutputFolderReporting(blocker + Sep() + "out" + Sep());
+  ASSERT_FALSE(status.ok());
+  EXPECT_EQ(status.message().rfind(std::string(kOutputFolderNotCreated) + blocker, 0), 0u)
+      << status.message();
+  EXPECT_TRUE(CreateOutputFolderReporting(dir / "a" + Sep() + "b" + Sep()).ok());
+  EXPECT_TRUE(fs::is_directory(dir.path() / "a" / "b"));
+}
+
+TEST(JobPlanTest, SummaryCountsFilesAndNamesTheFailedOnes) {
+  EXPECT_EQ(JobSummaryText(12, {"/r/t04.flac"}), "12 files: 11 done, 1 failed\n/r/t04.flac\n");
+  EXPECT_EQ(JobSummaryText(1, {}), "1 file: 1 done, 0 failed\n");
+}
+
+TEST(JobPlanTest, OutputsNotMadeAreMissingEmptyOrOld) {
+  TempDir dir;
+  const std::string old = dir.Write("old.mp3", "from an earlier run");
+  fs::last_write_time(old, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  const std::string empty = dir.Write("empty.mp3");
+  const std::string made = dir.Write("made.mp3", "frames");
+  const std::vector<PlannedOutput> outputs = {{0, "a", made},
+                                              {1, "b", dir / "missing.mp3"},
+                                              {2, "c", empty},
+                                              {3, "d", old}};
+  const auto notMade = OutputsNotMade(outputs, fs::file_time_type::clock::now());
+  ASSERT_EQ(notMade.size(), 3u);
+  EXPECT_EQ(notMade[0].source, "b");
+  EXPECT_EQ(notMade[1].source, "c");
+  EXPECT_EQ(notMade[2].source, "d");
+}
+
+}  // namespace
+}  // namespace dunefold
