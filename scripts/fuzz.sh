@@ -7,7 +7,12 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 seconds="${1:-30}"
 build="$here/build-fuzz"
 
-if ! command -v clang++ >/dev/null 2>&1; then
+if ! "$here/scripts/install-packages.sh" clang libclang-rt-14-dev || ! command -v clang++ >/dev/null 2>&1; then
+  # On CI a leg that cannot run is a failure, not a silent pass.
+  if [ "${CI:-}" = "true" ]; then
+    echo "fuzz.sh: clang and its fuzzing runtime could not be installed" >&2
+    exit 1
+  fi
   echo "fuzz.sh: clang++ is not installed; the fuzz targets are left out"
   exit 0
 fi

@@ -2,7 +2,8 @@
 # The Windows leg: cross-builds the core, dunefold-cli.exe, win2dos.exe and the tests
 # with MinGW-w64 and runs the tests under Wine, in a Wine prefix of its own inside the
 # build folder. When the cross compiler or Wine cannot be installed, it says so and
-# ends without failing; a failed test fails it.
+# ends without failing, except on CI (CI=true), where a leg left out is a failure; a
+# failed test fails it.
 # Usage: scripts/windows-test.sh [BUILD_DIR]
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -11,6 +12,10 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 packages="cmake ninja-build googletest g++-mingw-w64-x86-64 wine wine64"
 if ! "$here/scripts/install-packages.sh" $packages; then
+  if [ "${CI:-}" = "true" ]; then
+    echo "Windows leg: could not install the cross compiler and Wine" >&2
+    exit 1
+  fi
   echo "Windows leg skipped: could not install the cross compiler and Wine"
   exit 0
 fi
@@ -37,6 +42,15 @@ export LC_ALL=C.UTF-8 WINEARCH=win64
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "Windows leg: creating the Wine prefix $WINEPREFIX"
   "$emulator" wineboot -i >/dev/null 2>&1 || true
+  "$server" -w 2>/dev/null || true
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    echo "Windows leg: the Wine prefix could not be created" >&2
+    rm -rf "$WINEPREFIX"
+    exit 1
+  fi
+  # The first console program of a new prefix sets up the console and cmd; let that
+  # happen once, alone, before the tests start several programs at a time.
+  "$emulator" cmd /c exit 0 >/dev/null 2>&1 || true
   "$server" -w 2>/dev/null || true
 fi
 

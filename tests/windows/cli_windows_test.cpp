@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -123,18 +124,25 @@ TEST_F(CliWindowsRunTest, NamesReachTheToolsUnchanged) {
   EXPECT_EQ(ReadFile(tools_ + "\\flac.exe.args"), "-dcs\n" + flac_ + "\n--\n") << run.out;
   EXPECT_TRUE(PathExists(std::nullopt, out_));
 
-  // The script was written as printed, then win2dos turned it into the OEM code page.
-  const std::string script = ReadFile(program_ + "\\go.bat");
-  ASSERT_EQ(script.size(), printed.out.size());
-  if (GetACP() == 1252 && GetOEMCP() == 437) {
-    const std::map<char, char> oem = {
-        {'\xE9', '\x82'}, {'\xD1', '\xA5'}, {'\xFA', '\xA3'}, {'\xDC', '\x9A'}};
-    std::string expected = printed.out;
-    for (char& c : expected) {
-      if (const auto it = oem.find(c); it != oem.end()) c = it->second;
-    }
-    EXPECT_EQ(script, expected);
-  }
+  // go.bat holds the script as printed, for the user to read; the job ran a copy of its
+  // own, which win2dos turned into the OEM code page (the names above arrived whole).
+  EXPECT_EQ(ReadFile(program_ + "\\go.bat"), printed.out);
+  EXPECT_TRUE(std::filesystem::is_empty(program_ + "\\jobs"));
+}
+
+TEST_F(CliWindowsRunTest, AFileThatWasNotMadeFailsTheJob) {
+  // LAME fails on every file: the batch script goes on, and the files tell.
+  dir_.Write("Tools & Co 'x'\\lame.exe.fail", "");
+  const ProgramRun run = Cli(EncodeArgs());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_FALSE(PathExists(std::string(out_ + "\\*.mp3"), std::nullopt));
+  // Made by this run: the same job again succeeds once LAME works.
+  DeleteFileA((tools_ + "\\lame.exe.fail").c_str());
+  EXPECT_EQ(Cli(EncodeArgs()).status, 0);
+  // And once more, with the files there already, it stops unless told.
+  const ProgramRun again = Cli(EncodeArgs());
+  EXPECT_EQ(again.status, 1);
+  EXPECT_EQ(Cli(EncodeArgs("--overwrite")).status, 0);
 }
 
 TEST_F(CliWindowsRunTest, WithoutWin2dosAccentedLettersDoNotSurvive) {

@@ -158,8 +158,9 @@ TEST(WindowsHostTest, ScriptsRunInTheForegroundWithTheirStatus) {
   EXPECT_EQ(ReadFile(folder + "\\ran.txt"), "ran\r\n");
 }
 
-// The desktop program's way: go.bat written into the program folder and started with
-// a window of its own, without waiting. The script leaves a file behind when it runs.
+// The desktop program's way: go.bat written into the program folder, and the job's own
+// copy of it (in the jobs folder) started with a window of its own, without waiting.
+// The script leaves a file beside itself when it runs.
 TEST(WindowsHostTest, JobScriptsStartOnTheirOwn) {
   TempDir dir;
   const std::string folder = dir.MakeFolder("Prog & Co 1");
@@ -169,7 +170,7 @@ TEST(WindowsHostTest, JobScriptsStartOnTheirOwn) {
           .ok());
   EXPECT_EQ(ReadFile(folder + "\\go.bat"), "@echo off\r\necho ran> \"%~dp0ran.txt\"\r\n");
   // The job runs on its own; give it up to a minute to appear.
-  const std::string marker = folder + "\\ran.txt";
+  const std::string marker = folder + "\\jobs\\ran.txt";
   for (int i = 0; i < 600 && ReadFile(marker) != "ran\r\n"; ++i) Sleep(100);
   EXPECT_EQ(ReadFile(marker), "ran\r\n");
 

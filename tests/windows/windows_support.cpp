@@ -38,15 +38,22 @@ ProgramRun RunCapturing(const std::string& commandLine, const std::string& folde
   PROCESS_INFORMATION pi{};
   std::string line = commandLine;
   ProgramRun run;
-  if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                     folder.empty() ? nullptr : folder.c_str(), &si, &pi)) {
-    WaitForSingleObject(pi.hProcess, INFINITE);
-    DWORD code = 0;
-    GetExitCodeProcess(pi.hProcess, &code);
-    run.status = static_cast<int>(code);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
+  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                      folder.empty() ? nullptr : folder.c_str(), &si, &pi)) {
+    // Said rather than hidden in a status of -1, so that a failure can be told apart
+    // from a program that ran and failed.
+    const DWORD error = GetLastError();
+    CloseHandle(out);
+    throw std::runtime_error("cannot start " + commandLine + " (error " + std::to_string(error) +
+                             ")");
   }
+  WaitForSingleObject(pi.hProcess, INFINITE);
+  DWORD code = 0;
+  if (!GetExitCodeProcess(pi.hProcess, &code))
+    throw std::runtime_error("no exit code for " + commandLine);
+  run.status = static_cast<int>(code);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
   CloseHandle(out);
   run.out = ReadFile(outPath);
   return run;
