@@ -80,7 +80,8 @@ class BatchDialect final : public ScriptDialect {
 // The functions every sh job starts with. Each file is made under a hidden name in its
 // output folder (a rename there cannot fail half way), so a failed or interrupted step
 // never leaves a partial file under the name a user or a later job would trust.
-constexpr std::string_view kShJobFunctions = R"SH(# Each file is made under a hidden name beside its output and takes its own name
+constexpr std::string_view kShJobFunctions =
+    R"SH(# Each file is made under a hidden name beside its output and takes its own name
 # only when every step of it succeeded; the end tells what failed.
 files=0 failed=0 failures= part= fresh=0 bad= status=0
 exec 4>&1

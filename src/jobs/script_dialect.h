@@ -11,7 +11,19 @@
 namespace dunefold {
 
 // The formats the builders know, found by the extension at the end of a name.
-enum class SourceFormat { Direct, Ogg, Aac, MusePack, Flac, La, Lpac, Monkey, OptimFrog, Shorten, WavPack };
+enum class SourceFormat {
+  Direct,
+  Ogg,
+  Aac,
+  MusePack,
+  Flac,
+  La,
+  Lpac,
+  Monkey,
+  OptimFrog,
+  Shorten,
+  WavPack
+};
 
 // A source path and the output path made from it, both quoted.
 using QuotedTrack = std::pair<std::string, std::string>;
@@ -71,7 +83,8 @@ class ScriptDialect {
   // The decode job's command that turns a source into the WAV target with the format's
   // own decoder; empty when LAME's decoder is the one to use.
   virtual std::string DecodeCommand(SourceFormat format, std::string_view quotedTool,
-                                    std::string_view quotedSource, std::string_view target) const = 0;
+                                    std::string_view quotedSource,
+                                    std::string_view target) const = 0;
 
   // Opens the lines of one gapless call, which makes all the album's outputs at once.
   virtual std::string AlbumStart(const std::vector<QuotedTrack>& tracks) const = 0;

@@ -56,8 +56,7 @@ int StartInOwnGroup(const std::vector<std::string>& argv, const std::string& log
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
   posix_spawnattr_setpgroup(&attributes, 0);
   pid_t pid = 0;
-  const int spawned =
-      posix_spawnp(&pid, ptrs[0], &actions, &attributes, ptrs.data(), environ);
+  const int spawned = posix_spawnp(&pid, ptrs[0], &actions, &attributes, ptrs.data(), environ);
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   return spawned == 0 ? pid : -1;
@@ -88,8 +87,8 @@ std::optional<double> WavPeak(const std::string& path) {
       const std::size_t end = std::min(bytes.size(), at + 8 + std::size_t{size});
       int peak = 0;
       for (std::size_t i = at + 8; i + 1 < end; i += 2)
-        peak = std::max(peak, std::abs(static_cast<int>(static_cast<std::int16_t>(
-                                  LittleEndian16(bytes, i)))));
+        peak = std::max(
+            peak, std::abs(static_cast<int>(static_cast<std::int16_t>(LittleEndian16(bytes, i)))));
       return peak / 32768.0;
     }
     at += 8 + size + (size % 2);

@@ -26,10 +26,12 @@ namespace fs = std::filesystem;
 enum class Kind { Wav, Ogg, Flac, CorruptFlac, Mp3, Aac, Long };
 
 // Records the file named last; the failing one then fails.
-constexpr const char* kRecordingTagTool = "#!/bin/sh\nfor last in \"$@\"; do :; done\n"
-                                          "printf '%s\\n' \"$last\" >> \"$0.log\"\n";
-constexpr const char* kFailingTagTool = "#!/bin/sh\nfor last in \"$@\"; do :; done\n"
-                                        "printf '%s\\n' \"$last\" >> \"$0.log\"\nexit 1\n";
+constexpr const char* kRecordingTagTool =
+    "#!/bin/sh\nfor last in \"$@\"; do :; done\n"
+    "printf '%s\\n' \"$last\" >> \"$0.log\"\n";
+constexpr const char* kFailingTagTool =
+    "#!/bin/sh\nfor last in \"$@\"; do :; done\n"
+    "printf '%s\\n' \"$last\" >> \"$0.log\"\nexit 1\n";
 
 constexpr double kToleranceSeconds = 0.1;
 
@@ -81,8 +83,8 @@ class HonestJob : public ::testing::Test {
         maker = {"lame", "--quiet", plain + ".wav", plain + ".x"};
         break;
       case Kind::Aac:
-        maker = {"ffmpeg", "-v", "error", "-y", "-i", plain + ".wav", "-c:a", "aac", "-f", "adts",
-                 plain + ".x"};
+        maker = {"ffmpeg", "-v",  "error", "-y",   "-i",        plain + ".wav",
+                 "-c:a",   "aac", "-f",    "adts", plain + ".x"};
         break;
     }
     std::string made = plain + ".wav";
@@ -198,8 +200,8 @@ TEST_P(HonestEncode, SummaryStatusAndOnlyWholeFiles) {
   }
   std::vector<std::string> expectedTags;
   for (const auto& name : c.tagged) expectedTags.push_back(output_ + "/" + name);
-  const bool failingTagger = c.options.end() != std::find(c.options.begin(), c.options.end(),
-                                                          "tag={failing tag}");
+  const bool failingTagger =
+      c.options.end() != std::find(c.options.begin(), c.options.end(), "tag={failing tag}");
   EXPECT_EQ(TagCalls(failingTagger ? failingTagTool_ : tagTool_), expectedTags);
   ExpectSourcesUnchanged();
 }
@@ -256,9 +258,9 @@ TEST_F(HonestJob, AFailedGaplessCallTakesBackOnlyTheOutputsItMade) {
   std::vector<std::string> items = first;
   items.emplace_back("--separator");
   items.insert(items.end(), second.begin(), second.end());
-  std::vector<std::string> args = {"encode", "--nogap", "--output-folder", output_,
-                                   "--tag",  "--tool",  "tag=" + tagTool_,  "--dialect",
-                                   "sh",     "--program-folder", program_, "--print"};
+  std::vector<std::string> args = {"encode", "--nogap",          "--output-folder", output_,
+                                   "--tag",  "--tool",           "tag=" + tagTool_, "--dialect",
+                                   "sh",     "--program-folder", program_,          "--print"};
   args.insert(args.end(), items.begin(), items.end());
   script_ = program_ + "/go.sh";
   ASSERT_EQ(RunSplit(Cli(args), script_, tmp_ / "cli.err"), 0) << ReadFile(tmp_ / "cli.err");
@@ -307,11 +309,11 @@ TEST_F(HonestJob, AnInterruptedJobLeavesNoPartialFile) {
   const std::string decoder =
       Executable("endless decoder", "#!/bin/sh\ncat '" + tone + "'\nexec sleep 600\n");
   script_ = program_ + "/go.sh";
-  ASSERT_EQ(RunSplit(Cli({"encode", "--dialect", "sh", "--program-folder", program_, "--print",
-                          "--tool", "flac=" + decoder, "--output-folder", output_,
-                          Source("x.flac", Kind::Flac)}),
-                     script_, tmp_ / "cli.err"),
-            0);
+  ASSERT_EQ(
+      RunSplit(Cli({"encode", "--dialect", "sh", "--program-folder", program_, "--print", "--tool",
+                    "flac=" + decoder, "--output-folder", output_, Source("x.flac", Kind::Flac)}),
+               script_, tmp_ / "cli.err"),
+      0);
   const int pid = StartInOwnGroup({"sh", script_}, tmp_ / "job.err");
   ASSERT_GT(pid, 0);
   // Wait until LAME has written part of the MP3 under its hidden name.
@@ -335,21 +337,23 @@ TEST_F(HonestJob, AnInterruptedJobLeavesNoPartialFile) {
 
 TEST_F(HonestJob, AGaplessAlbumOf201TracksStopsTheJob) {
   const std::string first = Source("000.wav", Kind::Wav);
-  std::vector<std::string> args = {"encode", "--nogap", "--program-folder", program_,
-                                   "--output-folder", output_, first};
+  std::vector<std::string> args = {
+      "encode", "--nogap", "--program-folder", program_, "--output-folder", output_, first};
   for (int i = 1; i <= 200; ++i) {
     const std::string copy = sources_ + "/" + std::to_string(1000 + i).substr(1) + ".wav";
     fs::copy_file(first, copy);
     args.push_back(copy);
   }
   EXPECT_EQ(RunSplit(Cli(args), tmp_ / "cli.out", tmp_ / "cli.err"), 1);
-  EXPECT_EQ(ReadFile(tmp_ / "cli.err"), "A gapless album can hold at most 200 tracks: " + first + "\n");
+  EXPECT_EQ(ReadFile(tmp_ / "cli.err"),
+            "A gapless album can hold at most 200 tracks: " + first + "\n");
   EXPECT_FALSE(fs::exists(program_ + "/go.sh"));
   EXPECT_TRUE(FilesIn(output_).empty());
   // One track fewer is a job.
   args.pop_back();
   args.push_back("--print");
-  EXPECT_EQ(RunSplit(Cli(args), tmp_ / "cli.out", tmp_ / "cli.err"), 0) << ReadFile(tmp_ / "cli.err");
+  EXPECT_EQ(RunSplit(Cli(args), tmp_ / "cli.out", tmp_ / "cli.err"), 0)
+      << ReadFile(tmp_ / "cli.err");
 }
 
 }  // namespace

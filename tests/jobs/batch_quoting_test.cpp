@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "jobs/job_request.h"
 #include "job_test_support.h"
+#include "jobs/job_request.h"
 
 namespace dunefold {
 namespace {
@@ -72,18 +72,21 @@ INSTANTIATE_TEST_SUITE_P(
                     "The comment field" + std::string(kTail)},
         RefusalCase{"QuoteInScheme", [](JobRequest& r) { r.tags.scheme = "%n \"%t\""; },
                     "The file name scheme" + std::string(kTail)},
-        RefusalCase{"QuoteInTagToolPath", [](JobRequest& r) { r.tools[Tool::Tag] = "t\" & x & \""; },
+        RefusalCase{"QuoteInTagToolPath",
+                    [](JobRequest& r) { r.tools[Tool::Tag] = "t\" & x & \""; },
                     "The path of the tag tool" + std::string(kTail) + ": t\" & x & \""},
         RefusalCase{"TrailingBackslashInLamePath",
                     [](JobRequest& r) { r.tools[Tool::Lame] = "C:\\Lame\\"; },
                     "The path of the lame tool" + std::string(kTail) + ": C:\\Lame\\"},
-        RefusalCase{"LineBreakInFlacPath", [](JobRequest& r) { r.tools[Tool::Flac] = "fl\nac.exe"; },
+        RefusalCase{"LineBreakInFlacPath",
+                    [](JobRequest& r) { r.tools[Tool::Flac] = "fl\nac.exe"; },
                     "The path of the flac tool" + std::string(kTail) + ": fl\nac.exe"},
         RefusalCase{"QuoteInSourceFolder",
-                    [](JobRequest& r) { r.entries.push_back({"c.wav", "E:\\12\" Mixes\\"}); },
+                    [](JobRequest& r) {
+                      r.entries.push_back({"c.wav", "E:\\12\" Mixes\\"});
+                    },
                     "The source path" + std::string(kTail) + ": E:\\12\" Mixes\\c.wav"},
-        RefusalCase{"LineBreakInOutputFolder",
-                    [](JobRequest& r) { r.outputFolder = "F:\\a\nb\\"; },
+        RefusalCase{"LineBreakInOutputFolder", [](JobRequest& r) { r.outputFolder = "F:\\a\nb\\"; },
                     "The output path" + std::string(kTail) + ": F:\\a\nb\\a.mp3"},
         RefusalCase{"DoubledTrailingBackslashBeforeNogapout",
                     [](JobRequest& r) {
@@ -93,7 +96,9 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "The output folder" + std::string(kTail) + ": F:\\MP3\\"},
         RefusalCase{"QuoteInADecodeSource",
-                    [](JobRequest& r) { r.entries = {{"x\".mp3", "E:\\"}}; },
+                    [](JobRequest& r) {
+                      r.entries = {{"x\".mp3", "E:\\"}};
+                    },
                     "The source path" + std::string(kTail) + ": E:\\x\".mp3", true},
         // cmd leaves these alone between double quotes; % is doubled.
         RefusalCase{"OtherCmdCharactersAndInnerBackslashes",
