@@ -1,175 +1,135 @@
-#include <array>
-#include <optional>
+#include <vector>
 
 #include "common/files.h"
 #include "common/text.h"
 #include "jobs/job_request.h"
+#include "jobs/job_script_context.h"
 #include "jobs/script_dialect.h"
 
 namespace dunefold {
 
 namespace {
 
-constexpr std::string_view kDashLineText =
-    "echo -------------------------------------------------------------------------------";
 constexpr std::string_view kNewAlbumText = "echo Encoding new album";
 
-struct FormatTails {
-  std::array<std::string_view, 6> tails;
-  SourceFormat format;
-  Tool tool;
-};
-
-// Tested in this order, exactly and with letter case; the first match wins.
-constexpr std::array<FormatTails, 11> kFormats = {{
-    {{"wav", "WAV", "mp3", "MP3", "mp2", "MP2"}, SourceFormat::Direct, Tool::Lame},
-    {{"ogg", "OGG"}, SourceFormat::Ogg, Tool::Oggdec},
-    {{"aac", "AAC", "mp4", "MP4"}, SourceFormat::Aac, Tool::Faad},
-    {{"mpc", "MPC", "mp+", "MP+"}, SourceFormat::MusePack, Tool::Mppdec},
-    {{"lac", "LAC"}, SourceFormat::Flac, Tool::Flac},
-    {{".la", ".LA"}, SourceFormat::La, Tool::La},
-    {{"pac", "PAC"}, SourceFormat::Lpac, Tool::Lpac},
-    {{"ape", "APE"}, SourceFormat::Monkey, Tool::Mac},
-    {{"ofr", "OFR"}, SourceFormat::OptimFrog, Tool::Optimfrog},
-    {{"shn", "SHN"}, SourceFormat::Shorten, Tool::Shorten},
-    {{".wv", ".WV"}, SourceFormat::WavPack, Tool::Wvunpack},
-}};
-
-const FormatTails* FormatOfTail(std::string_view tail) {
-  for (const auto& f : kFormats) {
-    for (const auto t : f.tails) {
-      if (!t.empty() && t == tail) return &f;
-    }
-  }
-  return nullptr;
-}
-
-bool IsWavTail(std::string_view tail) { return tail == "wav" || tail == "WAV"; }
-
-// Everything a builder needs per job, worked out once.
-struct Context {
-  const JobRequest& request;
-  const ScriptDialect& dialect;
-  std::array<std::string, kToolCount> quotedTools;
-  std::string tagOptions;
-  std::string dashLine;
-
-  explicit Context(const JobRequest& r) : request(r), dialect(DialectFor(r.dialect)) {
-    for (std::size_t i = 0; i < kToolCount; ++i)
-      quotedTools[i] = QuoteToolPath(r.tools[static_cast<Tool>(i)], dialect);
-    if (r.tagging) tagOptions = BuildTagOptions(r.tags, dialect);
-    dashLine = std::string(kDashLineText) + std::string(dialect.Eol());
-  }
-
-  const std::string& Quoted(Tool tool) const { return quotedTools[static_cast<std::size_t>(tool)]; }
-
-  std::string OutputFolderOf(const SourceEntry& entry) const {
-    return request.outputFolder == kOutputFolderPlaceholder ? entry.folder : request.outputFolder;
-  }
-
-  std::string OutputPathOf(const SourceEntry& entry, std::string_view extension) const {
-    return OutputFolderOf(entry) + SplitPath(entry.text, SplitMode::BaseName, dialect.Style()) +
-           std::string(extension);
-  }
-
-  std::string TagLineFor(const SourceEntry& entry) const {
-    return BuildTagLine(request.tags, Quoted(Tool::Tag), tagOptions,
-                        dialect.Quote(entry.SourcePath()),
-                        dialect.Quote(OutputPathOf(entry, ".mp3")), dialect);
-  }
-
-  std::string Begin() const {
-    return dialect.Header(request.programFolder) + dialect.Win2dosLine();
-  }
-
-  std::string End(std::string text) const {
-    if (request.pauseWanted) text += dialect.PauseTrailer();
-    return text;
-  }
-};
-
-// Some LAME builds, and case-insensitive file systems, let an output destroy its source.
-std::optional<JobResult> ReplacesSource(const Context& ctx, const SourceEntry& entry,
-                                        std::string_view outputPath) {
-  const std::string source = entry.SourcePath();
-  if (SamePath(outputPath, source, ctx.dialect.Style()))
-    return JobResult::Stop(std::string(kOutputReplacesSource) + source);
-  return std::nullopt;
-}
-
-// A generous guess of the script size, so that long lists append without regrowing.
-std::size_t ExpectedSize(const JobRequest& request) {
-  return 256 + request.entries.size() * (200 + request.switchLine.size());
-}
-
-JobResult BuildNormal(const Context& ctx) {
+JobResult BuildNormal(const JobContext& ctx) {
   const auto& req = ctx.request;
+  const auto& dialect = ctx.dialect;
+  if (auto stop = ctx.RefuseTagTexts()) return *stop;
   std::string text = ctx.Begin();
-  text.reserve(ExpectedSize(req));
+  text.reserve(ctx.ExpectedSize());
   for (const auto& entry : req.entries) {
     if (entry.IsAlbumSeparator()) return JobResult::Stop(kAlbumSeparatorsOnlyInNogap);
-    const auto tail = LastChars(entry.text, 3);
-    if (const FormatTails* format = FormatOfTail(tail)) {
-      const std::string outputPath = ctx.OutputPathOf(entry, ".mp3");
-      if (auto stop = ReplacesSource(ctx, entry, outputPath)) return *stop;
-      const std::string source = ctx.dialect.Quote(entry.SourcePath());
-      const std::string output = ctx.dialect.Quote(outputPath);
-      const std::string& lame = ctx.Quoted(Tool::Lame);
+    const std::string outputPath = ctx.OutputPathOf(entry, ".mp3");
+    if (auto stop = ctx.RefusePaths(entry, outputPath)) return *stop;
+    const std::string source = dialect.Quote(entry.SourcePath());
+    const std::string output = dialect.Quote(outputPath);
+    text += dialect.FileStart(source, output);
+    if (const auto format = FormatOf(entry.text)) {
+      if (auto stop = ctx.ReplacesSource(entry, outputPath)) return *stop;
+      if (auto stop = ctx.RefuseTool(Tool::Lame)) return *stop;
+      const std::string target = dialect.Target(output);
+      std::string command = ctx.Quoted(Tool::Lame) + req.switchLine;
+      std::string decoder;
       if (format->format == SourceFormat::Direct) {
-        text.append(lame).append(req.switchLine).append(" ").append(source).append(" ");
+        command += " " + source + " " + target;
       } else {
-        text += ctx.dialect.DecoderPipe(format->format, ctx.Quoted(format->tool), source);
-        text.append(lame).append(req.switchLine).append(" - ");
+        if (auto stop = ctx.RefuseTool(format->tool)) return *stop;
+        decoder = dialect.DecoderCommand(format->format, ctx.Quoted(format->tool), source);
+        command += " - " + target;
       }
-      text += output;
-      text += ctx.dialect.Eol();
+      text += dialect.ConversionLine(decoder, command);
+    } else {
+      text += dialect.UnreadableLine();
     }
     if (req.tagging) {
-      text += ctx.dialect.EchoBlankLine();
+      text += dialect.EchoBlankLine();
       text += ctx.TagLineFor(entry);
     }
-    text += ctx.dashLine;
+    text += ctx.DashLine();
   }
   return {ctx.End(std::move(text)), {}};
 }
 
-JobResult BuildGapless(const Context& ctx) {
-  const auto& req = ctx.request;
-  const auto& dialect = ctx.dialect;
-  std::string text = ctx.Begin();
-  const std::string callStart = ctx.Quoted(Tool::Lame) + req.switchLine + " --nogap ";
-  std::string callEnd;
-  if (req.outputFolder != kOutputFolderPlaceholder)
-    callEnd = "--nogapout " + dialect.Quote(dialect.NogapOutFolder(req.outputFolder));
-  callEnd += dialect.Eol();
+using Album = std::vector<const SourceEntry*>;
 
-  // A trailing separator starts no further call.
+// The albums of a gapless job in list order, or a stop message. A trailing separator
+// starts no further album.
+std::vector<Album> AlbumsOf(const JobRequest& req, std::string& stopMessage) {
   std::size_t count = req.entries.size();
   if (count > 0 && req.entries.back().IsAlbumSeparator()) --count;
-
-  text += callStart;
+  std::vector<Album> albums(1);
   for (std::size_t i = 0; i < count; ++i) {
     const auto& entry = req.entries[i];
     if (entry.IsAlbumSeparator()) {
-      text += callEnd;
-      text += ctx.dashLine;
-      text += std::string(kNewAlbumText) + std::string(dialect.Eol());
-      text += ctx.dashLine;
-      text += callStart;
+      albums.emplace_back();
       continue;
     }
-    if (!IsWavTail(LastChars(entry.text, 3))) return JobResult::Stop(kNogapOnlyWav);
-    text += dialect.Quote(entry.SourcePath()) + " ";
-  }
-  text += callEnd;
-
-  if (req.tagging) {
-    text += dialect.EchoBlankLine();
-    for (const auto& entry : req.entries) {
-      if (entry.IsAlbumSeparator()) continue;
-      if (req.tags.method == TagMethod::Copy) return JobResult::Stop(kCantCopyTagsFromWav);
-      text += ctx.TagLineFor(entry);
+    if (!IsWavName(entry.text)) {
+      stopMessage = kNogapOnlyWav;
+      return {};
     }
+    albums.back().push_back(&entry);
+    if (albums.back().size() > kMaxGaplessTracks) {
+      stopMessage = std::string(kGaplessAlbumTooLong) + albums.back().front()->SourcePath();
+      return {};
+    }
+  }
+  return albums;
+}
+
+JobResult BuildGapless(const JobContext& ctx) {
+  const auto& req = ctx.request;
+  const auto& dialect = ctx.dialect;
+  std::string stopMessage;
+  const std::vector<Album> albums = AlbumsOf(req, stopMessage);
+  if (!stopMessage.empty()) return JobResult::Stop(stopMessage);
+  if (req.tagging && req.tags.method == TagMethod::Copy) {
+    for (const auto& entry : req.entries) {
+      if (!entry.IsAlbumSeparator()) return JobResult::Stop(kCantCopyTagsFromWav);
+    }
+  }
+  if (auto stop = ctx.RefuseTagTexts()) return *stop;
+  if (auto stop = ctx.RefuseTool(Tool::Lame)) return *stop;
+
+  const std::string callStart = ctx.Quoted(Tool::Lame) + req.switchLine + " --nogap ";
+  std::string callEnd;
+  if (req.outputFolder != kOutputFolderPlaceholder) {
+    const std::string folder = dialect.NogapOutFolder(req.outputFolder);
+    if (auto stop = ctx.Refuse("The output folder", folder, true)) return *stop;
+    callEnd = "--nogapout " + dialect.Quote(folder);
+  }
+
+  std::string text = ctx.Begin();
+  text.reserve(ctx.ExpectedSize());
+  const auto tagLinesOf = [&](const Album& album) {
+    std::string lines;
+    for (const SourceEntry* entry : album) lines += ctx.TagLineFor(*entry);
+    return lines;
+  };
+  const bool tagsFollowAlbum = req.tagging && dialect.TagsFollowTheirAlbum();
+  for (std::size_t a = 0; a < albums.size(); ++a) {
+    if (a > 0) {
+      text += ctx.DashLine();
+      text += std::string(kNewAlbumText) + std::string(dialect.Eol());
+      text += ctx.DashLine();
+    }
+    std::vector<QuotedTrack> tracks;
+    std::string call = callStart;
+    for (const SourceEntry* entry : albums[a]) {
+      const std::string outputPath = ctx.OutputPathOf(*entry, ".mp3");
+      if (auto stop = ctx.RefusePaths(*entry, outputPath)) return *stop;
+      tracks.emplace_back(dialect.Quote(entry->SourcePath()), dialect.Quote(outputPath));
+      call += tracks.back().first + " ";
+    }
+    call += callEnd;
+    text += dialect.AlbumStart(tracks);
+    text += dialect.AlbumCallLine(call);
+    if (tagsFollowAlbum) text += dialect.EchoBlankLine() + tagLinesOf(albums[a]);
+  }
+  if (req.tagging && !tagsFollowAlbum) {
+    text += dialect.EchoBlankLine();
+    for (const auto& album : albums) text += tagLinesOf(album);
   }
   return {ctx.End(std::move(text)), {}};
 }
@@ -185,24 +145,8 @@ std::string NormaliseOutputFolder(std::string_view text, PathStyle style) {
 void CreateOutputFolder(const std::string& folder) { CreateFolders(folder); }
 
 JobResult BuildEncodeScript(const JobRequest& request) {
-  const Context ctx(request);
+  const JobContext ctx(request);
   return request.gapless ? BuildGapless(ctx) : BuildNormal(ctx);
-}
-
-JobResult BuildDecodeScript(const JobRequest& request) {
-  const Context ctx(request);
-  const std::string lame = ctx.dialect.Quote(request.tools[Tool::Lame]);
-  std::string text = ctx.Begin();
-  text.reserve(ExpectedSize(request));
-  for (const auto& entry : request.entries) {
-    if (entry.IsAlbumSeparator()) return JobResult::Stop(kAlbumSeparatorsOnlyInNogap);
-    const std::string outputPath = ctx.OutputPathOf(entry, ".wav");
-    if (auto stop = ReplacesSource(ctx, entry, outputPath)) return *stop;
-    text += lame + " --decode " + ctx.dialect.Quote(entry.SourcePath()) + " " +
-            ctx.dialect.Quote(outputPath) + std::string(ctx.dialect.Eol());
-    text += ctx.dialect.EchoBlankLine();
-  }
-  return {ctx.End(std::move(text)), {}};
 }
 
 }  // namespace dunefold

@@ -1,7 +1,6 @@
 #include "jobs/job_plan.h"
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -9,17 +8,13 @@
 
 #include "common/files.h"
 #include "common/text.h"
+#include "jobs/job_script_context.h"
 
 namespace dunefold {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// The last three characters of every name the encode builder turns into a line.
-constexpr std::array<std::string_view, 17> kEncodableTails = {
-    "wav", "mp3", "mp2", "ogg", "aac", "mp4", "mpc", "mp+", "lac",
-    ".la", "pac", "ape", "ofr", "shn", ".wv", "",    ""};
 
 #ifdef _WIN32
 // The ANSI functions take no longer path.
@@ -30,12 +25,14 @@ constexpr std::size_t kMaxPath = 4095;
 constexpr std::size_t kMaxName = 255;
 #endif
 
+#ifdef _WIN32
 std::string LowerAscii(std::string_view text) {
   std::string out(text);
   for (char& c : out)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return out;
 }
+#endif
 
 }  // namespace
 
@@ -77,11 +74,7 @@ bool JobReads(JobKind kind, const JobRequest& request, const SourceEntry& entry)
 
 }  // namespace
 
-bool IsEncodableName(std::string_view fileName) {
-  const std::string tail = LowerAscii(LastChars(fileName, 3));
-  return std::any_of(kEncodableTails.begin(), kEncodableTails.end(),
-                     [&](std::string_view t) { return !t.empty() && t == tail; });
-}
+bool IsEncodableName(std::string_view fileName) { return FormatOf(fileName).has_value(); }
 
 std::vector<PlannedOutput> PlanOutputs(JobKind kind, const JobRequest& request) {
   std::vector<PlannedOutput> outputs;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,13 @@ inline constexpr std::string_view kNogapOnlyWav = "'No Gap' only works with WAV 
 inline constexpr std::string_view kCantCopyTagsFromWav = "You can't copy tags from wav files!";
 inline constexpr std::string_view kOutputReplacesSource =
     "The output file would replace its source: ";
+// LAME's own limit on the files of one --nogap call.
+inline constexpr std::size_t kMaxGaplessTracks = 200;
+inline constexpr std::string_view kGaplessAlbumTooLong =
+    "A gapless album can hold at most 200 tracks: ";
+// Follows the name of the text, as in "The album field".
+inline constexpr std::string_view kCannotCarryInBatch =
+    " cannot hold a double quote, a line break or a trailing backslash in a batch job";
 
 enum class JobKind { Encode, Decode };
 

@@ -23,6 +23,15 @@ class BatchDialect final : public ScriptDialect {
     return out;
   }
 
+  // cmd has no escape for a double quote inside quotes: it would end them and let cmd
+  // read the rest as commands. A line break ends the command. A trailing backslash
+  // makes the tool's C runtime read the closing quote as text, so the next argument
+  // joins this one.
+  bool CarriesWhole(std::string_view piece) const override {
+    return piece.find_first_of("\"\r\n") == std::string_view::npos &&
+           (piece.empty() || piece.back() != '\\');
+  }
+
   std::string Header(std::string_view programFolder) const override {
     std::string out = "@echo off\r\n";
     out += programFolder.substr(0, 2);  // the drive, as in D:
@@ -39,7 +48,122 @@ class BatchDialect final : public ScriptDialect {
   std::string NogapOutFolder(std::string_view outputFolder) const override {
     return std::string(outputFolder.substr(0, outputFolder.empty() ? 0 : outputFolder.size() - 1));
   }
+
+  // The batch job keeps its plain lines: a tool writes straight to its output.
+  std::string JobPrologue() const override { return {}; }
+  std::string JobEnd(bool pauseWanted) const override {
+    return pauseWanted ? PauseTrailer() : std::string();
+  }
+  std::string FileStart(std::string_view, std::string_view) const override { return {}; }
+  std::string Target(std::string_view quotedOutput) const override {
+    return std::string(quotedOutput);
+  }
+  std::string ConversionLine(std::string_view decoder, std::string_view command) const override {
+    std::string line;
+    if (!decoder.empty()) line.append(decoder).append(" | ");
+    line.append(command).append(Eol());
+    return line;
+  }
+  std::string UnreadableLine() const override { return {}; }
+  std::string TagLine(std::string_view, std::string tagLine) const override { return tagLine; }
+  std::string DecodeCommand(SourceFormat, std::string_view, std::string_view,
+                            std::string_view) const override {
+    return {};
+  }
+  std::string AlbumStart(const std::vector<QuotedTrack>&) const override { return {}; }
+  std::string AlbumCallLine(std::string_view call) const override {
+    return std::string(call) + std::string(Eol());
+  }
+  bool TagsFollowTheirAlbum() const override { return false; }
 };
+
+// The functions every sh job starts with. Each file is made under a hidden name in its
+// output folder (a rename there cannot fail half way), so a failed or interrupted step
+// never leaves a partial file under the name a user or a later job would trust.
+constexpr std::string_view kShJobFunctions =
+    R"SH(# Each file is made under a hidden name beside its output and takes its own name
+# only when every step of it succeeded; the end tells what failed.
+files=0 failed=0 failures= part= fresh=0 bad= status=0
+exec 4>&1
+# failed_source SOURCE: counts a source that did not become a good output
+failed_source() {
+  failed=$((failed + 1))
+  failures="$failures$1
+"
+}
+# begin SOURCE OUTPUT: the next file is made as .NAME.part-PID beside OUTPUT
+begin() {
+  files=$((files + 1)) src=$1 out=$2 bad=
+  case $2 in */*) part=${2%/*}/.${2##*/}.part-$$ ;; *) part=.$2.part-$$ ;; esac
+}
+# made STATUS...: with every status 0 the file takes its name, else it is removed
+made() {
+  s=0
+  for s in "$@"; do [ "$s" = 0 ] || break; done
+  if [ "$s" = 0 ] && mv -f -- "$part" "$out"; then part=; return 0; fi
+  rm -f -- "$part"
+  part= bad=1
+  failed_source "$src"
+  return 1
+}
+# unreadable: a source of a kind the job has no decoder for
+unreadable() {
+  printf 'No decoder for this kind of file: %s\n' "$src" >&2
+  part= bad=1
+  failed_source "$src"
+}
+# tagged SOURCE COMMAND...: tags an output that was made; a failed tag keeps the file
+tagged() {
+  [ -z "$bad" ] || return 0
+  t=$1
+  shift
+  "$@" || failed_source "$t"
+}
+# album SOURCE OUTPUT...: before one call makes a whole album, notes the outputs that
+# are not there yet, so that a failed call can take back what it made
+album() {
+  bad= tracks=0 sources= fresh=0
+  while [ $# -gt 1 ]; do
+    tracks=$((tracks + 1))
+    sources="$sources$1
+"
+    [ -e "$2" ] || { fresh=$((fresh + 1)); eval "fresh_$fresh=\$2"; }
+    shift 2
+  done
+  files=$((files + tracks))
+}
+# album_made STATUS: a failed call fails every track of its album
+album_made() {
+  if [ "$1" = 0 ]; then fresh=0; return 0; fi
+  take_back
+  bad=1 failed=$((failed + tracks)) failures=$failures$sources
+  return 1
+}
+# take_back: removes the outputs the album call under way has made
+take_back() {
+  while [ "$fresh" -gt 0 ]; do
+    eval "rm -f -- \"\$fresh_$fresh\""
+    fresh=$((fresh - 1))
+  done
+}
+# stop STATUS: an interrupted job leaves no part of a file behind
+stop() {
+  [ -z "$part" ] || rm -f -- "$part"
+  take_back
+  exit "$1"
+}
+trap 'stop 129' HUP
+trap 'stop 130' INT
+trap 'stop 143' TERM
+# summary: how many files were made and which failed, on standard error
+summary() {
+  noun=files
+  [ "$files" != 1 ] || noun=file
+  printf '%s %s: %s done, %s failed\n%s' "$files" "$noun" $((files - failed)) "$failed" \
+    "$failures" >&2
+  [ "$failed" = 0 ] || status=1
+}
+)SH";
 
 class ShDialect final : public ScriptDialect {
  public:
@@ -59,6 +183,9 @@ class ShDialect final : public ScriptDialect {
     return out;
   }
 
+  // Single quotes carry every byte but the quote itself, which Quote writes apart.
+  bool CarriesWhole(std::string_view) const override { return true; }
+
   std::string Header(std::string_view programFolder) const override {
     return "#!/bin/sh\ncd " + Quote(programFolder) + "\n";
   }
@@ -69,16 +196,16 @@ class ShDialect final : public ScriptDialect {
     return "echo\nprintf 'Press Enter to continue . . . '; read -r _";
   }
 
-  std::string DecoderPipe(SourceFormat format, std::string_view quotedTool,
-                          std::string_view quotedSource) const override {
+  std::string DecoderCommand(SourceFormat format, std::string_view quotedTool,
+                             std::string_view quotedSource) const override {
     // Today's oggdec and wvunpack write to standard output only when asked with -o -.
     switch (format) {
       case SourceFormat::Ogg:
-        return std::string(quotedTool) + "-o - " + std::string(quotedSource) + " | ";
+        return std::string(quotedTool) + "-o - " + std::string(quotedSource);
       case SourceFormat::WavPack:
-        return std::string(quotedTool) + std::string(quotedSource) + " -o - | ";
+        return std::string(quotedTool) + std::string(quotedSource) + " -o -";
       default:
-        return ScriptDialect::DecoderPipe(format, quotedTool, quotedSource);
+        return ScriptDialect::DecoderCommand(format, quotedTool, quotedSource);
     }
   }
 
@@ -86,35 +213,91 @@ class ShDialect final : public ScriptDialect {
     if (outputFolder.size() <= 1) return std::string(outputFolder);
     return std::string(outputFolder.substr(0, outputFolder.size() - 1));
   }
+
+  std::string JobPrologue() const override { return std::string(kShJobFunctions); }
+
+  // The summary comes before the pause, and the status after it, so that a terminal
+  // left open shows the summary and the caller still learns the outcome.
+  std::string JobEnd(bool pauseWanted) const override {
+    std::string end = "summary\n";
+    if (pauseWanted) end += PauseTrailer() + "\n";
+    return end + "exit \"$status\"";
+  }
+
+  std::string FileStart(std::string_view quotedSource,
+                        std::string_view quotedOutput) const override {
+    return "begin " + std::string(quotedSource) + " " + std::string(quotedOutput) + "\n";
+  }
+  std::string Target(std::string_view) const override { return "\"$part\""; }
+
+  // sh keeps only the status of a pipe's last command: the decoder's status comes out
+  // through fd 3 while LAME's output goes to the script's own (fd 4).
+  std::string ConversionLine(std::string_view decoder, std::string_view command) const override {
+    if (decoder.empty()) return std::string(command) + "; made $?\n";
+    return "rc=$( { { " + std::string(decoder) + "; echo $? >&3; } | " + std::string(command) +
+           " >&4; } 3>&1 ); made $? \"$rc\"\n";
+  }
+  std::string UnreadableLine() const override { return "unreadable\n"; }
+  std::string TagLine(std::string_view quotedSource, std::string tagLine) const override {
+    return "tagged " + std::string(quotedSource) + " " + tagLine;
+  }
+
+  // Debian's LAME reads more than MPEG audio through libsndfile, not always as the
+  // format's own decoder does (Ogg Vorbis came out louder and clipped), so only MPEG
+  // audio and what no decoder is known for go to LAME.
+  std::string DecodeCommand(SourceFormat format, std::string_view quotedTool,
+                            std::string_view quotedSource, std::string_view target) const override {
+    switch (format) {
+      case SourceFormat::Direct:
+        return {};
+      case SourceFormat::Aac:
+        // On standard output faad leaves the WAV header's lengths at zero.
+        return std::string(quotedTool) + "-o " + std::string(target) + " " +
+               std::string(quotedSource);
+      default:
+        return DecoderCommand(format, quotedTool, quotedSource) + " > " + std::string(target);
+    }
+  }
+
+  std::string AlbumStart(const std::vector<QuotedTrack>& tracks) const override {
+    std::string line = "album";
+    for (const auto& [source, output] : tracks) line += " " + source + " " + output;
+    return line + "\n";
+  }
+  std::string AlbumCallLine(std::string_view call) const override {
+    if (!call.empty() && call.back() == ' ') call.remove_suffix(1);
+    return std::string(call) + "; album_made $?\n";
+  }
+  bool TagsFollowTheirAlbum() const override { return true; }
 };
 
 }  // namespace
 
-std::string ScriptDialect::DecoderPipe(SourceFormat format, std::string_view quotedTool,
-                                       std::string_view quotedSource) const {
+std::string ScriptDialect::DecoderCommand(SourceFormat format, std::string_view quotedTool,
+                                          std::string_view quotedSource) const {
   std::string out(quotedTool);
   const std::string src(quotedSource);
   switch (format) {
     case SourceFormat::Ogg:
-      return out + "-o " + src + " | ";
+      return out + "-o " + src;
     case SourceFormat::Aac:
-      return out + "-w " + src + " | ";
+      return out + "-w " + src;
     case SourceFormat::MusePack:
-      return out + src + " - | ";
+      return out + src + " -";
     case SourceFormat::Flac:
-      return out + "-dcs " + src + " | ";
+      return out + "-dcs " + src;
     case SourceFormat::La:
-      return out + "-console " + src + " | ";
+      return out + "-console " + src;
     case SourceFormat::Lpac:
-      return out + "-x " + src + " - | ";
+      return out + "-x " + src + " -";
     case SourceFormat::Monkey:
-      return out + src + " - -d | ";
+      return out + src + " - -d";
     case SourceFormat::OptimFrog:
-      return out + "d " + src + " - | ";
+      return out + "d " + src + " -";
     case SourceFormat::Shorten:
-      return out + "-x " + src + " - | ";
+      return out + "-x " + src + " -";
     case SourceFormat::WavPack:
-      return out + src + " - | ";
+      return out + src + " -";
     case SourceFormat::Direct:
       break;
   }

@@ -2,18 +2,35 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "common/host.h"
 #include "jobs/tool_paths.h"
 
 namespace dunefold {
 
-// The formats the encode builder knows, found by the last three characters of a name.
-enum class SourceFormat { Direct, Ogg, Aac, MusePack, Flac, La, Lpac, Monkey, OptimFrog, Shorten, WavPack };
+// The formats the builders know, found by the extension at the end of a name.
+enum class SourceFormat {
+  Direct,
+  Ogg,
+  Aac,
+  MusePack,
+  Flac,
+  La,
+  Lpac,
+  Monkey,
+  OptimFrog,
+  Shorten,
+  WavPack
+};
+
+// A source path and the output path made from it, both quoted.
+using QuotedTrack = std::pair<std::string, std::string>;
 
 // What one script language supplies to the builders: the header, quoting, line ends,
-// the echo and pause lines and the decoder commands that differ. The builders never
-// ask which dialect they write.
+// the echo and pause lines, the decoder commands that differ, and the lines that let a
+// job account for what it made. The builders never ask which dialect they write.
 class ScriptDialect {
  public:
   virtual ~ScriptDialect() = default;
@@ -25,6 +42,8 @@ class ScriptDialect {
 
   // A piece of data (path, folder, tag text) quoted so the shell passes it unchanged.
   virtual std::string Quote(std::string_view piece) const = 0;
+  // Whether Quote can carry the piece to a tool whole; when not, the job must stop.
+  virtual bool CarriesWhole(std::string_view piece) const = 0;
 
   // The lines that open every script (they switch into the program folder).
   virtual std::string Header(std::string_view programFolder) const = 0;
@@ -35,13 +54,45 @@ class ScriptDialect {
   // Pause at the end of a job, without a line end of its own.
   virtual std::string PauseTrailer() const = 0;
 
-  // The decoder part of a pipe, up to and including " | ".
-  virtual std::string DecoderPipe(SourceFormat format, std::string_view quotedTool,
-                                  std::string_view quotedSource) const;
+  // The decoder command that writes the source's audio to standard output.
+  virtual std::string DecoderCommand(SourceFormat format, std::string_view quotedTool,
+                                     std::string_view quotedSource) const;
 
   // The folder text that LAME's --nogapout gets: the output folder without its
   // trailing separator.
   virtual std::string NogapOutFolder(std::string_view outputFolder) const = 0;
+
+  // Lines after the header and the win2dos line of a job; may be empty.
+  virtual std::string JobPrologue() const = 0;
+  // The end of a job: what it tells at the end, then the pause trailer when wanted.
+  virtual std::string JobEnd(bool pauseWanted) const = 0;
+
+  // Opens the lines of one source that becomes one output; may be empty.
+  virtual std::string FileStart(std::string_view quotedSource,
+                                std::string_view quotedOutput) const = 0;
+  // Where a tool writes the output of the file opened last.
+  virtual std::string Target(std::string_view quotedOutput) const = 0;
+  // The line that makes the file: the command alone when the decoder is empty, or the
+  // decoder piped into it.
+  virtual std::string ConversionLine(std::string_view decoder, std::string_view command) const = 0;
+  // The line for a source of a kind the job cannot read; may be empty.
+  virtual std::string UnreadableLine() const = 0;
+  // A tag line (with its line end) for the output of the source.
+  virtual std::string TagLine(std::string_view quotedSource, std::string tagLine) const = 0;
+
+  // The decode job's command that turns a source into the WAV target with the format's
+  // own decoder; empty when LAME's decoder is the one to use.
+  virtual std::string DecodeCommand(SourceFormat format, std::string_view quotedTool,
+                                    std::string_view quotedSource,
+                                    std::string_view target) const = 0;
+
+  // Opens the lines of one gapless call, which makes all the album's outputs at once.
+  virtual std::string AlbumStart(const std::vector<QuotedTrack>& tracks) const = 0;
+  // The gapless call itself, from the call text without its line end.
+  virtual std::string AlbumCallLine(std::string_view call) const = 0;
+  // Whether an album's tag lines follow its call (so that they run only when that call
+  // made the files) rather than all of them after the last call.
+  virtual bool TagsFollowTheirAlbum() const = 0;
 };
 
 const ScriptDialect& DialectFor(Dialect dialect);

@@ -75,8 +75,10 @@ TEST(CliTest, PrintTouchesNothing) {
   const CliRun run = RunCliWith({"encode", "--program-folder", dir.str(), "--output-folder",
                           dir / "out/new", dir / "a.wav", "--print"});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(run.out.find("'lame'  '" + (dir / "a.wav") + "' '" + (dir / "out/new/a.mp3") + "'\n"),
-            std::string::npos);
+  EXPECT_NE(run.out.find("begin '" + (dir / "a.wav") + "' '" + (dir / "out/new/a.mp3") +
+                         "'\n'lame'  '" + (dir / "a.wav") + "' \"$part\"; made $?\n"),
+            std::string::npos)
+      << run.out;
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 #endif
@@ -92,13 +94,14 @@ TEST(CliTest, FoldersSeparatorsToolsAndTags) {
            "custom", "--scheme", " N - T ", "--artist", "A'B", "--tag-options", "--v2", "--print"});
   ASSERT_EQ(run.status, 0) << run.err;
   const std::string album = dir / "album/";
-  EXPECT_NE(run.out.find("'/opt/lame it'  --nogap '" + album + "a.wav' '" + album + "b.wav' \n"),
+  EXPECT_NE(run.out.find("'/opt/lame it'  --nogap '" + album + "a.wav' '" + album +
+                         "b.wav'; album_made $?\n"),
             std::string::npos)
       << run.out;
   EXPECT_NE(run.out.find("echo Encoding new album\n"), std::string::npos);
   // Cleaned as the Encode command cleans it.
-  EXPECT_NE(run.out.find("'dunefold-tag' --auto --scheme 'N - T' --artist 'A'\\''B' --v2 '" + album +
-                         "a.mp3'\n"),
+  EXPECT_NE(run.out.find("tagged '" + album + "a.wav' 'dunefold-tag' --auto --scheme 'N - T' --artist "
+                         "'A'\\''B' --v2 '" + album + "a.mp3'\n"),
             std::string::npos)
       << run.out;
 }
@@ -185,11 +188,14 @@ TEST(CliTest, RunsTheScriptAndReturnsItsStatus) {
   dir.Write("x y.wav", "RIFF");
   const CliRun run = RunCliWith({"encode", "--program-folder", dir.str(), "--tool", "lame=" + lame,
                           "--output-folder", dir / "out", "--switches", "-b 128", dir / "x y.wav"});
-  // The job goes on past a failed tool, as a batch job does; its last line is an echo.
-  EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(ReadFile(lame + ".args"),
-            "-b\n128\n" + (dir / "x y.wav") + "\n" + (dir / "out/x y.mp3") + "\n");
+  // The tool writes to a hidden name beside the output; its failure fails the job.
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_EQ(ReadFile(lame + ".args").rfind(
+                "-b\n128\n" + (dir / "x y.wav") + "\n" + (dir / "out/.x y.mp3.part-"), 0),
+            0u)
+      << ReadFile(lame + ".args");
   EXPECT_TRUE(std::filesystem::is_directory(dir / "out"));
+  EXPECT_TRUE(std::filesystem::is_empty(dir / "out"));
   EXPECT_EQ(ReadFile(dir / "go.sh").rfind("#!/bin/sh\ncd '" + dir.str() + "'\n", 0), 0u);
 }
 #endif
@@ -307,7 +313,7 @@ TEST(CliTest, RelativePathsAreTakenFromTheCurrentFolder) {
       RunCliWith({"encode", "--program-folder", "/p", "--output-folder", " out ", "a b.wav", "--print"});
   std::filesystem::current_path(old);
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(run.out.find("'lame'  '" + (dir / "a b.wav") + "' '" + (dir / "out/a b.mp3") + "'\n"),
+  EXPECT_NE(run.out.find("begin '" + (dir / "a b.wav") + "' '" + (dir / "out/a b.mp3") + "'\n"),
             std::string::npos)
       << run.out;
 }

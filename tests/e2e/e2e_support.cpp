@@ -1,13 +1,22 @@
 #include "e2e_support.h"
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
 #include "common/process.h"
 #include "support/run_program.h"
 #include "support/temp_folder.h"
+
+extern char** environ;
 
 namespace dunefold::testing {
 
@@ -20,7 +29,72 @@ std::uint32_t LittleEndian32(const std::string& bytes, std::size_t at) {
   return value;
 }
 
+std::uint16_t LittleEndian16(const std::string& bytes, std::size_t at) {
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) |
+                                    static_cast<unsigned char>(bytes[at + 1]) << 8);
+}
+
 }  // namespace
+
+int RunSplit(const std::vector<std::string>& argv, const std::string& outPath,
+             const std::string& errPath) {
+  return RunRedirected(argv, outPath, errPath, false);
+}
+
+int StartInOwnGroup(const std::vector<std::string>& argv, const std::string& logPath) {
+  std::vector<char*> ptrs;
+  for (const auto& a : argv) ptrs.push_back(const_cast<char*>(a.c_str()));
+  ptrs.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND,
+                                   0644);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  pid_t pid = 0;
+  const int spawned = posix_spawnp(&pid, ptrs[0], &actions, &attributes, ptrs.data(), environ);
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  return spawned == 0 ? pid : -1;
+}
+
+int WaitForExit(int pid) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+}
+
+std::optional<double> WavPeak(const std::string& path) {
+  const std::string bytes = ReadFile(path);
+  if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0)
+    return std::nullopt;
+  bool pcm16 = false;
+  for (std::size_t at = 12; at + 8 <= bytes.size();) {
+    const std::string id = bytes.substr(at, 4);
+    const std::uint32_t size = LittleEndian32(bytes, at + 4);
+    if (id == "fmt " && size >= 16 && at + 8 + 16 <= bytes.size())
+      pcm16 = LittleEndian16(bytes, at + 8) == 1 && LittleEndian16(bytes, at + 8 + 14) == 16;
+    if (id == "data") {
+      if (!pcm16) return std::nullopt;
+      // A decoder writing to a pipe may leave the size unknown: read to the end.
+      const std::size_t end = std::min(bytes.size(), at + 8 + std::size_t{size});
+      int peak = 0;
+      for (std::size_t i = at + 8; i + 1 < end; i += 2)
+        peak = std::max(
+            peak, std::abs(static_cast<int>(static_cast<std::int16_t>(LittleEndian16(bytes, i)))));
+      return peak / 32768.0;
+    }
+    at += 8 + size + (size % 2);
+  }
+  return std::nullopt;
+}
 
 int RunLogged(const std::vector<std::string>& argv, const std::string& logPath) {
   return RunRedirected(argv, logPath, logPath, true);

@@ -30,6 +30,20 @@ bool MakeTone(const std::string& wavPath, double seconds, const std::string& log
 std::optional<double> DecodedSeconds(const std::string& mpegPath, const std::string& scratchWav,
                                      const std::string& logPath);
 
+// Runs a program with standard output and standard error in files of their own.
+int RunSplit(const std::vector<std::string>& argv, const std::string& outPath,
+             const std::string& errPath);
+
+// Starts a program as the leader of a process group of its own, with empty standard
+// input and both outputs appended to the log; returns its process id, or -1.
+int StartInOwnGroup(const std::vector<std::string>& argv, const std::string& logPath);
+// Waits for a started program: its exit status, or 128 + the signal that ended it.
+int WaitForExit(int pid);
+
+// The largest magnitude of the 16-bit samples of a RIFF WAV file, from 0 to 1; nullopt
+// when it is not a 16-bit PCM WAV file.
+std::optional<double> WavPeak(const std::string& path);
+
 // The end of the log, for failure messages.
 std::string LogText(const std::string& logPath);
 

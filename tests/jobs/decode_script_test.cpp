@@ -29,9 +29,49 @@ TEST(DecodeScriptTest, WorkedExample) {
 TEST(DecodeScriptTest, ShDialect) {
   auto r = ShRequest({{"a b.mp3", "/r/"}});
   r.pauseWanted = false;
-  EXPECT_EQ(BuildDecodeScript(r).script,
-            "#!/bin/sh\ncd '/opt/enc'\n'lame' --decode '/r/a b.mp3' '/mp3/a b.wav'\necho\n");
+  EXPECT_EQ(testing::ShBody(BuildDecodeScript(r).script),
+            "begin '/r/a b.mp3' '/mp3/a b.wav'\n'lame' --decode '/r/a b.mp3' \"$part\"; made $?\necho\n" +
+                std::string(testing::kShEnd));
 }
+
+struct ShDecodeCase {
+  std::string name;
+  std::string command;  // what makes "$part", the WAV to be
+};
+
+class ShDecodeTest : public ::testing::TestWithParam<ShDecodeCase> {};
+
+// Each format goes through its own decoder; LAME decodes MPEG audio, WAV and the
+// unknown, as it always did.
+TEST_P(ShDecodeTest, EachFormatHasItsOwnDecoder) {
+  const auto& c = GetParam();
+  auto r = ShRequest({{c.name, "/r/"}});
+  const std::string base = c.name.substr(0, c.name.rfind('.'));
+  EXPECT_NE(BuildDecodeScript(r).script.find("begin '/r/" + c.name + "' '/mp3/" + base +
+                                             ".wav'\n" + c.command + "; made $?\necho\n"),
+            std::string::npos)
+      << BuildDecodeScript(r).script;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, ShDecodeTest,
+    ::testing::Values(ShDecodeCase{"a.mp3", R"('lame' --decode '/r/a.mp3' "$part")"},
+                      ShDecodeCase{"a.MP2", R"('lame' --decode '/r/a.MP2' "$part")"},
+                      ShDecodeCase{"a.wav", R"('lame' --decode '/r/a.wav' "$part")"},
+                      ShDecodeCase{"notes.txt", R"('lame' --decode '/r/notes.txt' "$part")"},
+                      ShDecodeCase{"a.Ogg", R"('oggdec' -o - '/r/a.Ogg' > "$part")"},
+                      ShDecodeCase{"a.flac", R"('flac' -dcs '/r/a.flac' > "$part")"},
+                      ShDecodeCase{"a.aac", R"('faad' -o "$part" '/r/a.aac')"},
+                      ShDecodeCase{"a.mp4", R"('faad' -o "$part" '/r/a.mp4')"},
+                      ShDecodeCase{"a.mpc", R"('mpcdec' '/r/a.mpc' - > "$part")"},
+                      ShDecodeCase{"a.wv", R"('wvunpack' '/r/a.wv' -o - > "$part")"},
+                      ShDecodeCase{"a.ape", R"('mac' '/r/a.ape' - -d > "$part")"}),
+    [](const auto& param) {
+      std::string name = param.param.name;
+      for (char& ch : name)
+        if (ch == '.') ch = '_';
+      return name;
+    });
 
 TEST(DecodeScriptTest, IgnoresSwitchesTaggingAndGapless) {
   auto r = BatchRequest({Rip("notes.txt")});

@@ -12,6 +12,7 @@ using testing::kDash;
 using testing::Lines;
 using testing::Rip;
 using testing::Sep;
+using testing::ShBody;
 using testing::ShRequest;
 
 constexpr std::string_view kHeader = "@echo off\r\nD:\r\ncd \"D:\\Apps\\Enc\"\r\nwin2dos go.bat\r\n";
@@ -46,12 +47,28 @@ TEST(EncodeScriptTest, WorkedExampleNextToTheSources) {
 
 TEST(EncodeScriptTest, SameJobInTheShDialect) {
   const auto r = ShRequest({{"01 Intro.flac", "/rips/"}, {"02 Song.wav", "/rips/"}});
-  EXPECT_EQ(Script(r),
-            Lines({"#!/bin/sh", "cd '/opt/enc'",
-                   "'flac' -dcs '/rips/01 Intro.flac' | 'lame' -V 2 - '/mp3/01 Intro.mp3'", kDash,
-                   "'lame' -V 2 '/rips/02 Song.wav' '/mp3/02 Song.mp3'", kDash, "echo"},
+  // Each file opens with its source and output; LAME writes to the hidden name "$part";
+  // the decoder's status comes out of the pipe beside LAME's.
+  EXPECT_EQ(ShBody(Script(r)),
+            Lines({"begin '/rips/01 Intro.flac' '/mp3/01 Intro.mp3'",
+                   "rc=$( { { 'flac' -dcs '/rips/01 Intro.flac'; echo $? >&3; } | 'lame' -V 2 - "
+                   "\"$part\" >&4; } 3>&1 ); made $? \"$rc\"",
+                   kDash, "begin '/rips/02 Song.wav' '/mp3/02 Song.mp3'",
+                   "'lame' -V 2 '/rips/02 Song.wav' \"$part\"; made $?", kDash},
                   "\n") +
-                "printf 'Press Enter to continue . . . '; read -r _");
+                std::string(testing::kShEndWithPause));
+}
+
+TEST(EncodeScriptTest, ShSourceOfAnUnknownKindIsReportedAndNotTagged) {
+  auto r = ShRequest({{"cover.jpg", "/rips/"}});
+  r.pauseWanted = false;
+  r.tagging = true;
+  EXPECT_EQ(ShBody(Script(r)),
+            Lines({"begin '/rips/cover.jpg' '/mp3/cover.mp3'", "unreadable", "echo",
+                   "tagged '/rips/cover.jpg' 'dunefold-tag' --auto --autoscheme '/mp3/cover.mp3'",
+                   kDash},
+                  "\n") +
+                std::string(testing::kShEnd));
 }
 
 struct LineCase {
@@ -90,10 +107,24 @@ INSTANTIATE_TEST_SUITE_P(
                  R"("optimfrog.exe" d "E:\Rips\a.ofr" - | "lame.exe" -V 2 - "F:\MP3\a.mp3")"},
         LineCase{"a.shn", R"("shorten.exe" -x "E:\Rips\a.shn" - | "lame.exe" -V 2 - "F:\MP3\a.mp3")"},
         LineCase{"a.wv", R"("wvunpack.exe" "E:\Rips\a.wv" - | "lame.exe" -V 2 - "F:\MP3\a.mp3")"},
-        // Letter case: the tail is compared exactly.
+        // Letter case: any mix names the format.
         LineCase{"a.Flac", R"("flac.exe" -dcs "E:\Rips\a.Flac" | "lame.exe" -V 2 - "F:\MP3\a.mp3")"},
         LineCase{"a.FLAC", R"("flac.exe" -dcs "E:\Rips\a.FLAC" | "lame.exe" -V 2 - "F:\MP3\a.mp3")"},
-        LineCase{"a.Wav", ""}, LineCase{"a.Ogg", ""}, LineCase{"a.Mp3", ""},
+        LineCase{"Song.Wav", R"("lame.exe" -V 2 "E:\Rips\Song.Wav" "F:\MP3\Song.mp3")"},
+        LineCase{"a.Ogg", R"("oggdec.exe" -o "E:\Rips\a.Ogg" | "lame.exe" -V 2 - "F:\MP3\a.mp3")"},
+        LineCase{"b.Mp3", R"("lame.exe" -V 2 "E:\Rips\b.Mp3" "F:\MP3\b.mp3")"},
+        LineCase{"a.mP2", R"("lame.exe" -V 2 "E:\Rips\a.mP2" "F:\MP3\a.mp3")"},
+        LineCase{"a.Mp4", R"("faad.exe" -w "E:\Rips\a.Mp4" | "lame.exe" -V 2 - "F:\MP3\a.mp3")"},
+        LineCase{"a.MPC", R"("mppdec.exe" "E:\Rips\a.MPC" - | "lame.exe" -V 2 - "F:\MP3\a.mp3")"},
+        LineCase{"a.La", R"("la.exe" -console "E:\Rips\a.La" | "lame.exe" -V 2 - "F:\MP3\a.mp3")"},
+        LineCase{"a.Pac", R"("lpac.exe" -x "E:\Rips\a.Pac" - | "lame.exe" -V 2 - "F:\MP3\a.mp3")"},
+        LineCase{"a.Ape", R"("mac.exe" "E:\Rips\a.Ape" - -d | "lame.exe" -V 2 - "F:\MP3\a.mp3")"},
+        LineCase{"a.oFr",
+                 R"("optimfrog.exe" d "E:\Rips\a.oFr" - | "lame.exe" -V 2 - "F:\MP3\a.mp3")"},
+        LineCase{"a.Shn", R"("shorten.exe" -x "E:\Rips\a.Shn" - | "lame.exe" -V 2 - "F:\MP3\a.mp3")"},
+        LineCase{"a.Wv", R"("wvunpack.exe" "E:\Rips\a.Wv" - | "lame.exe" -V 2 - "F:\MP3\a.mp3")"},
+        // Only ASCII letters fold: a non-ASCII byte never stands for one.
+        LineCase{"a.w\xC3\xA1v", ""},
         LineCase{"a.m4a", ""}, LineCase{"track", ""},
         LineCase{"wav", R"("lame.exe" -V 2 "E:\Rips\wav" "F:\MP3\wav.mp3")"},
         LineCase{"a.b.ogg",
@@ -124,22 +155,30 @@ TEST(EncodeScriptTest, PercentIsDoubledInQuotedDataOnlyInBatch) {
             std::string::npos);
 
   auto sh = ShRequest({{"100% Live.wav", "/r/"}});
-  EXPECT_NE(Script(sh).find("'lame' -V 2 '/r/100% Live.wav' '/mp3/100% Live.mp3'"),
+  EXPECT_NE(Script(sh).find("begin '/r/100% Live.wav' '/mp3/100% Live.mp3'\n"
+                            "'lame' -V 2 '/r/100% Live.wav' \"$part\"; made $?\n"),
             std::string::npos);
 }
 
 TEST(EncodeScriptTest, ShQuotesSingleQuotesAndLeavesTheRest) {
   auto r = ShRequest({{R"(Don't "$HOME" `x` & more.wav)", "/r/it's/"}});
-  EXPECT_NE(Script(r).find(R"('lame' -V 2 '/r/it'\''s/Don'\''t "$HOME" `x` & more.wav' '/mp3/Don'\''t "$HOME" `x` & more.mp3')"),
+  EXPECT_NE(Script(r).find(R"(begin '/r/it'\''s/Don'\''t "$HOME" `x` & more.wav' '/mp3/Don'\''t "$HOME" `x` & more.mp3')"
+                          "\n"
+                          R"('lame' -V 2 '/r/it'\''s/Don'\''t "$HOME" `x` & more.wav' "$part"; made $?)"),
             std::string::npos);
 }
 
 TEST(EncodeScriptTest, ShDecoderLinesForTodaysTools) {
   auto r = ShRequest({{"a.ogg", "/r/"}, {"a.wv", "/r/"}, {"a.mpc", "/r/"}});
   const std::string script = Script(r);
-  EXPECT_NE(script.find("'oggdec' -o - '/r/a.ogg' | 'lame' -V 2 - '/mp3/a.mp3'\n"), std::string::npos);
-  EXPECT_NE(script.find("'wvunpack' '/r/a.wv' -o - | 'lame' -V 2 - '/mp3/a.mp3'\n"), std::string::npos);
-  EXPECT_NE(script.find("'mpcdec' '/r/a.mpc' - | 'lame' -V 2 - '/mp3/a.mp3'\n"), std::string::npos);
+  for (const std::string decoder :
+       {"'oggdec' -o - '/r/a.ogg'", "'wvunpack' '/r/a.wv' -o -", "'mpcdec' '/r/a.mpc' -"}) {
+    EXPECT_NE(script.find("rc=$( { { " + decoder + "; echo $? >&3; } | 'lame' -V 2 - \"$part\" >&4; } "
+                          "3>&1 ); made $? \"$rc\"\n"),
+              std::string::npos)
+        << decoder << "\n"
+        << script;
+  }
 }
 
 TEST(EncodeScriptTest, ProgramFolderAtADriveRoot) {
@@ -208,8 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReplaceCase{Dialect::Batch, Rip("a.MP3"), "e:\\rips\\", true},
         ReplaceCase{Dialect::Batch, Rip("a.mp3"), "F:\\MP3\\", false},
         ReplaceCase{Dialect::Batch, Rip("a.wav"), std::string(kOutputFolderPlaceholder), false},
-        // No conversion line, so nothing is overwritten by the job.
-        ReplaceCase{Dialect::Batch, Rip("a.Mp3"), std::string(kOutputFolderPlaceholder), false},
+        ReplaceCase{Dialect::Batch, Rip("a.Mp3"), std::string(kOutputFolderPlaceholder), true},
         ReplaceCase{Dialect::Sh, {"a.mp3", "/r/"}, "/r/", true},
         ReplaceCase{Dialect::Sh, {"A.mp3", "/r/"}, std::string(kOutputFolderPlaceholder), true},
         ReplaceCase{Dialect::Sh, {"a.mp3", "/r/"}, "/R/", false},

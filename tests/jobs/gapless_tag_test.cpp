@@ -88,6 +88,9 @@ INSTANTIATE_TEST_SUITE_P(
                     R"("lame.exe" -V 2 --nogap "E:\Rips\a.wav" --nogapout "C:")" "\r\n"},
         GaplessCase{"no dot", {Rip("xwav"), Rip("b.WAV")}, "F:\\MP3\\",
                     R"("lame.exe" -V 2 --nogap "E:\Rips\xwav" "E:\Rips\b.WAV" --nogapout "F:\MP3")"
+                    "\r\n"},
+        GaplessCase{"any letter case", {Rip("Song.Wav"), Rip("b.wAV")}, "F:\\MP3\\",
+                    R"("lame.exe" -V 2 --nogap "E:\Rips\Song.Wav" "E:\Rips\b.wAV" --nogapout "F:\MP3")"
                     "\r\n"}),
     [](const auto& testInfo) {
       std::string name = testInfo.param.what;
@@ -97,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(GaplessTest, OnlyWavFiles) {
-  for (const char* name : {"a.Wav", "a.flac", "a.mp3", "a.wv"}) {
+  for (const char* name : {"a.flac", "a.mp3", "a.wv", "a.wave", "a.w\xC3\xA1v"}) {
     auto r = Gapless({Rip("a.wav"), Sep(), Rip(name)});
     EXPECT_EQ(BuildEncodeScript(r).stopMessage, "'No Gap' only works with WAV files") << name;
   }
@@ -107,11 +110,49 @@ TEST(GaplessTest, ShDialectStripsTheTrailingSlashButKeepsTheRoot) {
   auto r = ShRequest({{"a.wav", "/r/"}, {"b'1.wav", "/r/"}});
   r.gapless = true;
   r.pauseWanted = false;
-  EXPECT_EQ(BuildEncodeScript(r).script,
-            "#!/bin/sh\ncd '/opt/enc'\n'lame' -V 2 --nogap '/r/a.wav' '/r/b'\\''1.wav' --nogapout "
-            "'/mp3'\n");
+  // The album line names each source with the output LAME makes of it.
+  EXPECT_EQ(testing::ShBody(BuildEncodeScript(r).script),
+            "album '/r/a.wav' '/mp3/a.mp3' '/r/b'\\''1.wav' '/mp3/b'\\''1.mp3'\n"
+            "'lame' -V 2 --nogap '/r/a.wav' '/r/b'\\''1.wav' --nogapout '/mp3'; album_made $?\n" +
+                std::string(testing::kShEnd));
   r.outputFolder = "/";
-  EXPECT_NE(BuildEncodeScript(r).script.find("--nogapout '/'\n"), std::string::npos);
+  EXPECT_NE(BuildEncodeScript(r).script.find("album '/r/a.wav' '/a.mp3' '/r/b'\\''1.wav' '/b'\\''1.mp3'\n"
+                                             "'lame' -V 2 --nogap '/r/a.wav' '/r/b'\\''1.wav' "
+                                             "--nogapout '/'; album_made $?\n"),
+            std::string::npos);
+}
+
+TEST(GaplessTest, ShTagLinesFollowTheAlbumThatMadeTheirFiles) {
+  auto r = ShRequest({{"a.wav", "/r/"}, Sep(), {"b.wav", "/s/"}});
+  r.gapless = true;
+  r.tagging = true;
+  r.outputFolder = std::string(kOutputFolderPlaceholder);
+  EXPECT_EQ(testing::ShBody(BuildEncodeScript(r).script),
+            Lines({"album '/r/a.wav' '/r/a.mp3'", "'lame' -V 2 --nogap '/r/a.wav'; album_made $?",
+                   "echo", "tagged '/r/a.wav' 'dunefold-tag' --auto --autoscheme '/r/a.mp3'", kDash,
+                   "echo Encoding new album", kDash, "album '/s/b.wav' '/s/b.mp3'",
+                   "'lame' -V 2 --nogap '/s/b.wav'; album_made $?", "echo",
+                   "tagged '/s/b.wav' 'dunefold-tag' --auto --autoscheme '/s/b.mp3'"},
+                  "\n") +
+                std::string(testing::kShEndWithPause));
+}
+
+// LAME takes at most 200 files in one --nogap call.
+TEST(GaplessTest, AnAlbumHoldsAtMost200Tracks) {
+  for (const Dialect dialect : {Dialect::Batch, Dialect::Sh}) {
+    SCOPED_TRACE(dialect == Dialect::Batch ? "batch" : "sh");
+    JobRequest r = dialect == Dialect::Batch ? BatchRequest({}) : ShRequest({});
+    r.gapless = true;
+    // A first album of 200 more: the limit is per album, not per job.
+    for (int i = 0; i < 200; ++i) r.entries.push_back({std::to_string(i) + ".wav", "/one/"});
+    r.entries.push_back(Sep());
+    for (int i = 0; i < 200; ++i) r.entries.push_back({"t" + std::to_string(i) + ".wav", "/two/"});
+    EXPECT_FALSE(BuildEncodeScript(r).IsStop()) << BuildEncodeScript(r).stopMessage;
+    r.entries.push_back({"t200.wav", "/two/"});
+    const JobResult result = BuildEncodeScript(r);
+    EXPECT_EQ(result.stopMessage, "A gapless album can hold at most 200 tracks: /two/t0.wav");
+    EXPECT_TRUE(result.script.empty());
+  }
 }
 
 // Tagging.
@@ -262,7 +303,8 @@ TEST(TagLineTest, ShDialectQuotesSchemeAndFields) {
   r.tags.scheme = "$(rm) - T";
   r.tags.artist = "O'Brien";
   EXPECT_NE(BuildEncodeScript(r).script.find(
-                "echo\n'dunefold-tag' --auto --scheme '$(rm) - T' --artist 'O'\\''Brien' '/mp3/a.mp3'\n"),
+                "echo\ntagged '/r/a.wav' 'dunefold-tag' --auto --scheme '$(rm) - T' --artist "
+                "'O'\\''Brien' '/mp3/a.mp3'\n"),
             std::string::npos);
 }
 

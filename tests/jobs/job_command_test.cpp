@@ -200,6 +200,8 @@ struct ExistingCase {
   bool secondInScript;
 };
 
+void PrintTo(const ExistingCase& c, std::ostream* os) { *os << c.name; }
+
 class ExistingOutputsTest : public ::testing::TestWithParam<ExistingCase> {};
 
 TEST_P(ExistingOutputsTest, TheAnswerDecides) {

@@ -60,6 +60,8 @@ struct SameFileCase {
   std::string itemFolder;    // the folder the row names, "$" as above
 };
 
+void PrintTo(const SameFileCase& c, std::ostream* os) { *os << c.name; }
+
 class OutputReplacesSourceTest : public ::testing::TestWithParam<SameFileCase> {};
 
 TEST_P(OutputReplacesSourceTest, StopsBeforeAnythingIsWritten) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "jobs/job_request.h"
+#include "jobs/script_dialect.h"
 
 namespace dunefold::testing {
 
@@ -46,6 +47,20 @@ inline JobRequest ShRequest(std::initializer_list<SourceEntry> entries) {
   r.entries = entries;
   return r;
 }
+
+// The job lines of an sh script: what follows the header and the shell functions every
+// job starts with; a marker text when the script does not start with them.
+inline std::string ShBody(const std::string& script, std::string_view programFolder = "/opt/enc") {
+  const auto& sh = DialectFor(Dialect::Sh);
+  const std::string opening = sh.Header(programFolder) + sh.JobPrologue();
+  if (script.rfind(opening, 0) != 0) return "(no sh opening) " + script;
+  return script.substr(opening.size());
+}
+
+// How every sh job ends: the summary, the pause trailer when wanted, the exit status.
+inline constexpr std::string_view kShEndWithPause =
+    "summary\necho\nprintf 'Press Enter to continue . . . '; read -r _\nexit \"$status\"";
+inline constexpr std::string_view kShEnd = "summary\nexit \"$status\"";
 
 inline SourceEntry Rip(std::string name) { return {std::move(name), "E:\\Rips\\"}; }
 inline SourceEntry Sep() { return SourceEntry::AlbumSeparator(); }

@@ -228,6 +228,8 @@ struct ExistingAnswerCase {
   bool started;
 };
 
+void PrintTo(const ExistingAnswerCase& c, std::ostream* os) { *os << c.name; }
+
 class WindowExistingOutputs : public WindowJobs,
                               public ::testing::WithParamInterface<ExistingAnswerCase> {};
 

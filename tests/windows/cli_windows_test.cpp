@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,46 @@ TEST_F(CliWindowsRunTest, WithoutWin2dosAccentedLettersDoNotSurvive) {
   EXPECT_FALSE(received.empty());
   EXPECT_NE(received, ExpectedLameArgs());
   EXPECT_EQ(received.find("Caf\xE9"), std::string::npos) << received;
+}
+
+// Tag field texts go between double quotes on a line that cmd reads: whatever cmd leaves
+// alone there reaches the tag tool whole and runs nothing.
+TEST_F(CliWindowsRunTest, TagFieldsReachTheTagToolWholeAndRunNoCommand) {
+  CopyFileOrThrow(HelperProgram("recording_tool.exe"), tools_ + "\\tag.exe");
+  const std::string album = "Rock & Roll > x | y ^ 100% AC\\DC (Live)";
+  const std::string comment = "& echo x > canary & rem";
+  const ProgramRun run = Cli({"encode", "--tool", "lame=" + tools_ + "\\lame.exe", "--tool",
+                              "tag=" + tools_ + "\\tag.exe", "--output-folder", out_, "--tag",
+                              "--album", album, "--comment", comment, wav_});
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(ReadFile(tools_ + "\\tag.exe.args"),
+            "--auto\n--autoscheme\n--album\n" + album + "\n--comment\n" + comment + "\n" + out_ +
+                "\\01 Caf\xE9 & \xD1"
+                "and\xFA ^ 100%.mp3\n--\n")
+      << run.out;
+  EXPECT_FALSE(PathExists(std::string("canary"), program_));
+}
+
+// cmd has no way to carry these inside double quotes: the job stops before any script
+// is written, so nothing that the text holds can run.
+TEST_F(CliWindowsRunTest, TextsCmdCannotCarryStopTheJob) {
+  CopyFileOrThrow(HelperProgram("recording_tool.exe"), tools_ + "\\tag.exe");
+  const std::vector<std::pair<std::string, std::string>> texts = {
+      {"--album", "The 12\" Mixes & echo x > canary & rem"},
+      {"--artist", "A\r\necho x > canary"},
+      {"--comment", "C:\\"},
+      {"--scheme", "%n \"& echo x > canary & rem"}};
+  for (const auto& [option, text] : texts) {
+    SCOPED_TRACE(option);
+    const ProgramRun run = Cli({"encode", "--tool", "lame=" + tools_ + "\\lame.exe", "--tool",
+                                "tag=" + tools_ + "\\tag.exe", "--output-folder", out_, "--tag",
+                                "--tag-method", "custom", "--scheme", "%n", option, text, wav_});
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_FALSE(PathExists(std::string("go.bat"), program_));
+    EXPECT_FALSE(PathExists(std::string("canary"), program_));
+    EXPECT_FALSE(PathExists(std::string("lame.exe.args"), tools_));
+    EXPECT_FALSE(PathExists(std::string("tag.exe.args"), tools_));
+  }
 }
 
 TEST_F(CliWindowsRunTest, StopMessagesWriteNothing) {

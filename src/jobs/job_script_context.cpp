@@ -1,0 +1,141 @@
+#include "jobs/job_script_context.h"
+
+#include "common/files.h"
+#include "common/text.h"
+
+namespace dunefold {
+
+namespace {
+
+constexpr std::string_view kDashLineText =
+    "echo -------------------------------------------------------------------------------";
+
+struct FormatTails {
+  std::array<std::string_view, 3> tails;  // in lower case
+  KnownFormat known;
+};
+
+// Tested in this order; the first match wins.
+constexpr std::array<FormatTails, 11> kFormats = {{
+    {{"wav", "mp3", "mp2"}, {SourceFormat::Direct, Tool::Lame}},
+    {{"ogg"}, {SourceFormat::Ogg, Tool::Oggdec}},
+    {{"aac", "mp4"}, {SourceFormat::Aac, Tool::Faad}},
+    {{"mpc", "mp+"}, {SourceFormat::MusePack, Tool::Mppdec}},
+    {{"lac"}, {SourceFormat::Flac, Tool::Flac}},
+    {{".la"}, {SourceFormat::La, Tool::La}},
+    {{"pac"}, {SourceFormat::Lpac, Tool::Lpac}},
+    {{"ape"}, {SourceFormat::Monkey, Tool::Mac}},
+    {{"ofr"}, {SourceFormat::OptimFrog, Tool::Optimfrog}},
+    {{"shn"}, {SourceFormat::Shorten, Tool::Shorten}},
+    {{".wv"}, {SourceFormat::WavPack, Tool::Wvunpack}},
+}};
+
+// The tail in lower case; only ASCII letters change, so no byte of a multi-byte
+// character can turn into a letter of an extension.
+std::string LowerTail(std::string_view name) {
+  std::string tail(LastChars(name, 3));
+  for (char& c : tail) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return tail;
+}
+
+}  // namespace
+
+std::optional<KnownFormat> FormatOf(std::string_view name) {
+  const std::string tail = LowerTail(name);
+  for (const auto& f : kFormats) {
+    for (const auto t : f.tails) {
+      if (!t.empty() && t == tail) return f.known;
+    }
+  }
+  return std::nullopt;
+}
+
+bool IsWavName(std::string_view name) { return LowerTail(name) == "wav"; }
+
+JobContext::JobContext(const JobRequest& r) : request(r), dialect(DialectFor(r.dialect)) {
+  for (std::size_t i = 0; i < kToolCount; ++i)
+    quotedTools_[i] = QuoteToolPath(r.tools[static_cast<Tool>(i)], dialect);
+  if (r.tagging) tagOptions_ = BuildTagOptions(r.tags, dialect);
+  dashLine_ = std::string(kDashLineText) + std::string(dialect.Eol());
+}
+
+std::string JobContext::OutputFolderOf(const SourceEntry& entry) const {
+  return request.outputFolder == kOutputFolderPlaceholder ? entry.folder : request.outputFolder;
+}
+
+std::string JobContext::OutputPathOf(const SourceEntry& entry, std::string_view extension) const {
+  return OutputFolderOf(entry) + SplitPath(entry.text, SplitMode::BaseName, dialect.Style()) +
+         std::string(extension);
+}
+
+std::string JobContext::TagLineFor(const SourceEntry& entry) const {
+  const std::string source = dialect.Quote(entry.SourcePath());
+  std::string line = BuildTagLine(request.tags, Quoted(Tool::Tag), tagOptions_, source,
+                                  dialect.Quote(OutputPathOf(entry, ".mp3")), dialect);
+  if (line.empty()) return line;
+  return dialect.TagLine(source, std::move(line));
+}
+
+std::string JobContext::Begin() const {
+  return dialect.Header(request.programFolder) + dialect.Win2dosLine() + dialect.JobPrologue();
+}
+
+std::string JobContext::End(std::string text) const {
+  return text + dialect.JobEnd(request.pauseWanted);
+}
+
+std::optional<JobResult> JobContext::Refuse(std::string_view what, std::string_view text,
+                                            bool showText) const {
+  if (dialect.CarriesWhole(text)) return std::nullopt;
+  std::string message = std::string(what) + std::string(kCannotCarryInBatch);
+  if (showText) message += ": " + std::string(text);
+  return JobResult::Stop(message);
+}
+
+std::optional<JobResult> JobContext::RefuseTool(Tool tool) const {
+  return Refuse("The path of the " + std::string(ToolName(tool)) + " tool", request.tools[tool],
+                true);
+}
+
+std::optional<JobResult> JobContext::RefuseTagTexts() const {
+  const auto& tags = request.tags;
+  if (!request.tagging || tags.method == TagMethod::None) return std::nullopt;
+  if (auto stop = RefuseTool(Tool::Tag)) return stop;
+  if (tags.method == TagMethod::Custom) {
+    if (auto stop = Refuse("The file name scheme", tags.scheme)) return stop;
+  }
+  const std::pair<std::string_view, const std::string*> fields[] = {
+      {"The album field", &tags.album},
+      {"The artist field", &tags.artist},
+      {"The year field", &tags.year},
+      {"The genre field", &tags.genre},
+      {"The comment field", &tags.comment}};
+  for (const auto& [what, text] : fields) {
+    if (auto stop = Refuse(what, *text)) return stop;
+  }
+  return std::nullopt;
+}
+
+std::optional<JobResult> JobContext::RefusePaths(const SourceEntry& entry,
+                                                 std::string_view outputPath) const {
+  if (auto stop = Refuse("The source path", entry.SourcePath(), true)) return stop;
+  return Refuse("The output path", outputPath, true);
+}
+
+std::optional<JobResult> JobContext::ReplacesSource(const SourceEntry& entry,
+                                                    std::string_view outputPath) const {
+  const std::string source = entry.SourcePath();
+  // Some LAME builds, and case-insensitive file systems, let an output destroy its
+  // source.
+  if (SamePath(outputPath, source, dialect.Style()))
+    return JobResult::Stop(std::string(kOutputReplacesSource) + source);
+  return std::nullopt;
+}
+
+std::size_t JobContext::ExpectedSize() const {
+  return 256 + request.entries.size() * (200 + request.switchLine.size());
+}
+
+}  // namespace dunefold

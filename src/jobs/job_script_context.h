@@ -1,0 +1,71 @@
+#pragma once
+
+// What the encode and decode builders share: the format of a source, and the pieces of
+// a job that are worked out once.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "jobs/job_request.h"
+#include "jobs/script_dialect.h"
+
+namespace dunefold {
+
+struct KnownFormat {
+  SourceFormat format;
+  Tool tool;
+};
+
+// The format of a source by the last three characters of its name, in any letter case;
+// nullopt for a name that ends in no known extension.
+std::optional<KnownFormat> FormatOf(std::string_view name);
+
+// Whether a name ends in "wav", in any letter case.
+bool IsWavName(std::string_view name);
+
+class JobContext {
+ public:
+  explicit JobContext(const JobRequest& request);
+
+  const JobRequest& request;
+  const ScriptDialect& dialect;
+
+  const std::string& Quoted(Tool tool) const {
+    return quotedTools_[static_cast<std::size_t>(tool)];
+  }
+  const std::string& DashLine() const { return dashLine_; }
+
+  std::string OutputFolderOf(const SourceEntry& entry) const;
+  std::string OutputPathOf(const SourceEntry& entry, std::string_view extension) const;
+  // The tag line of the entry's MP3 as the dialect runs it; empty when the tag method
+  // gives none.
+  std::string TagLineFor(const SourceEntry& entry) const;
+
+  std::string Begin() const;
+  std::string End(std::string text) const;
+
+  // A stop when the dialect cannot carry the text whole; `what` names it for the user,
+  // and with showText the text follows the message.
+  std::optional<JobResult> Refuse(std::string_view what, std::string_view text,
+                                  bool showText = false) const;
+  std::optional<JobResult> RefuseTool(Tool tool) const;
+  // The tag texts a tag line carries, when tagging.
+  std::optional<JobResult> RefuseTagTexts() const;
+  // The source path and the output path of an entry.
+  std::optional<JobResult> RefusePaths(const SourceEntry& entry, std::string_view outputPath) const;
+  // A stop when the output would be written over the entry's own source.
+  std::optional<JobResult> ReplacesSource(const SourceEntry& entry,
+                                          std::string_view outputPath) const;
+
+  // A generous guess of the script size, so that long lists append without regrowing.
+  std::size_t ExpectedSize() const;
+
+ private:
+  std::array<std::string, kToolCount> quotedTools_;
+  std::string tagOptions_;
+  std::string dashLine_;
+};
+
+}  // namespace dunefold
