@@ -330,6 +330,7 @@ FileRead ReadRegularFile(const std::string& path, std::size_t maxBytes) {
   if (::fstat(fd, &info) != 0) return unusable(std::generic_category().message(errno));
   if (!S_ISREG(info.st_mode)) return unusable(std::string(kNotRegular));
   if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) return unusable(tooLarge);
+  result.bytes.reserve(static_cast<std::size_t>(info.st_size));
   char buffer[65536];
   for (;;) {
     const ssize_t got = ::read(fd, buffer, sizeof buffer);
