@@ -275,8 +275,14 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     // second applies the options over them.
     CliOptions probe = o;
     ParseOptions(args, 1, probe, {});
-    const SavedJobSettings saved = ReadSavedJobSettings(FormStatePathIn(
-        probe.programFolderSet ? probe.request.programFolder : ProgramFolder(false)));
+    const std::string formStateFile = FormStatePathIn(
+        probe.programFolderSet ? probe.request.programFolder : ProgramFolder(false));
+    const SavedJobSettings saved = ReadSavedJobSettings(formStateFile);
+    // A settings file in the way is left alone, but the user should know that the job
+    // does not start from it.
+    if (!saved.fileProblem.empty())
+      err << "dunefold-cli: " << UnreadableFileText(formStateFile, saved.fileProblem)
+          << "; using the built-in defaults\n";
     ApplySavedSettings(saved, o.request);
     ParseOptions(args, 1, o, saved);
   } catch (const UsageError& e) {

@@ -1,5 +1,7 @@
 #include "common/files.h"
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +16,7 @@
 #else
 #include <fcntl.h>
 #include <fnmatch.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -132,37 +135,155 @@ std::string TempFolder() {
 #endif
 }
 
-Status WriteFileAtomically(const std::string& path, std::string_view bytes) {
-  const fs::path target = NativePath(path);
-  std::random_device rd;
-  fs::path temp = target;
-  temp += ".tmp" + std::to_string(rd() % 1000000U);
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return Status::Failure("Cannot write the file " + path);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      std::error_code ignored;
-      fs::remove(temp, ignored);
-      return Status::Failure("Cannot write the file " + path + " (is the disk full?)");
-    }
-  }
+namespace {
+
+constexpr int kMaxLinkHops = 40;
+constexpr int kTempNameAttempts = 100;
+
+bool IsDiskFull(int error) {
+#ifdef EDQUOT
+  if (error == EDQUOT) return true;
+#endif
+  return error == ENOSPC;
+}
+
+// "Cannot ..." for the messages that stand as a sentence of their own.
+std::string AsSentence(std::string text) {
+  if (!text.empty() && text.front() >= 'a' && text.front() <= 'z')
+    text.front() = static_cast<char>(text.front() - 'a' + 'A');
+  return text;
+}
+
+// Writes all bytes into an open descriptor; 0 or the system error.
 #ifndef _WIN32
-  // The data must be on disk before the rename makes it the file.
-  if (const int fd = ::open(temp.c_str(), O_RDONLY); fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
+int WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
   }
+  return 0;
+}
+#endif
+
+}  // namespace
+
+std::optional<fs::path> FollowLinks(const fs::path& path) {
+  fs::path current = path;
+  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(current, ec)) || ec) return current;
+    const fs::path target = fs::read_symlink(current, ec);
+    if (ec) return current;
+    current = target.is_absolute() ? target : current.parent_path() / target;
+  }
+  return std::nullopt;
+}
+
+std::string WriteFailureText(const std::string& path, int error) {
+  if (IsDiskFull(error)) return "the disk is full: cannot write " + path;
+  return "cannot write " + path + ": " + std::generic_category().message(error);
+}
+
+fs::path CreateTempFileIn(const fs::path& folder, std::string_view prefix, int& error) {
+  std::random_device rd;
+  error = 0;
+  for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
+    const fs::path candidate =
+        folder / (std::string(prefix) + std::to_string(rd() % 1000000000U));
+#ifndef _WIN32
+    // O_EXCL: a name that is taken (by a file or a link) is never opened.
+    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      ::close(fd);
+      return candidate;
+    }
+#else
+    if (FILE* file = ::_wfopen(candidate.c_str(), L"wbx")) {
+      std::fclose(file);
+      return candidate;
+    }
+#endif
+    error = errno;
+    if (error != EEXIST) return {};
+  }
+  return {};
+}
+
+Status CommitTempFile(const fs::path& temp, const fs::path& target, const std::string& shownName) {
+#ifndef _WIN32
+  // The data must be on disk before the rename makes it the file; a full disk may only
+  // show here, when the system allocates what it had put off.
+  const int fd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Status::Failure(WriteFailureText(shownName, errno));
+  const int synced = ::fsync(fd) == 0 ? 0 : errno;
+  ::close(fd);
+  if (synced != 0) return Status::Failure(WriteFailureText(shownName, synced));
 #endif
   std::error_code ec;
   fs::rename(temp, target, ec);
-  if (ec) {
+  if (ec) return Status::Failure("cannot replace " + shownName + ": " + ec.message());
+#ifndef _WIN32
+  // The rename itself is kept only once the folder is on disk.
+  fs::path folder = target.parent_path();
+  if (folder.empty()) folder = ".";
+  if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+#endif
+  return {};
+}
+
+int WriteFileContents(const fs::path& path, std::string_view bytes) {
+#ifndef _WIN32
+  const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return errno;
+  int error = WriteAll(fd, bytes);
+  if (::close(fd) != 0 && error == 0) error = errno;
+  return error;
+#else
+  FILE* file = ::_wfopen(path.c_str(), L"wb");
+  if (file == nullptr) return errno;
+  errno = 0;
+  int error = 0;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) error = errno ? errno : EIO;
+  if (std::fclose(file) != 0 && error == 0) error = errno ? errno : EIO;
+  return error;
+#endif
+}
+
+Status WriteFileAtomically(const std::string& path, std::string_view bytes) {
+  const auto target = FollowLinks(NativePath(path));
+  if (!target)
+    return Status::Failure("Cannot write the file " + path + ": too many symbolic links");
+  std::error_code ec;
+  const fs::file_status old = fs::status(*target, ec);
+  const bool replacing = fs::exists(old);
+  // A FIFO, a device or a folder in the file's place is the user's, not ours to replace.
+  if (replacing && !fs::is_regular_file(old))
+    return Status::Failure("Cannot write the file " + path +
+                           ": it is not a regular file, so it is left as it is");
+  fs::path folder = target->parent_path();
+  if (folder.empty()) folder = ".";
+  int error = 0;
+  const fs::path temp =
+      CreateTempFileIn(folder, NativeText(target->filename()) + ".tmp", error);
+  if (temp.empty()) return Status::Failure(AsSentence(WriteFailureText(path, error)));
+  const auto failed = [&](std::string text) {
     std::error_code ignored;
     fs::remove(temp, ignored);
-    return Status::Failure("Cannot replace the file " + path + ": " + ec.message());
-  }
+    return Status::Failure(AsSentence(std::move(text)));
+  };
+  // The new file keeps the old one's permissions (a private settings file stays private).
+  if (replacing) fs::permissions(temp, old.permissions(), ec);
+  if (const int written = WriteFileContents(temp, bytes); written != 0)
+    return failed(WriteFailureText(path, written));
+  if (Status committed = CommitTempFile(temp, *target, path); !committed)
+    return failed(committed.message());
   return {};
 }
 
@@ -178,19 +299,73 @@ Status WriteTextFile(std::string_view text, const std::string& path, bool append
   return {};
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t maxBytes) {
+FileRead ReadRegularFile(const std::string& path, std::size_t maxBytes) {
+  FileRead result;
+  const auto unusable = [&](std::string problem) {
+    result.state = FileRead::State::Unusable;
+    result.problem = std::move(problem);
+    result.bytes.clear();
+    return result;
+  };
+  const std::string tooLarge = "larger than " + std::to_string(maxBytes) + " bytes";
+  constexpr std::string_view kNotRegular = "not a regular file";
+  std::error_code ec;
+  const fs::file_status status = fs::status(NativePath(path), ec);
+  if (status.type() == fs::file_type::not_found) return result;
+  if (ec) return unusable(ec.message());
+  if (!fs::is_regular_file(status)) return unusable(std::string(kNotRegular));
+#ifndef _WIN32
+  // Looked at first and opened without waiting: what stands in the file's place may have
+  // changed to a FIFO since, and opening one for reading would wait for a writer.
+  const int fd = ::open(NativePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return result;
+    return unusable(std::generic_category().message(errno));
+  }
+  struct FdCloser {
+    int fd;
+    ~FdCloser() { ::close(fd); }
+  } closer{fd};
+  struct stat info{};
+  if (::fstat(fd, &info) != 0) return unusable(std::generic_category().message(errno));
+  if (!S_ISREG(info.st_mode)) return unusable(std::string(kNotRegular));
+  if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) return unusable(tooLarge);
+  result.bytes.reserve(static_cast<std::size_t>(info.st_size));
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR || errno == EAGAIN) continue;
+      return unusable(std::generic_category().message(errno));
+    }
+    if (got == 0) break;
+    if (result.bytes.size() + static_cast<std::size_t>(got) > maxBytes) return unusable(tooLarge);
+    result.bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+#else
   std::ifstream in(NativePath(path), std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string data;
+  if (!in) return unusable("it cannot be opened for reading");
   char buffer[65536];
   while (in) {
     in.read(buffer, sizeof buffer);
     const auto got = static_cast<std::size_t>(in.gcount());
-    if (data.size() + got > maxBytes) return std::nullopt;
-    data.append(buffer, got);
+    if (result.bytes.size() + got > maxBytes) return unusable(tooLarge);
+    result.bytes.append(buffer, got);
   }
-  if (in.bad()) return std::nullopt;
-  return data;
+  if (in.bad()) return unusable("it cannot be read");
+#endif
+  result.state = FileRead::State::Read;
+  return result;
+}
+
+std::string UnreadableFileText(const std::string& path, std::string_view problem) {
+  return path + " cannot be read (" + std::string(problem) + ")";
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t maxBytes) {
+  FileRead read = ReadRegularFile(path, maxBytes);
+  if (read.state != FileRead::State::Read) return std::nullopt;
+  return std::move(read.bytes);
 }
 
 void CreateFolders(const std::string& folder) {

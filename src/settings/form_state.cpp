@@ -77,15 +77,6 @@ void Contained(Step&& step) {
   }
 }
 
-// Reads the file once, runs the edit and writes it back once.
-template <typename Edit>
-Status EditFile(const std::string& path, Edit&& edit) {
-  auto ini = IniDocument::Open(path);
-  if (!ini) return Status::Failure("Cannot read the settings file " + path);
-  edit(*ini);
-  return WriteFileAtomically(path, ini->Text());
-}
-
 IniDocument OpenForReading(const std::string& path) {
   auto ini = IniDocument::Open(path);
   return ini ? std::move(*ini) : IniDocument();
@@ -137,7 +128,7 @@ std::string KeyStem(const FormView& form, const ControlView& control) {
 }
 
 Status SaveFormState(FormView& form, const std::string& file, bool textFlag) {
-  return EditFile(Resolve(file), [&](IniDocument& ini) {
+  return EditIniFile(Resolve(file), [&](IniDocument& ini) {
     Contained([&] { SaveFormData(form, ini); });
     Contained([&] { SaveLayoutState(form, ini); });
     Contained([&] { SaveControlValues(form, ini, textFlag); });
@@ -164,7 +155,7 @@ std::string ReadProfileValue(std::string_view section, std::string_view key,
 }
 
 Status SaveFormData(FormView& form, const std::string& file) {
-  return EditFile(file, [&](IniDocument& ini) { SaveFormData(form, ini); });
+  return EditIniFile(file, [&](IniDocument& ini) { SaveFormData(form, ini); });
 }
 
 void LoadFormData(FormView& form, const std::string& file) {
@@ -172,7 +163,7 @@ void LoadFormData(FormView& form, const std::string& file) {
 }
 
 Status SaveControlValues(FormView& form, const std::string& file, bool textFlag) {
-  return EditFile(file, [&](IniDocument& ini) { SaveControlValues(form, ini, textFlag); });
+  return EditIniFile(file, [&](IniDocument& ini) { SaveControlValues(form, ini, textFlag); });
 }
 
 void LoadControlValues(FormView& form, const std::string& file) {

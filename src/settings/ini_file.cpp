@@ -96,14 +96,18 @@ std::string_view Unquote(std::string_view value) {
 
 }  // namespace
 
-std::optional<IniDocument> IniDocument::Open(const std::string& path) {
-  std::error_code ec;
-  const auto status = std::filesystem::status(NativePath(path), ec);
-  if (status.type() == std::filesystem::file_type::not_found) return IniDocument();
-  if (ec || !std::filesystem::is_regular_file(status)) return std::nullopt;
-  auto bytes = ReadWholeFile(path, kMaxIniFileBytes);
-  if (!bytes) return std::nullopt;
-  return IniDocument(std::move(*bytes));
+std::optional<IniDocument> IniDocument::Open(const std::string& path, std::string* problem) {
+  FileRead read = ReadRegularFile(path, kMaxIniFileBytes);
+  switch (read.state) {
+    case FileRead::State::Missing:
+      return IniDocument();
+    case FileRead::State::Read:
+      return IniDocument(std::move(read.bytes));
+    case FileRead::State::Unusable:
+      break;
+  }
+  if (problem != nullptr) *problem = std::move(read.problem);
+  return std::nullopt;
 }
 
 std::optional<std::string> IniDocument::Find(std::string_view section, std::string_view key) const {
@@ -189,12 +193,17 @@ std::string ReadIniValue(const std::string& path, std::string_view section, std:
   return doc ? doc->Value(section, key) : std::string();
 }
 
+Status EditIniFile(const std::string& path, const std::function<void(IniDocument&)>& edit) {
+  std::string problem;
+  auto doc = IniDocument::Open(path, &problem);
+  if (!doc) return Status::Failure(UnreadableFileText(path, problem));
+  edit(*doc);
+  return WriteFileAtomically(path, doc->Text());
+}
+
 Status WriteIniValue(const std::string& path, std::string_view section, std::string_view key,
                      std::string_view value) {
-  auto doc = IniDocument::Open(path);
-  if (!doc) return Status::Failure("Cannot read the settings file " + path);
-  doc->SetValue(section, key, value);
-  return WriteFileAtomically(path, doc->Text());
+  return EditIniFile(path, [&](IniDocument& doc) { doc.SetValue(section, key, value); });
 }
 
 Status DeleteIniFile(const std::string& path) {

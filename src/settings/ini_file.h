@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,8 +32,9 @@ class IniDocument {
   explicit IniDocument(std::string text) : text_(std::move(text)) {}
 
   // The file's document: empty when there is no file; none when a file is there but
-  // cannot be read or is too large, so that a save does not destroy it.
-  static std::optional<IniDocument> Open(const std::string& path);
+  // cannot be read, is not a regular file or is too large, so that a save does not
+  // destroy it. `problem`, when given, then receives the reason.
+  static std::optional<IniDocument> Open(const std::string& path, std::string* problem = nullptr);
 
   // The value, or none when the section or key is absent.
   std::optional<std::string> Find(std::string_view section, std::string_view key) const;
@@ -48,6 +50,11 @@ class IniDocument {
  private:
   std::string text_;
 };
+
+// Reads the file once, lets `edit` change the document and writes it back once,
+// atomically. A file that is there but cannot be used is left as it is: that fails, with
+// "PATH cannot be read (why)", and `edit` is not called.
+Status EditIniFile(const std::string& path, const std::function<void(IniDocument&)>& edit);
 
 // The three file operations of the form state store, one read or write per call.
 // Reading: empty when the file, section or key is absent or the file is unreadable.

@@ -140,10 +140,7 @@ void LoadLayoutState(FormView& form, const IniDocument& ini) {
 }
 
 Status SaveLayoutState(FormView& form, const std::string& file) {
-  auto ini = IniDocument::Open(file);
-  if (!ini) return Status::Failure("Cannot read the settings file " + file);
-  SaveLayoutState(form, *ini);
-  return WriteFileAtomically(file, ini->Text());
+  return EditIniFile(file, [&](IniDocument& ini) { SaveLayoutState(form, ini); });
 }
 
 void LoadLayoutState(FormView& form, const std::string& file) {

@@ -50,10 +50,11 @@ std::string PresetsFileBytes(const std::vector<std::string>& items) {
 }
 
 Status LoadPresets(const std::string& path, PresetList& list) {
-  if (!PathExists(path, std::nullopt)) return {};
-  const auto bytes = ReadWholeFile(path, kMaxPresetsFileBytes);
-  if (!bytes) return Status::Failure("Cannot read the presets file " + path);
-  auto presets = ParsePresets(*bytes);
+  const FileRead read = ReadRegularFile(path, kMaxPresetsFileBytes);
+  if (read.state == FileRead::State::Missing) return {};
+  if (read.state == FileRead::State::Unusable)
+    return Status::Failure(UnreadableFileText(path, read.problem));
+  auto presets = ParsePresets(read.bytes);
   list.items.insert(list.items.end(), std::make_move_iterator(presets.begin()),
                     std::make_move_iterator(presets.end()));
   return {};

@@ -35,8 +35,9 @@ std::string PresetsFileBytes(const std::vector<std::string>& items);
 
 // Appends the file's presets to the list; the text is not touched. A missing or empty
 // file adds nothing and is no failure. A file that is there but cannot be read (or is
-// too large to be a presets file) adds nothing and fails: the caller should then not
-// save the presets at closing, so that the file is not replaced by an empty one.
+// no regular file, or too large to be a presets file) adds nothing and fails with
+// "PATH cannot be read (why)": the caller should then not save the presets, so that the
+// file is not replaced by what little the list holds.
 Status LoadPresets(const std::string& path, PresetList& list);
 // Writes all items, replacing the file atomically.
 Status SavePresets(const std::string& path, const PresetList& list);

@@ -38,7 +38,7 @@ constexpr std::array<std::string_view, 12> kToolNames = {
 
 SavedJobSettings ReadSavedJobSettings(const std::string& formStateFile) {
   SavedJobSettings saved;
-  const auto ini = IniDocument::Open(formStateFile);
+  const auto ini = IniDocument::Open(formStateFile, &saved.fileProblem);
   if (!ini) return saved;
   // Empty text is never applied by a restore, so it means "as designed" here too.
   const auto text = [&](std::string_view key) -> std::optional<std::string> {

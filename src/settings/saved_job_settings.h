@@ -30,6 +30,9 @@ struct SavedJobSettings {
   std::optional<std::string> year;
   std::optional<std::string> genre;
   std::optional<std::string> comment;
+  // Set when the file is there but cannot be used (unreadable, not a regular file, too
+  // large): why not. The settings are then all none.
+  std::string fileProblem;
 };
 
 // Reads them from a form state file; a missing or unreadable file gives all none.

@@ -5,13 +5,17 @@
 #include <taglib/id3v1genres.h>
 #include <taglib/id3v1tag.h>
 #include <taglib/id3v2tag.h>
+#include <taglib/id3v2framefactory.h>
 #include <taglib/mpegfile.h>
+#include <taglib/taglib.h>
+#include <taglib/tbytevectorstream.h>
 #include <taglib/tpropertymap.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -19,7 +23,9 @@
 #include <string_view>
 #include <system_error>
 
+#include "common/files.h"
 #include "tagging/mpeg_audio.h"
+#include "tagging/temp_cleanup.h"
 #include "tagging/utf8.h"
 
 #ifndef _WIN32
@@ -66,63 +72,50 @@ bool HasText(const std::optional<std::string>& field) { return field && !field->
 
 std::string SystemError(int error) { return std::strerror(error); }
 
-// Removes the temporary copy unless it has taken the file's place.
+// A file larger than this is no MP3 that TagLib's in-memory buffer can hold.
+constexpr std::uint64_t kMaxTaggedFileBytes = std::uint64_t{1} << 31;
+constexpr std::string_view kTempPrefix = ".dunefold-tag-";
+
+// The tagged copy beside the file: made and registered for removal on interruption
+// together, and removed (and forgotten) unless it has taken the file's place.
 class TempCopy {
  public:
-  explicit TempCopy(fs::path path) : path_(std::move(path)) {}
+  explicit TempCopy(const fs::path& folder) {
+    const CleanupSignalsHeld held;
+    path_ = CreateTempFileIn(folder, kTempPrefix, error_);
+    if (!path_.empty()) RegisterTempFile(path_);
+  }
   ~TempCopy() {
+    if (path_.empty()) return;
+    const CleanupSignalsHeld held;
     if (!kept_) {
       std::error_code ignored;
       fs::remove(path_, ignored);
     }
+    ForgetTempFile();
   }
   TempCopy(const TempCopy&) = delete;
   TempCopy& operator=(const TempCopy&) = delete;
 
+  bool made() const { return !path_.empty(); }
+  int error() const { return error_; }
   const fs::path& path() const { return path_; }
-  void Keep() { kept_ = true; }
+  // Renames the copy over the target; from then on it is the file, not a copy.
+  Status TakePlaceOf(const fs::path& target, const std::string& shownName) {
+    const CleanupSignalsHeld held;
+    Status committed = CommitTempFile(path_, target, shownName);
+    if (committed) {
+      kept_ = true;
+      ForgetTempFile();
+    }
+    return committed;
+  }
 
  private:
   fs::path path_;
+  int error_ = 0;
   bool kept_ = false;
 };
-
-// Creates an empty file of a new name in the folder; empty path when it cannot.
-fs::path NewTempFile(const fs::path& folder, std::string& error) {
-#ifndef _WIN32
-  std::string name = (folder / ".dunefold-tag-XXXXXX").string();
-  const int fd = ::mkstemp(name.data());
-  if (fd < 0) {
-    error = SystemError(errno);
-    return {};
-  }
-  ::close(fd);
-  return name;
-#else
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const fs::path candidate =
-        folder / (".dunefold-tag-" + std::to_string(::_getpid()) + "-" + std::to_string(attempt));
-    std::error_code ec;
-    if (fs::exists(candidate, ec)) continue;
-    std::ofstream create(candidate, std::ios::binary);
-    if (create) return candidate;
-  }
-  error = "no temporary file can be made";
-  return {};
-#endif
-}
-
-// The data must be on disk before the rename makes it the file.
-void FlushToDisk(const fs::path& path) {
-#ifndef _WIN32
-  if (const int fd = ::open(path.c_str(), O_RDONLY); fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
-#else
-  (void)path;
-#endif
-}
 
 void SetId3v2Fields(TagLib::ID3v2::Tag& tag, const TagFields& fields) {
   if (HasText(fields.title)) tag.setTitle(ToTagString(*fields.title));
@@ -270,29 +263,26 @@ Status WriteMp3Tags(const std::string& path, const TagFields& fields) {
   const fs::path real = fs::canonical(path, ec);
   if (ec) return Status::Failure(path + ": " + ec.message());
 
-  std::string error;
-  const fs::path tempPath = NewTempFile(real.parent_path(), error);
-  if (tempPath.empty())
-    return Status::Failure(path + ": no copy can be made beside it to tag: " + error);
-  TempCopy temp(tempPath);
-  fs::copy_file(real, temp.path(), fs::copy_options::overwrite_existing, ec);
-  if (!ec) fs::permissions(temp.path(), fs::status(real).permissions(), ec);
-  if (ec) return Status::Failure(path + ": no copy can be made beside it to tag: " + ec.message());
-#ifndef _WIN32
-  // The copy takes the owner of the file too, where this user may give it (root may);
-  // otherwise it stays this user's, as any file this user rewrites.
-  if (struct stat info{}; ::stat(real.c_str(), &info) == 0) {
-    [[maybe_unused]] const int ignored = ::chown(temp.path().c_str(), info.st_uid, info.st_gid);
-  }
-#endif
+  // TagLib edits the file in memory: its own writes give no error back, and a full disk
+  // must be named as such, so the bytes are written here, where every failure is seen.
+  FileRead original = ReadRegularFile(NativeText(real), kMaxTaggedFileBytes);
+  if (original.state != FileRead::State::Read)
+    return Status::Failure(path + ": cannot be read: " + original.problem);
+  TagLib::ByteVectorStream stream(TagLib::ByteVector(
+      original.bytes.data(), static_cast<unsigned int>(original.bytes.size())));
+  original.bytes = std::string();
 
   const bool withId3v1 = TextFitsId3v1(fields);
   bool id3v2Wanted = false;
   bool id3v1Wanted = false;
   {
-    TagLib::MPEG::File file(temp.path().c_str(), false);
+#if TAGLIB_MAJOR_VERSION >= 2
+    TagLib::MPEG::File file(&stream, false);
+#else
+    TagLib::MPEG::File file(&stream, TagLib::ID3v2::FrameFactory::instance(), false);
+#endif
     if (!file.isValid() || file.readOnly())
-      return Status::Failure(path + ": the copy made for tagging cannot be opened");
+      return Status::Failure(path + ": its tags cannot be read to be replaced");
     // Every old tag goes, so that no field of an earlier tagging outlives this one.
     if (!file.strip(TagLib::MPEG::File::AllTags))
       return Status::Failure(path + ": its old tags cannot be removed");
@@ -306,8 +296,27 @@ Status WriteMp3Tags(const std::string& path, const TagFields& fields) {
     }
     if (!file.save(kinds, TagLib::File::StripOthers, TagLib::ID3v2::v3,
                    TagLib::File::DoNotDuplicate))
-      return Status::Failure(path + ": the tags cannot be written (is the disk full?)");
+      return Status::Failure(path + ": the tags cannot be put together");
   }
+  const TagLib::ByteVector& tagged = *stream.data();
+
+  TempCopy temp(real.parent_path());
+  if (!temp.made())
+    return Status::Failure(path + ": no copy can be made beside it to tag: " +
+                           WriteFailureText(NativeText(real.parent_path()), temp.error()));
+  if (const int written =
+          WriteFileContents(temp.path(), std::string_view(tagged.data(), tagged.size()));
+      written != 0)
+    return Status::Failure(WriteFailureText(path, written));
+  fs::permissions(temp.path(), fs::status(real).permissions(), ec);
+  if (ec) return Status::Failure(path + ": no copy can be made beside it to tag: " + ec.message());
+#ifndef _WIN32
+  // The copy takes the owner of the file too, where this user may give it (root may);
+  // otherwise it stays this user's, as any file this user rewrites.
+  if (struct stat info{}; ::stat(real.c_str(), &info) == 0) {
+    [[maybe_unused]] const int ignored = ::chown(temp.path().c_str(), info.st_uid, info.st_gid);
+  }
+#endif
 
   // What takes the file's place must still be the same audio with the new tags.
   if (Status mpeg = CheckMpegAudio(temp.path(), path); !mpeg)
@@ -321,11 +330,7 @@ Status WriteMp3Tags(const std::string& path, const TagFields& fields) {
                              "as it was");
   }
 
-  FlushToDisk(temp.path());
-  fs::rename(temp.path(), real, ec);
-  if (ec) return Status::Failure(path + ": the tagged copy cannot take its place: " + ec.message());
-  temp.Keep();
-  FlushToDisk(real.parent_path());
+  if (Status committed = temp.TakePlaceOf(real, path); !committed) return committed;
   return {};
 }
 

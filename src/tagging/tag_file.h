@@ -17,9 +17,10 @@ Outcome<TagFields> ReadAudioFileTags(const std::string& path);
 Status CheckMp3File(const std::string& path);
 
 // Replaces every tag of the MP3 file with an ID3v2.3 tag of the fields, and an ID3v1.1
-// tag as well when they fit one. Empty fields are left out. The tags are written into
-// a copy in the same folder, which is checked and renamed over the file, so that the
-// file is either the old one, byte for byte, or the complete new one.
+// tag as well when they fit one. Empty fields are left out. The tagged file is put
+// together in memory and written into a copy in the same folder, which is checked and
+// renamed over the file, so that the file is either the old one, byte for byte, or the
+// complete new one; a full disk is reported as "the disk is full: cannot write PATH".
 Status WriteMp3Tags(const std::string& path, const TagFields& fields);
 
 // The ID3v1 genre number of a genre name, letter case aside and with the older

@@ -14,9 +14,11 @@
 #include <QResizeEvent>
 #include <functional>
 
+#include "common/files.h"
 #include "common/host.h"
 #include "settings/form_state.h"
 #include "sources/folder_scan.h"
+#include "ui/byte_text.h"
 #include "ui/designed_font.h"
 #include "ui/qt_form_view.h"
 #include "ui/source_list_model.h"
@@ -29,6 +31,13 @@ namespace {
 
 constexpr char kFormName[] = "frmMain";
 constexpr char kBrowseTitle[] = "Select an output folder";
+// Said after "PATH cannot be read (why)" when a settings file is in the way at start-up.
+constexpr std::string_view kFormStateLeftAlone =
+    "; the window starts as designed and its settings are not saved, so the file stays as "
+    "it is.";
+constexpr std::string_view kPresetsLeftAlone =
+    "; the switch presets are neither loaded nor saved, so the file stays as it is.";
+constexpr std::string_view kPresetsNotSaved = "The switch presets could not be saved.\n";
 
 // The "Add Files" filter, description then pattern.
 constexpr std::pair<std::string_view, std::string_view> kAudioFilterPairs[] = {
@@ -274,9 +283,19 @@ void MainWindow::ConnectControls() {
 
 void MainWindow::Load() {
   PresetList presets = CurrentPresets();
-  presetsReadFailed_ = !LoadPresets(PresetsPathIn(programFolder_), presets).ok();
+  const Status presetsRead = LoadPresets(PresetsPathIn(programFolder_), presets);
+  presetsReadFailed_ = !presetsRead.ok();
   ShowPresets(presets);
-  LoadFormState(*formView_, FormStatePathIn(programFolder_), false);
+  // A settings file that cannot be used (a FIFO, a folder, an unreadable or oversized
+  // file) is never replaced; the store leaves it alone, and the user is told why once.
+  if (!presetsRead)
+    services_.messages->Show(
+        this, ProgramMessage(presetsRead.message() + std::string(kPresetsLeftAlone)));
+  const std::string formStateFile = FormStatePathIn(programFolder_);
+  if (std::string problem; !IniDocument::Open(formStateFile, &problem))
+    services_.messages->Show(this, ProgramMessage(UnreadableFileText(formStateFile, problem) +
+                                                  std::string(kFormStateLeftAlone)));
+  LoadFormState(*formView_, formStateFile, false);
   SetAlwaysOnTop(this, chkOntop_->isChecked() ? 1 : 0);
   cmdAlbum_->setEnabled(chkNogap_->isChecked());
   // Reading the tag method loads the tag settings; with no method chosen, auto
@@ -396,8 +415,8 @@ void MainWindow::RunJob(JobKind kind) {
   JobRequest request;
   request.dialect = NativeDialect();
   request.entries = model_->List().Entries();
-  request.switchLine = cmbPreset_->currentText().toStdString();
-  request.outputFolder = txtPath_->text().toStdString();
+  request.switchLine = BytesFromText(cmbPreset_->currentText());
+  request.outputFolder = BytesFromText(txtPath_->text());
   request.gapless = chkNogap_->isChecked();
   request.tagging = chkTag_->isChecked();
   request.programFolder = programFolder_;
@@ -432,7 +451,7 @@ void MainWindow::RunJob(JobKind kind) {
       });
   if (!nothingToDo) {
     // The normalised folder and the cleaned tag settings stay, whatever the builder said.
-    txtPath_->setText(QString::fromStdString(request.outputFolder));
+    txtPath_->setText(TextFromBytes(request.outputFolder));
     if (kind == JobKind::Encode && request.tagging) services_.jobSettings->SetTags(request.tags);
   }
   if (outcome.kind == JobOutcome::Kind::Stopped || outcome.kind == JobOutcome::Kind::Failed)
@@ -447,31 +466,42 @@ void MainWindow::BrowseOutputFolder() {
 PresetList MainWindow::CurrentPresets() const {
   PresetList presets;
   for (int i = 0; i < cmbPreset_->count(); ++i)
-    presets.items.push_back(cmbPreset_->itemText(i).toStdString());
+    presets.items.push_back(BytesFromText(cmbPreset_->itemText(i)));
   presets.picked = pickedPreset_;
-  presets.text = cmbPreset_->currentText().toStdString();
+  presets.text = BytesFromText(cmbPreset_->currentText());
   return presets;
 }
 
 void MainWindow::ShowPresets(const PresetList& presets) {
   const QSignalBlocker blocker(cmbPreset_);
   cmbPreset_->clear();
-  for (const auto& item : presets.items) cmbPreset_->addItem(QString::fromStdString(item));
+  for (const auto& item : presets.items) cmbPreset_->addItem(TextFromBytes(item));
   pickedPreset_ = presets.picked;
   cmbPreset_->setCurrentIndex(presets.picked ? static_cast<int>(*presets.picked) : -1);
-  cmbPreset_->setEditText(QString::fromStdString(presets.text));
+  cmbPreset_->setEditText(TextFromBytes(presets.text));
 }
 
 void MainWindow::AddPresetClicked() {
   PresetList presets = CurrentPresets();
   AddPreset(presets);
   ShowPresets(presets);
+  SavePresetsNow(presets);
 }
 
 void MainWindow::RemovePresetClicked() {
   PresetList presets = CurrentPresets();
+  const std::size_t before = presets.items.size();
   RemovePreset(presets);
   ShowPresets(presets);
+  if (presets.items.size() != before) SavePresetsNow(presets);
+}
+
+void MainWindow::SavePresetsNow(const PresetList& presets) {
+  // Written at once, so that a preset outlives a program that is killed; presets that
+  // could not be read are not replaced by what little the list holds.
+  if (presetsReadFailed_) return;
+  if (Status saved = SavePresets(PresetsPathIn(programFolder_), presets); !saved)
+    services_.messages->Show(this, ProgramMessage(std::string(kPresetsNotSaved) + saved.message()));
 }
 
 void MainWindow::FitPresetDropDown() {

@@ -88,6 +88,7 @@ class MainWindow final : public QWidget {
   void ShowPresets(const PresetList& presets);
   void AddPresetClicked();
   void RemovePresetClicked();
+  void SavePresetsNow(const PresetList& presets);
   void FitPresetDropDown();
 
   QWidget* Control(std::string_view name) const;

@@ -12,6 +12,7 @@
 #include <QTreeView>
 #include <cmath>
 
+#include "ui/byte_text.h"
 #include "ui/twips.h"
 
 namespace dunefold {
@@ -96,11 +97,11 @@ std::optional<PropertyValue> QtControlView::Property(std::string_view name) cons
       option && name == kValue)
     return option->isChecked();
   if (const auto* edit = qobject_cast<const QLineEdit*>(widget_.data())) {
-    if (name == kText) return edit->text().toStdString();
+    if (name == kText) return BytesFromText(edit->text());
     if (name == kPasswordChar) return std::string(edit->echoMode() == QLineEdit::Normal ? "" : "*");
   }
   if (const auto* combo = qobject_cast<const QComboBox*>(widget_.data()); combo && name == kText)
-    return combo->currentText().toStdString();
+    return BytesFromText(combo->currentText());
   if (const auto* list = qobject_cast<const QTreeView*>(widget_.data())) {
     if (name == CountPropertyName(kColumnHeaders))
       return static_cast<double>(list->header()->count());
@@ -149,13 +150,13 @@ bool QtControlView::SetProperty(std::string_view name, const PropertyValue& valu
   if (auto* edit = qobject_cast<QLineEdit*>(widget_.data()); edit && name == kText) {
     const auto text = AsText(value);
     if (!text) return false;
-    edit->setText(QString::fromStdString(*text));
+    edit->setText(TextFromBytes(*text));
     return true;
   }
   if (auto* combo = qobject_cast<QComboBox*>(widget_.data()); combo && name == kText) {
     const auto text = AsText(value);
     if (!text || !combo->isEditable()) return false;
-    combo->setEditText(QString::fromStdString(*text));
+    combo->setEditText(TextFromBytes(*text));
     return true;
   }
   if (auto* list = qobject_cast<QTreeView*>(widget_.data())) {

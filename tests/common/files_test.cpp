@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <functional>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include "common/host.h"
 #include "support/temp_folder.h"
@@ -77,6 +84,196 @@ TEST(ReadWholeFileTest, RefusesFilesAboveTheLimit) {
   EXPECT_FALSE(ReadWholeFile(path, 99).has_value());
   EXPECT_FALSE(ReadWholeFile(dir / "absent", 100).has_value());
 }
+
+#ifndef _WIN32
+
+namespace fs = std::filesystem;
+
+std::size_t EntriesIn(const fs::path& folder) {
+  std::size_t n = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder)) ++n;
+  return n;
+}
+
+// Links made as a user makes them: one to a file elsewhere, a relative one, a chain, and
+// one to a file that is not there yet. The write goes to the file at the end of the
+// links; every link stays a link.
+struct LinkCase {
+  const char* name;
+  std::vector<std::pair<std::string, std::string>> links;  // link name -> what it holds
+  std::string written;                                     // through this name
+  std::string target;                                      // the file that changes
+  bool targetExistsBefore;
+};
+
+class WriteThroughLinkTest : public ::testing::TestWithParam<LinkCase> {};
+
+TEST_P(WriteThroughLinkTest, ReplacesTheTargetAndKeepsTheLinks) {
+  const LinkCase& c = GetParam();
+  TempDir dir;
+  dir.MakeFolder("cfg");
+  dir.MakeFolder("store");
+  if (c.targetExistsBefore) dir.Write(c.target, "old\r\n");
+  for (const auto& [link, points] : c.links)
+    fs::create_symlink(points.front() == '@' ? dir / points.substr(1) : points, dir / link);
+
+  ASSERT_TRUE(WriteFileAtomically(dir / c.written, "new\r\n"));
+  EXPECT_EQ(ReadFile(dir / c.target), "new\r\n");
+  for (const auto& [link, points] : c.links)
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir / link))) << link;
+  // Only the link and its target are there: no temporary file is left beside either.
+  EXPECT_EQ(EntriesIn(dir / "store"), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, WriteThroughLinkTest,
+    ::testing::Values(
+        LinkCase{"Absolute", {{"cfg/dunefold.ini", "@store/real.ini"}}, "cfg/dunefold.ini",
+                 "store/real.ini", true},
+        LinkCase{"Relative", {{"cfg/presets.cfg", "../store/p.cfg"}}, "cfg/presets.cfg",
+                 "store/p.cfg", true},
+        LinkCase{"Chain",
+                 {{"cfg/dunefold.ini", "middle.ini"}, {"cfg/middle.ini", "@store/end.ini"}},
+                 "cfg/dunefold.ini",
+                 "store/end.ini",
+                 true},
+        LinkCase{"Dangling", {{"cfg/dunefold.ini", "@store/later.ini"}}, "cfg/dunefold.ini",
+                 "store/later.ini", false}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(WriteFileAtomicallyTest, LoopOfLinksFailsAndWritesNothing) {
+  TempDir dir;
+  fs::create_symlink(dir / "b", dir / "a");
+  fs::create_symlink(dir / "a", dir / "b");
+  const Status written = WriteFileAtomically(dir / "a", "x");
+  EXPECT_FALSE(written.ok());
+  EXPECT_EQ(EntriesIn(dir.path()), 2u);
+}
+
+// What is not a regular file is never replaced, and reading it neither waits nor reads.
+struct NotAFileCase {
+  const char* name;
+  std::function<std::string(const TempDir&)> make;  // the path of the thing made
+};
+
+class NotAFileTest : public ::testing::TestWithParam<NotAFileCase> {};
+
+TEST_P(NotAFileTest, IsLeftAloneAndReportedAsNotARegularFile) {
+  TempDir dir;
+  const std::string path = GetParam().make(dir);
+  const auto typeBefore = fs::symlink_status(path).type();
+
+  const Status written = WriteFileAtomically(path, "[Form Data]\r\n");
+  EXPECT_FALSE(written.ok());
+  EXPECT_NE(written.message().find(path), std::string::npos) << written.message();
+  EXPECT_NE(written.message().find("not a regular file"), std::string::npos)
+      << written.message();
+  EXPECT_EQ(fs::symlink_status(path).type(), typeBefore);
+
+  // A FIFO without a writer would hold a plain open for reading for ever.
+  const FileRead read = ReadRegularFile(path, 1000);
+  EXPECT_EQ(read.state, FileRead::State::Unusable);
+  EXPECT_EQ(read.problem, "not a regular file");
+  EXPECT_FALSE(ReadWholeFile(path, 1000).has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, NotAFileTest,
+    ::testing::Values(NotAFileCase{"Fifo",
+                                   [](const TempDir& d) {
+                                     const std::string p = d / "dunefold.ini";
+                                     EXPECT_EQ(::mkfifo(p.c_str(), 0600), 0);
+                                     return p;
+                                   }},
+                      NotAFileCase{"Folder", [](const TempDir& d) { return d.MakeFolder("x.ini"); }},
+                      NotAFileCase{"LinkToFifo",
+                                   [](const TempDir& d) {
+                                     const std::string p = d / "pipe";
+                                     EXPECT_EQ(::mkfifo(p.c_str(), 0600), 0);
+                                     fs::create_symlink(p, d / "presets.cfg");
+                                     return d / "presets.cfg";
+                                   }}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(ReadRegularFileTest, TellsMissingReadAndTooLargeApart) {
+  TempDir dir;
+  EXPECT_EQ(ReadRegularFile(dir / "absent", 10).state, FileRead::State::Missing);
+  const std::string path = dir.Write("f", "12345");
+  const FileRead fits = ReadRegularFile(path, 5);
+  EXPECT_EQ(fits.state, FileRead::State::Read);
+  EXPECT_EQ(fits.bytes, "12345");
+  const FileRead large = ReadRegularFile(path, 4);
+  EXPECT_EQ(large.state, FileRead::State::Unusable);
+  EXPECT_EQ(large.problem, "larger than 4 bytes");
+  EXPECT_TRUE(large.bytes.empty());
+  // A device reads as nothing for ever (or blocks); it is no settings file.
+  const FileRead device = ReadRegularFile("/dev/zero", 10);
+  EXPECT_EQ(device.state, FileRead::State::Unusable);
+  EXPECT_EQ(device.problem, "not a regular file");
+}
+
+TEST(WriteFileAtomicallyTest, KeepsTheOldFilesPermissions) {
+  TempDir dir;
+  const std::string path = dir.Write("dunefold.ini", "old");
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_TRUE(WriteFileAtomically(path, "new"));
+  EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST(WriteFailureTextTest, NamesAFullDiskAsSuch) {
+  struct Case {
+    int error;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {ENOSPC, "the disk is full: cannot write /m/a.mp3"},
+      {EDQUOT, "the disk is full: cannot write /m/a.mp3"},
+      {EIO, "cannot write /m/a.mp3: Input/output error"},
+      {EACCES, "cannot write /m/a.mp3: Permission denied"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WriteFailureText("/m/a.mp3", c.error), c.expected);
+}
+
+// /dev/full answers every write with ENOSPC, as a full disk does.
+TEST(WriteFileContentsTest, FullDiskGivesItsErrorAndOthersTheirs) {
+  EXPECT_EQ(WriteFileContents("/dev/full", "some bytes"), ENOSPC);
+  EXPECT_EQ(WriteFailureText("/dev/full", WriteFileContents("/dev/full", "x")),
+            "the disk is full: cannot write /dev/full");
+  TempDir dir;
+  EXPECT_EQ(WriteFileContents(dir.path() / "absent" / "f", "x"), ENOENT);
+  const std::string path = dir.Write("f", "a longer old text");
+  EXPECT_EQ(WriteFileContents(path, "new"), 0);
+  EXPECT_EQ(ReadFile(path), "new");
+}
+
+TEST(TempFileTest, FreshNamesAndACommitThatReplacesTheTarget) {
+  TempDir dir;
+  int error = -1;
+  const fs::path a = CreateTempFileIn(dir.path(), ".t-", error);
+  const fs::path b = CreateTempFileIn(dir.path(), ".t-", error);
+  ASSERT_FALSE(a.empty());
+  ASSERT_FALSE(b.empty());
+  EXPECT_EQ(error, 0);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(a.parent_path(), dir.path());
+  EXPECT_TRUE(a.filename().string().starts_with(".t-"));
+  EXPECT_EQ(fs::file_size(a), 0u);
+
+  EXPECT_TRUE(CreateTempFileIn(dir.path() / "absent", ".t-", error).empty());
+  EXPECT_EQ(error, ENOENT);
+
+  const std::string target = dir.Write("target", "old");
+  ASSERT_EQ(WriteFileContents(a, "new"), 0);
+  ASSERT_TRUE(CommitTempFile(a, target, target));
+  EXPECT_EQ(ReadFile(target), "new");
+  EXPECT_FALSE(fs::exists(a));
+  const Status failed = CommitTempFile(dir.path() / "gone", target, "shown.ini");
+  EXPECT_FALSE(failed.ok());
+  EXPECT_NE(failed.message().find("shown.ini"), std::string::npos) << failed.message();
+}
+
+#endif  // _WIN32
 
 TEST(CreateFoldersTest, CreatesParentsAndIgnoresFailures) {
   TempDir dir;

@@ -1,11 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "app/cli.h"
+#include "settings/ini_file.h"
 #include "settings/saved_job_settings.h"
 #include "support/temp_folder.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace dunefold {
 namespace {
@@ -145,6 +153,90 @@ TEST(SavedJobSettingsTest, EveryToolRowIsRead) {
   for (std::size_t i = 0; i < 12; ++i) {
     EXPECT_EQ(s.toolPaths[i].first, names[i]);
     EXPECT_EQ(s.toolPaths[i].second, std::string("/t/") + names[i]);
+  }
+}
+
+#ifndef _WIN32
+// A dunefold.ini that is there but cannot be used: dunefold-cli says so, names the file
+// and why, and goes on from the built-in defaults; the file stays as it was.
+struct UnusableIniCase {
+  const char* name;
+  std::function<void(const std::string& path)> make;
+  std::string why;
+};
+
+class CliUnusableIniTest : public ::testing::TestWithParam<UnusableIniCase> {};
+
+TEST_P(CliUnusableIniTest, IsNamedOnStderrAndTheDefaultsAreUsed) {
+  const UnusableIniCase& c = GetParam();
+  TempDir dir;
+  dir.Write("song.wav", "RIFF");
+  const std::string ini = dir / "dunefold.ini";
+  c.make(ini);
+  const auto typeBefore = std::filesystem::symlink_status(ini).type();
+  const std::vector<std::string> args = {"encode", "--dialect", "sh", "--program-folder",
+                                         dir.str(), "--print", dir / "song.wav"};
+  std::ostringstream out, err;
+  ASSERT_EQ(RunCli(args, out, err), 0) << err.str();
+  EXPECT_EQ(err.str(), "dunefold-cli: " + ini + " cannot be read (" + c.why +
+                           "); using the built-in defaults\n");
+
+  EXPECT_EQ(std::filesystem::symlink_status(ini).type(), typeBefore);
+
+  // The same script as with no file at all.
+  std::filesystem::remove_all(ini);
+  std::ostringstream bareOut, bareErr;
+  ASSERT_EQ(RunCli(args, bareOut, bareErr), 0);
+  EXPECT_EQ(bareErr.str(), "");
+  EXPECT_EQ(out.str(), bareOut.str());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, CliUnusableIniTest,
+    ::testing::Values(
+        UnusableIniCase{"Fifo",
+                        [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+                        "not a regular file"},
+        UnusableIniCase{"Folder",
+                        [](const std::string& p) { std::filesystem::create_directory(p); },
+                        "not a regular file"},
+        UnusableIniCase{"TooLarge",
+                        [](const std::string& p) {
+                          std::ofstream(p, std::ios::binary)
+                              << "[Control Data]\r\nfrmMain.cmbPreset.Value=-b 320\r\n"
+                              << std::string(kMaxIniFileBytes, ';');
+                        },
+                        "larger than " + std::to_string(kMaxIniFileBytes) + " bytes"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(CliUnusableIni, UnreadableFileIsNamedWithTheSystemsReason) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
+  TempDir dir;
+  dir.Write("song.wav", "RIFF");
+  const std::string ini = dir.Write("dunefold.ini", "[Control Data]\r\n");
+  std::filesystem::permissions(ini, std::filesystem::perms::none);
+  std::ostringstream out, err;
+  ASSERT_EQ(RunCli({"encode", "--dialect", "sh", "--program-folder", dir.str(), "--print",
+                    dir / "song.wav"},
+                   out, err),
+            0);
+  EXPECT_EQ(err.str(), "dunefold-cli: " + ini +
+                           " cannot be read (Permission denied); using the built-in defaults\n");
+}
+#endif
+
+TEST(CliUnusableIni, AUsableOrMissingFileSaysNothing) {
+  TempDir dir;
+  dir.Write("song.wav", "RIFF");
+  for (const bool withFile : {false, true}) {
+    if (withFile) dir.Write("dunefold.ini", "[Control Data]\r\nfrmMain.cmbPreset.Value=-b 96\r\n");
+    std::ostringstream out, err;
+    ASSERT_EQ(RunCli({"encode", "--dialect", "sh", "--program-folder", dir.str(), "--print",
+                      dir / "song.wav"},
+                     out, err),
+              0);
+    EXPECT_EQ(err.str(), "") << withFile;
+    EXPECT_EQ(out.str().find("-b 96") != std::string::npos, withFile);
   }
 }
 

@@ -4,6 +4,10 @@
 
 #include <filesystem>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "support/temp_folder.h"
 
 namespace dunefold {
@@ -149,6 +153,34 @@ TEST(IniFileTest, AFolderInPlaceOfTheFileReadsAsAbsentAndFailsToWrite) {
   EXPECT_FALSE(WriteIniValue(path, "A", "k", "v"));
   EXPECT_TRUE(std::filesystem::is_directory(path));
 }
+
+#ifndef _WIN32
+TEST(IniFileTest, AFifoInPlaceOfTheFileIsLeftAloneAndNamed) {
+  TempDir dir;
+  const std::string path = dir / "dunefold.ini";
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  std::string problem;
+  EXPECT_FALSE(IniDocument::Open(path, &problem).has_value());  // must not wait
+  EXPECT_EQ(problem, "not a regular file");
+  bool edited = false;
+  const Status written = EditIniFile(path, [&](IniDocument&) { edited = true; });
+  EXPECT_FALSE(written.ok());
+  EXPECT_EQ(written.message(), path + " cannot be read (not a regular file)");
+  EXPECT_FALSE(edited);
+  EXPECT_TRUE(std::filesystem::is_fifo(path));
+}
+
+TEST(IniFileTest, ALinkedFileStaysALinkAndItsTargetIsEdited) {
+  TempDir dir;
+  const std::string real = dir.Write("elsewhere/mine.ini", "[A]\r\nk=old\r\n");
+  const std::string link = dir / "dunefold.ini";
+  std::filesystem::create_symlink("elsewhere/mine.ini", link);
+  ASSERT_TRUE(WriteIniValue(link, "A", "k", "new"));
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(ReadFile(real), "[A]\r\nk=new\r\n");
+  EXPECT_EQ(ReadIniValue(link, "A", "k"), "new");
+}
+#endif
 
 TEST(IniFileTest, AWriteIntoAMissingFolderFailsWithoutLeavingAFile) {
   TempDir dir;

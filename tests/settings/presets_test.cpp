@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "support/temp_folder.h"
 
 namespace dunefold {
@@ -64,6 +70,34 @@ TEST(PresetsTest, AnOversizedFileFailsToLoadSoThatItIsNotReplaced) {
   EXPECT_FALSE(LoadPresets(path, list));
   EXPECT_TRUE(list.items.empty());
 }
+
+#ifndef _WIN32
+TEST(PresetsTest, AFifoInThePlaceOfTheFileIsNamedAndNeverReplaced) {
+  TempDir dir;
+  const std::string path = dir / "presets.cfg";
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  PresetList list;
+  const Status loaded = LoadPresets(path, list);  // must not wait for a writer
+  EXPECT_FALSE(loaded.ok());
+  EXPECT_EQ(loaded.message(), path + " cannot be read (not a regular file)");
+  list.items = {"-V 2"};
+  EXPECT_FALSE(SavePresets(path, list));
+  EXPECT_TRUE(std::filesystem::is_fifo(path));
+}
+
+TEST(PresetsTest, ALinkedFileIsReadAndWrittenThroughItsLink) {
+  TempDir dir;
+  const std::string real = dir.Write("shared/presets.cfg", "-V 2\r\n");
+  const std::string link = dir / "presets.cfg";
+  std::filesystem::create_symlink(real, link);
+  PresetList list;
+  ASSERT_TRUE(LoadPresets(link, list));
+  list.items.push_back("-b 320");
+  ASSERT_TRUE(SavePresets(link, list));
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(ReadFile(real), "-V 2\r\n-b 320\r\n");
+}
+#endif
 
 TEST(PresetsTest, NoPresetsWriteAnEmptyFileAndAnEmptyPresetIsGoneAfterRestart) {
   TempDir dir;

@@ -12,6 +12,8 @@
 #include <QTreeView>
 #include <filesystem>
 
+#include <sys/stat.h>
+
 #include "settings/form_state.h"
 #include "settings/presets.h"
 #include "ui_fakes.h"
@@ -290,6 +292,18 @@ TEST_F(PresetButtons, LoadedAddedAndRemoved) {
   EXPECT_EQ(ReadFile(dir / "presets.cfg"), "  -b 320  \r\n-q 2\r\n-q 2\r\n--preset standard\r\n");
 }
 
+// A preset must outlive a program that is killed before its window closes.
+TEST_F(PresetButtons, PlusAndMinusWriteTheFileAtOnce) {
+  const std::string path = dir / "presets.cfg";
+  box->setEditText(QStringLiteral(" -q 0 "));
+  f->Click("cmd_AddPreset");
+  EXPECT_EQ(ReadFile(path), "-V 2\r\n  -b 320  \r\n--preset standard\r\n-q 0\r\n");
+  Pick(1);
+  f->Click("cmd_RmvPreset");
+  EXPECT_EQ(ReadFile(path), "-V 2\r\n--preset standard\r\n-q 0\r\n");
+  EXPECT_TRUE(f->messages.shown.empty());
+}
+
 TEST_F(PresetButtons, DropDownAsWideAsTheWidestPreset) {
   const QString wide = QStringLiteral("--preset insane -q 0 --lowpass 22 --resample 48 -m j ") +
                        QStringLiteral("--noreplaygain --strictly-enforce-ISO --id3v2-only");
@@ -319,6 +333,129 @@ TEST(MainWindowState, UnreadablePresetsFileIsNotReplacedAtClosing) {
   f.Close();
   EXPECT_TRUE(fs::is_directory(presets));
   EXPECT_TRUE(fs::exists(dir / "dunefold.ini")) << "the form state is still saved";
+}
+
+// Replaces the line that starts with `key` (up to its CR LF) by key + value.
+void SetLine(std::string& text, const std::string& key, const std::string& value) {
+  const auto start = text.find("\r\n" + key);
+  ASSERT_NE(start, std::string::npos) << key;
+  const auto end = text.find("\r\n", start + 2);
+  text.replace(start + 2, end - start - 2, key + value);
+}
+
+// Settings carried over from an older system hold Latin-1 bytes, which are no UTF-8:
+// opening and closing the program gives them back byte for byte, so that a saved
+// folder still names the same folder.
+TEST(MainWindowState, BytesThatAreNoUtf8SurviveOpeningAndClosing) {
+  TempDir dir;
+  WindowFixture(dir.str()).Close();
+  std::string ini = ReadFile(dir / "dunefold.ini");
+  SetLine(ini, "frmMain.cmbPreset.Value=", "--tt Caf\xE9");
+  SetLine(ini, "frmMain.txtPath.Value=", "C:\\Musik\\Caf\xE9\\");
+  ini += "dlgLocations.txtlame.Value=/opt/l\xE4me\r\n";
+  const std::string presets = "--tt \xE9t\xE9\r\n-V 2\r\n\xC0\xAF odd\r\n";
+  dir.Write("dunefold.ini", ini);
+  dir.Write("presets.cfg", presets);
+
+  {
+    WindowFixture f(dir.str());
+    EXPECT_EQ(f.Find<QComboBox>("cmbPreset")->count(), 3);
+    f.Close();
+    EXPECT_EQ(ReadFile(dir / "dunefold.ini"), ini);
+    EXPECT_EQ(ReadFile(dir / "presets.cfg"), presets);
+    EXPECT_TRUE(f.messages.shown.empty());
+  }
+
+  // Edits around such a byte keep it; "+" stores the switch line's bytes.
+  WindowFixture f(dir.str());
+  auto* path = f.Find<QLineEdit>("txtPath");
+  path->setText(path->text() + QStringLiteral("Neu\\"));
+  f.Click("cmd_AddPreset");
+  EXPECT_EQ(ReadFile(dir / "presets.cfg"), presets + "--tt Caf\xE9\r\n");
+  f.Close();
+  SetLine(ini, "frmMain.txtPath.Value=", "C:\\Musik\\Caf\xE9\\Neu\\");
+  EXPECT_EQ(ReadFile(dir / "dunefold.ini"), ini);
+}
+
+// A settings file reached through a link stays a link; the file it points to is saved.
+TEST(MainWindowState, LinkedSettingsFilesStayLinks) {
+  TempDir dir;
+  const std::string realIni = dir.Write("dotfiles/dunefold.ini", "[Control Data]\r\n");
+  const std::string realPresets = dir.Write("dotfiles/presets.cfg", "-V 2\r\n");
+  const std::string folder = dir.MakeFolder("program");
+  fs::create_symlink(realIni, folder + "/dunefold.ini");
+  fs::create_symlink("../dotfiles/presets.cfg", folder + "/presets.cfg");
+  WindowFixture f(folder);
+  f.Find<QComboBox>("cmbPreset")->setEditText(QStringLiteral("-b 256"));
+  f.Click("cmd_AddPreset");
+  f.Close();
+  EXPECT_TRUE(fs::is_symlink(folder + "/dunefold.ini"));
+  EXPECT_TRUE(fs::is_symlink(folder + "/presets.cfg"));
+  EXPECT_NE(ReadFile(realIni).find("frmMain.cmbPreset.Value=-b 256\r\n"), std::string::npos);
+  EXPECT_EQ(ReadFile(realPresets), "-V 2\r\n-b 256\r\n");
+  std::size_t entries = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder)) ++entries;
+  EXPECT_EQ(entries, 2u) << "no temporary file is left beside the links";
+}
+
+// Something that is no regular file in a settings file's place: the window opens
+// without waiting on it, says once which file it leaves alone and why, and never
+// replaces it; the other file is saved as usual.
+struct InTheWayCase {
+  const char* name;
+  const char* file;
+  bool fifo;  // else a folder
+};
+
+class SettingsFileInTheWay : public ::testing::TestWithParam<InTheWayCase> {};
+
+TEST_P(SettingsFileInTheWay, IsLeftAloneWithAMessage) {
+  const InTheWayCase& c = GetParam();
+  TempDir dir;
+  const std::string path = dir / c.file;
+  if (c.fifo)
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  else
+    dir.MakeFolder(c.file);
+  const auto type = fs::symlink_status(path).type();
+
+  WindowFixture f(dir.str());
+  ASSERT_EQ(f.messages.shown.size(), 1u);
+  EXPECT_EQ(f.messages.shown[0].title, "DUNEFOLD");
+  EXPECT_EQ(f.messages.shown[0].text.rfind(path + " cannot be read (not a regular file); ", 0),
+            0u)
+      << f.messages.shown[0].text;
+  f.Find<QComboBox>("cmbPreset")->setEditText(QStringLiteral("-V 3"));
+  f.Click("cmd_AddPreset");
+  f.Close();
+  EXPECT_EQ(f.messages.shown.size(), 1u) << "nothing more to say about a file left alone";
+  EXPECT_EQ(fs::symlink_status(path).type(), type);
+
+  const std::string other = std::string(c.file) == "presets.cfg" ? "dunefold.ini" : "presets.cfg";
+  ASSERT_TRUE(fs::is_regular_file(dir / other));
+  EXPECT_NE(ReadFile(dir / other).find("-V 3"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, SettingsFileInTheWay,
+    ::testing::Values(InTheWayCase{"FifoForTheFormState", "dunefold.ini", true},
+                      InTheWayCase{"FifoForThePresets", "presets.cfg", true},
+                      InTheWayCase{"FolderForTheFormState", "dunefold.ini", false},
+                      InTheWayCase{"FolderForThePresets", "presets.cfg", false}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(MainWindowState, APresetThatCannotBeSavedIsSaid) {
+  TempDir dir;
+  WindowFixture f(dir.str());
+  // The folder goes away under the running program: "+" cannot write the file.
+  fs::remove_all(dir.path());
+  f.Find<QComboBox>("cmbPreset")->setEditText(QStringLiteral("-V 4"));
+  f.Click("cmd_AddPreset");
+  ASSERT_EQ(f.messages.shown.size(), 1u);
+  EXPECT_EQ(f.messages.shown[0].text.rfind("The switch presets could not be saved.\n", 0), 0u);
+  EXPECT_NE(f.messages.shown[0].text.find(PresetsPath(f)), std::string::npos)
+      << f.messages.shown[0].text;
+  fs::create_directories(dir.path());
 }
 
 }  // namespace

@@ -113,6 +113,23 @@ TEST(QtControlView, ComboBoxTextIsItsEditField) {
   EXPECT_EQ(std::get<std::string>(*view.Property("Text")), "-b 192");
 }
 
+// A value from a file of an older system (Latin-1 bytes) goes back as it came, and the
+// user's edits around it do not change it.
+TEST(QtControlView, TextThatIsNoUtf8ComesBackByteForByte) {
+  QWidget form;
+  auto* edit = Named<QLineEdit>(&form, "txtPath");
+  auto* combo = Named<QComboBox>(&form, "cmbPreset");
+  combo->setEditable(true);
+  const std::string latin1 = "C:\\Musik\\Caf\xE9\\";
+  for (QWidget* widget : {static_cast<QWidget*>(edit), static_cast<QWidget*>(combo)}) {
+    QtControlView view(widget);
+    ASSERT_TRUE(view.SetProperty("Text", latin1));
+    EXPECT_EQ(std::get<std::string>(*view.Property("Text")), latin1);
+  }
+  edit->setText(edit->text() + QStringLiteral("Neu"));
+  EXPECT_EQ(std::get<std::string>(*QtControlView(edit).Property("Text")), latin1 + "Neu");
+}
+
 TEST(QtControlView, ListViewColumnWidthsInTwips) {
   QWidget form;
   auto* list = Named<QTreeView>(&form, "lvMp3");
