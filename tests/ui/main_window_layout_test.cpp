@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -19,6 +20,7 @@
 #include <string_view>
 
 #include "caption_checks.h"
+#include "ui/designed_font.h"
 #include "ui/twips.h"
 #include "ui_fakes.h"
 
@@ -322,10 +324,33 @@ void ExpectCaptionsWhole(const WindowFixture& f) {
   }
 }
 
+// The designed face where the system has it, else the first look-alike it has, Liberation
+// Sans before Arial; always at the designed size, whatever room the captions then need.
+TEST(DesignedFont, FirstOfItsFamiliesTheSystemHasAtEightPoints) {
+  const QFont font = DesignedFont();
+  const QStringList families = font.families();
+  ASSERT_GE(families.indexOf(QStringLiteral("Liberation Sans")), 0);
+  EXPECT_LT(families.indexOf(QStringLiteral("Liberation Sans")),
+            families.indexOf(QStringLiteral("Arial")));
+  QString expected;
+  for (const QString& family : families) {
+    if (QFontDatabase::hasFamily(family)) {
+      expected = family;
+      break;
+    }
+  }
+  if (expected.isEmpty())
+    EXPECT_FALSE(QFontInfo(font).family().isEmpty()) << "some face of the system";
+  else
+    EXPECT_EQ(QFontInfo(font).family().toStdString(), expected.toStdString());
+  EXPECT_DOUBLE_EQ(font.pointSizeF(), 8);
+}
+
 TEST(MainWindowLayout, CaptionsShowWholeAtTheLeastAndALargerSize) {
   WindowFixture f;
   f.window->show();
   SCOPED_TRACE(QFontInfo(f.window->font()).family().toStdString());
+  EXPECT_DOUBLE_EQ(f.window->font().pointSizeF(), 8) << "the designed size, never shrunk";
   {
     SCOPED_TRACE("least size");
     ExpectCaptionsWhole(f);

@@ -181,6 +181,7 @@ TEST(DialogCaptions, LocationsShowsEveryCaptionWhole) {
   LocationsDialog& d = *f.dialogs->LoadedLocations();
   d.show();
   SCOPED_TRACE(QFontInfo(d.font()).family().toStdString());
+  EXPECT_DOUBLE_EQ(d.font().pointSizeF(), 8) << "the designed size, never shrunk";
   EXPECT_GE(d.width(), TwipsToPixels(5805));
   for (std::size_t row = 0; row < kToolCount; ++row) {
     const std::string name(ToolName(kLocationsRows[row]));
@@ -215,6 +216,7 @@ TEST(DialogCaptions, TagConfigurationShowsEveryCaptionWholeAtAnyWidth) {
   TagDialog& d = *f.dialogs->LoadedTag();
   d.show();
   SCOPED_TRACE(QFontInfo(d.font()).family().toStdString());
+  EXPECT_DOUBLE_EQ(d.font().pointSizeF(), 8) << "the designed size, never shrunk";
   for (const int width : {0, 600}) {
     d.resize(width, d.height());
     SCOPED_TRACE(d.width());
@@ -251,6 +253,7 @@ TEST(DialogCaptions, AboutShowsEveryTextWhole) {
   AboutDialog about(nullptr, f.links);
   about.show();
   SCOPED_TRACE(QFontInfo(about.font()).family().toStdString());
+  EXPECT_DOUBLE_EQ(about.font().pointSizeF(), 8) << "the designed size, never shrunk";
   EXPECT_GE(about.width(), TwipsToPixels(3360));
   const QWidget* picture = Child<QWidget>(about, "Picture1");
   for (QLabel* label : about.findChildren<QLabel*>()) {
