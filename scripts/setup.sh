@@ -4,8 +4,11 @@
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 
+# fonts-liberation2: Liberation Sans, with Arial's metrics, is the nearest free face to
+# the one the windows were drawn in, so they open at their designed sizes (with any other
+# face they grow to fit). The UI tests also run under DejaVu alone.
 packages="cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev libtag1-dev clang libclang-rt-14-dev
+  qt6-base-dev libtag1-dev clang libclang-rt-14-dev fonts-dejavu-core fonts-liberation2
   lame flac vorbis-tools faad musepack-tools wavpack sox ffmpeg
   xvfb xauth xterm"
 

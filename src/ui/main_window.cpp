@@ -19,6 +19,7 @@
 #include "settings/form_state.h"
 #include "sources/folder_scan.h"
 #include "ui/byte_text.h"
+#include "ui/caption_width.h"
 #include "ui/designed_font.h"
 #include "ui/qt_form_view.h"
 #include "ui/source_list_model.h"
@@ -85,13 +86,6 @@ void Place(QWidget* widget, const TwipRect& r) {
   widget->setGeometry(left, top, width, height);
 }
 
-const TwipRect& DesignPlace(std::string_view name) {
-  for (const auto& control : MainWindowDesign())
-    if (control.name == name) return control.place;
-  static const TwipRect none;
-  return none;
-}
-
 // The switch line box, telling the window before its list drops down.
 class PresetComboBox final : public QComboBox {
  public:
@@ -130,11 +124,18 @@ MainWindow::MainWindow(std::string programFolder, MainWindowServices services, Q
   setObjectName(kFormName);
   setWindowTitle(Q(kProgramTitle));
   setFont(DesignedFont());
-  // The designed client area; the layout rules keep the outer size at its minimum.
-  setMinimumSize(TwipsToPixels(kMinOuterWidth - kFrameExtraWidth),
-                 TwipsToPixels(kMinOuterHeight - kFrameExtraHeight));
-  resize(TwipsToPixels(kDesignClientWidth), TwipsToPixels(kDesignClientHeight));
   BuildControls();
+  // Captions wider than their designed room (another font than the designed one) grow
+  // it, and the window with them; the layout rules keep the outer size at its minimum.
+  captionNeeds_ = MeasureCaptions(
+      this, {"Label1", "lblDesc", "cmdAdd", "cmdRmv", "cmdClear", "chkOntop", "cmdConfig",
+             "cmdDecode", "cmdGo", "cmd_AddPreset", "cmd_RmvPreset", "Command1", "cmdAbout",
+             "Frame1", "chkTag", "cmdConf", "Frame2", "chkNogap", "cmdAlbum"});
+  minimum_ = LayOutMainWindow({kMinOuterWidth, kMinOuterHeight}, captionNeeds_).minimum;
+  setMinimumSize(TwipsToPixels(minimum_.width - kFrameExtraWidth),
+                 TwipsToPixels(minimum_.height - kFrameExtraHeight));
+  resize(std::max(TwipsToPixels(kDesignClientWidth), minimumWidth()),
+         std::max(TwipsToPixels(kDesignClientHeight), minimumHeight()));
   formView_ = std::make_unique<QtFormView>(this, kFormName);
   ConnectControls();
   Load();
@@ -225,9 +226,6 @@ void MainWindow::BuildControls() {
   lvMp3_->setObjectName("lvMp3");
   lvMp3_->setModel(model_);
   controls_.emplace_back("lvMp3", lvMp3_);
-
-  for (const char* name : {"chkNogap", "cmdAlbum", "chkTag", "cmdConf"})
-    Place(Control(name), DesignPlace(name));
 
   // Keyboard order: the list and its buttons, the options, then the two bottom rows.
   const char* tabOrder[] = {"lvMp3",     "cmdAdd",    "cmdRmv",    "cmdClear",      "chkOntop",
@@ -339,13 +337,13 @@ void MainWindow::ApplyLayout() {
   if (isMinimized()) return;
   OuterSize outer{PixelsToTwips(width()) + kFrameExtraWidth,
                   PixelsToTwips(height()) + kFrameExtraHeight};
-  const OuterSize clamped = ClampToMinimum(outer);
+  const OuterSize clamped = ClampToMinimum(outer, minimum_);
   if (clamped != outer) {
     resize(TwipsToPixels(clamped.width - kFrameExtraWidth),
            TwipsToPixels(clamped.height - kFrameExtraHeight));
     outer = clamped;
   }
-  for (const auto& [name, place] : LayOutMainWindow(outer)) {
+  for (const auto& [name, place] : LayOutMainWindow(outer, captionNeeds_).places) {
     if (QWidget* widget = Control(name)) Place(widget, place);
   }
   lvMp3_->FitLastColumn();

@@ -59,6 +59,8 @@ class MainWindow final : public QWidget {
   const SourceListModel& Sources() const { return *model_; }
   // Whether "On Top" is checked; the dialogs apply it to themselves when they load.
   bool OnTopChecked() const;
+  // The room its captions need in the font it got, measured once when it was made.
+  const CaptionNeeds& CaptionWidths() const { return captionNeeds_; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -106,6 +108,8 @@ class MainWindow final : public QWidget {
   QComboBox* cmbPreset_ = nullptr;
   QLineEdit* txtPath_ = nullptr;
   std::vector<std::pair<std::string_view, QWidget*>> controls_;
+  CaptionNeeds captionNeeds_;
+  OuterSize minimum_;
   std::unique_ptr<QtFormView> formView_;
   std::optional<std::size_t> pickedPreset_;
   bool presetsReadFailed_ = false;

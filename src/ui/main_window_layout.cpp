@@ -1,8 +1,86 @@
 #include "ui/main_window_layout.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 
 namespace dunefold {
+
+namespace {
+
+constexpr std::string_view kColumnButtons[] = {"cmdAdd",    "cmdRmv",    "cmdClear", "chkOntop",
+                                               "cmdConfig", "cmdDecode", "cmdGo"};
+constexpr std::string_view kPairButtons[] = {"cmd_AddPreset", "cmd_RmvPreset", "Command1",
+                                             "cmdAbout"};
+
+// The designed gap between the wider label ("Output folder:") and the boxes.
+constexpr double kLabelGap = 30;
+
+bool IsColumnButton(std::string_view name) {
+  return std::find(std::begin(kColumnButtons), std::end(kColumnButtons), name) !=
+         std::end(kColumnButtons);
+}
+
+double DesignWidth(std::string_view name) {
+  for (const auto& control : MainWindowDesign())
+    if (control.name == name) return control.place.width;
+  return 0;
+}
+
+double GrowthOf(const CaptionNeeds& needs, std::string_view name) {
+  return RoomGrowth(DesignWidth(name), NeedOf(needs, name));
+}
+
+// How far the parts of the window widen or move beyond their design, in twips.
+struct Growth {
+  double label1 = 0;
+  double lblDesc = 0;
+  double boxes = 0;      // the left edges of the switch and output folder boxes
+  double column = 0;     // the right-hand column, widening leftwards from the right edge
+  double pairLeft = 0;   // "+" and "..." (of the column's growth, the larger half)
+  double pairRight = 0;  // "-" and "?"
+  double chkTag = 0;
+  double cmdConf = 0;
+  double frame1 = 0;
+  double chkNogap = 0;
+  double cmdAlbum = 0;
+  double frame2 = 0;
+  double window = 0;  // the minimum outer width
+};
+
+Growth GrowthFor(const CaptionNeeds& needs) {
+  Growth g;
+  g.label1 = GrowthOf(needs, "Label1");
+  g.lblDesc = GrowthOf(needs, "lblDesc");
+  const double widerLabel = std::max(690 + g.label1, 960 + g.lblDesc);
+  g.boxes = std::max(0.0, 60 + widerLabel + kLabelGap - 1050);
+
+  // The two button pairs below the column span it: a wider pair button widens the
+  // column, a wider column widens both buttons of each pair.
+  double column = 0;
+  for (const std::string_view name : kColumnButtons)
+    column = std::max(column, GrowthOf(needs, name));
+  double pair = 0;
+  for (const std::string_view name : kPairButtons) pair = std::max(pair, GrowthOf(needs, name));
+  g.column = std::max(column, 2 * pair);
+  g.pairRight = std::floor(g.column / (2 * kTwipsPerPixel)) * kTwipsPerPixel;
+  g.pairLeft = g.column - g.pairRight;
+
+  g.chkTag = GrowthOf(needs, "chkTag");
+  g.cmdConf = GrowthOf(needs, "cmdConf");
+  const double frame1 = 3100 + g.chkTag + g.cmdConf;
+  g.frame1 = frame1 - 3100 + RoomGrowth(frame1, NeedOf(needs, "Frame1"));
+  g.chkNogap = GrowthOf(needs, "chkNogap");
+  g.cmdAlbum = GrowthOf(needs, "cmdAlbum");
+  const double frame2 = 2730 + g.chkNogap + g.cmdAlbum;
+  g.frame2 = frame2 - 2730 + RoomGrowth(frame2, NeedOf(needs, "Frame2"));
+
+  // At the minimum size the list, the boxes and the frames keep their designed room.
+  g.window = std::max(g.boxes + g.column, g.frame1 + g.frame2);
+  return g;
+}
+
+}  // namespace
 
 const std::vector<ControlPlace>& MainWindowDesign() {
   static const std::vector<ControlPlace> design = {
@@ -21,37 +99,63 @@ const std::vector<ControlPlace>& MainWindowDesign() {
   return design;
 }
 
-OuterSize ClampToMinimum(OuterSize size) {
-  return {std::max(size.width, kMinOuterWidth), std::max(size.height, kMinOuterHeight)};
+OuterSize ClampToMinimum(OuterSize size, OuterSize minimum) {
+  return {std::max(size.width, minimum.width), std::max(size.height, minimum.height)};
 }
 
-std::vector<ControlPlace> LayOutMainWindow(OuterSize size) {
+MainWindowLayout LayOutMainWindow(OuterSize size, const CaptionNeeds& needs) {
+  const Growth g = GrowthFor(needs);
   const double w = size.width;
   const double h = size.height;
-  std::vector<ControlPlace> places;
+  MainWindowLayout layout;
+  layout.minimum = {kMinOuterWidth + g.window, kMinOuterHeight};
   for (const auto& [name, design] : MainWindowDesign()) {
-    // Frame children move with their frame.
-    if (name == "chkTag" || name == "cmdConf" || name == "chkNogap" || name == "cmdAlbum") continue;
     TwipRect r = design;
+    // Sideways: the rules' offsets from the outer width, less what the captions took.
     if (name == "lvMp3") {
-      r.width = w - 1235;
+      r.width = w - 1235 - g.column;
       r.height = h - 2245;
+    } else if (IsColumnButton(name)) {
+      r.left = w - 1095 - g.column;
+      r.width += g.column;
+    } else if (name == "cmd_AddPreset" || name == "Command1") {
+      r.left = w - 1095 - g.column;
+      r.width += g.pairLeft;
+    } else if (name == "cmd_RmvPreset" || name == "cmdAbout") {
+      r.left = w - 635 - g.pairRight;
+      r.width += g.pairRight;
     } else if (name == "cmbPreset" || name == "txtPath") {
-      r.width = w - 2225;
+      r.left += g.boxes;
+      r.width = w - 2225 - g.boxes - g.column;
+    } else if (name == "Label1") {
+      r.width += g.label1;
+    } else if (name == "lblDesc") {
+      r.width += g.lblDesc;
+    } else if (name == "Frame1") {
+      r.width += g.frame1;
+    } else if (name == "chkTag") {
+      r.width += g.chkTag;
+    } else if (name == "cmdConf") {
+      r.left += g.chkTag;
+      r.width += g.cmdConf;
+    } else if (name == "Frame2") {
+      r.left += g.frame1;
+      r.width += g.frame2;
+    } else if (name == "chkNogap") {
+      r.width += g.chkNogap;
+    } else if (name == "cmdAlbum") {
+      r.left += g.chkNogap;
+      r.width += g.cmdAlbum;
     }
+    // Up and down: the rules' offsets from the outer height.
     if (name == "cmbPreset" || name == "cmd_AddPreset" || name == "cmd_RmvPreset") r.top = h - 1270;
     if (name == "txtPath" || name == "Command1" || name == "cmdAbout") r.top = h - 870;
     if (name == "Label1") r.top = h - 1210;
     if (name == "lblDesc") r.top = h - 810;
     if (name == "Frame1" || name == "Frame2") r.top = h - 2140;
-    if (name == "cmd_AddPreset" || name == "Command1" || name == "cmdAdd" || name == "cmdRmv" ||
-        name == "cmdClear" || name == "cmdGo" || name == "cmdDecode" || name == "chkOntop" ||
-        name == "cmdConfig")
-      r.left = w - 1095;
-    if (name == "cmd_RmvPreset" || name == "cmdAbout") r.left = w - 635;
-    places.push_back({name, r});
+    layout.places.push_back({name, r});
   }
-  return places;
+  return layout;
 }
 
 }  // namespace dunefold

@@ -3,6 +3,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/caption_room.h"
+
 namespace dunefold {
 
 // A control's place in twips: left, top, width, height.
@@ -31,20 +33,30 @@ struct OuterSize {
   bool operator==(const OuterSize&) const = default;
 };
 
-// The outer size the window must take: each side raised to its minimum.
-OuterSize ClampToMinimum(OuterSize size);
+// The outer size the window must take: each side raised to its minimum (the designed
+// one unless the captions made the window grow).
+OuterSize ClampToMinimum(OuterSize size, OuterSize minimum = {kMinOuterWidth, kMinOuterHeight});
 
-// One control placed by the layout rules; frames' children keep their design places
-// inside the frame and are not listed.
+// One control placed by the layout rules; frame children are placed inside their frame.
 struct ControlPlace {
   std::string_view name;
   TwipRect place;
 };
 
-// Places of the main window's direct controls for the outer size W x H (twips), in
-// the order of the design table. Sizes below the minimum are laid out as given; the
-// caller clamps first.
-std::vector<ControlPlace> LayOutMainWindow(OuterSize size);
+// The main window laid out for an outer size: where every control goes (in the order of
+// the design table, frame children relative to their frame) and the least outer size.
+struct MainWindowLayout {
+  OuterSize minimum;
+  std::vector<ControlPlace> places;
+};
+
+// The layout rules for the outer size W x H (twips), with the designed places as the
+// least room: a caption wider than its room widens it and pushes what stands behind it
+// (the labels push the two boxes, the right-hand column and the two button pairs grow
+// leftwards, a frame's check box pushes its button, the first frame the second), and
+// the minimum outer size grows by what the window then lacks. Sizes below the minimum
+// are laid out as given; the caller clamps first.
+MainWindowLayout LayOutMainWindow(OuterSize size, const CaptionNeeds& needs = {});
 
 // The design places of every control (frame children relative to their frame).
 const std::vector<ControlPlace>& MainWindowDesign();

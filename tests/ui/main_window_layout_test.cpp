@@ -4,6 +4,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -11,33 +13,201 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
+#include <algorithm>
+#include <initializer_list>
 #include <map>
+#include <ostream>
+#include <string_view>
 
+#include "caption_checks.h"
+#include "ui/designed_font.h"
 #include "ui/twips.h"
 #include "ui_fakes.h"
 
 namespace dunefold {
+
+void PrintTo(const TwipRect& r, std::ostream* out) {
+  *out << "{" << r.left << ", " << r.top << ", " << r.width << ", " << r.height << "}";
+}
+
 namespace {
 
 using testing::WindowFixture;
 
-std::map<std::string, TwipRect> Places(OuterSize size) {
+std::map<std::string, TwipRect> Places(OuterSize size, const CaptionNeeds& needs = {}) {
   std::map<std::string, TwipRect> places;
-  for (const auto& [name, place] : LayOutMainWindow(size)) places[std::string(name)] = place;
+  for (const auto& [name, place] : LayOutMainWindow(size, needs).places)
+    places[std::string(name)] = place;
   return places;
 }
 
-TEST(LayOutMainWindow, MinimumSizeGivesTheDesignPlaces) {
-  const auto places = Places({6135, 4900});
-  ASSERT_EQ(places.size(), 18u) << "every direct control, frame children excluded";
-  for (const auto& [name, design] : MainWindowDesign()) {
-    if (name == "chkTag" || name == "cmdConf" || name == "chkNogap" || name == "cmdAlbum") {
-      EXPECT_EQ(places.count(std::string(name)), 0u) << name;
-      continue;
+std::map<std::string, TwipRect> Design() {
+  std::map<std::string, TwipRect> design;
+  for (const auto& [name, place] : MainWindowDesign()) design[std::string(name)] = place;
+  return design;
+}
+
+TEST(LayOutMainWindow, CaptionsThatFitGiveTheDesignPlacesAtTheMinimumSize) {
+  // Needs as wide as the designed rooms (and narrower ones) change nothing.
+  CaptionNeeds designWidths;
+  for (const auto& [name, place] : MainWindowDesign()) designWidths.push_back({name, place.width});
+  const struct {
+    const char* what;
+    CaptionNeeds needs;
+  } cases[] = {
+      {"no needs", {}},
+      {"every caption exactly its room", designWidths},
+      {"small captions and a short frame title",
+       {{"lblDesc", 600}, {"cmdGo", 300}, {"Frame1", 900}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const MainWindowLayout layout = LayOutMainWindow({6135, 4900}, c.needs);
+    EXPECT_EQ(layout.minimum, (OuterSize{6135, 4900}));
+    std::map<std::string, TwipRect> expected = Design();
+    expected["lvMp3"].width = 4900;  // the rules' one difference from the design
+    ASSERT_EQ(layout.places.size(), 22u);
+    EXPECT_EQ(Places({6135, 4900}, c.needs), expected);
+  }
+}
+
+// What must hold at every size for any captions: the designed places are the least,
+// every caption has its room, and nothing runs into its neighbour or out of the window.
+void ExpectSoundLayout(OuterSize size, const CaptionNeeds& needs) {
+  const auto places = Places(size, needs);
+  const auto design = Design();
+  const auto right = [&](const char* name) { return places.at(name).left + places.at(name).width; };
+  for (const auto& [name, place] : places) {
+    SCOPED_TRACE(name);
+    EXPECT_GE(place.left, design.at(name).left);
+    EXPECT_GE(place.width, design.at(name).width - (name == "lvMp3" ? 5 : 0));
+  }
+  for (const CaptionNeed& need : needs)
+    EXPECT_GE(places.at(std::string(need.name)).width, need.width) << need.name;
+  const double client = size.width - kFrameExtraWidth;
+  for (const char* label : {"Label1", "lblDesc"})
+    for (const char* box : {"cmbPreset", "txtPath"}) EXPECT_LT(right(label), places.at(box).left);
+  EXPECT_LT(right("chkTag"), places.at("cmdConf").left);
+  EXPECT_LT(right("cmdConf"), places.at("Frame1").width);
+  EXPECT_LT(right("chkNogap"), places.at("cmdAlbum").left);
+  EXPECT_LT(right("cmdAlbum"), places.at("Frame2").width);
+  EXPECT_LT(right("Frame1"), places.at("Frame2").left);
+  EXPECT_LE(right("Frame2"), client - 30);
+  for (const char* name : {"lvMp3", "cmbPreset", "txtPath"})
+    EXPECT_LT(right(name), places.at("cmdAdd").left) << name;
+  EXPECT_LT(right("cmd_AddPreset"), places.at("cmd_RmvPreset").left);
+  EXPECT_LT(right("Command1"), places.at("cmdAbout").left);
+  for (const char* name : {"cmdAdd", "cmdGo", "cmd_RmvPreset", "cmdAbout"})
+    EXPECT_EQ(right(name), client - 45) << name << " keeps the designed right margin";
+  EXPECT_EQ(places.at("cmd_AddPreset").left, places.at("cmdAdd").left)
+      << "the pairs span the column";
+}
+
+bool IsOneOf(std::string_view name, std::initializer_list<std::string_view> names) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// The right-hand column and the two button pairs below it at a left edge and width.
+std::map<std::string, TwipRect> Column(double left, double width, double pairLeft,
+                                       double pairRight) {
+  std::map<std::string, TwipRect> column;
+  double top = 60;
+  for (const char* name :
+       {"cmdAdd", "cmdRmv", "cmdClear", "chkOntop", "cmdConfig", "cmdDecode", "cmdGo"}) {
+    column[name] = {left, top, width, 375};
+    top += 375;
+  }
+  const double rightLeft = left + width - pairRight;
+  column["cmd_AddPreset"] = {left, 3630, pairLeft, 315};
+  column["Command1"] = {left, 4030, pairLeft, 315};
+  column["cmd_RmvPreset"] = {rightLeft, 3630, pairRight, 315};
+  column["cmdAbout"] = {rightLeft, 4030, pairRight, 315};
+  return column;
+}
+
+TEST(LayOutMainWindow, WideCaptionsGrowTheirRoomAndTheWindow) {
+  struct Case {
+    const char* what;
+    CaptionNeeds needs;
+    double minimumWidth;
+    // At the minimum size, where they differ from the places the rules give that size
+    // without any needs.
+    std::map<std::string, TwipRect> changed;
+  };
+  const auto withColumn = [](std::map<std::string, TwipRect> places,
+                             const std::map<std::string, TwipRect>& column) {
+    places.insert(column.begin(), column.end());
+    return places;
+  };
+  const Case cases[] = {
+      {"a wide output folder label moves both boxes",
+       {{"lblDesc", 1200}},
+       6375,
+       {{"lblDesc", {60, 4090, 1200, 195}},
+        {"cmbPreset", {1290, 3630, 3910, 315}},
+        {"txtPath", {1290, 4030, 3910, 315}}}},
+      {"a wider switch label that still clears the boxes moves nothing",
+       {{"Label1", 900}},
+       6135,
+       {{"Label1", {60, 3690, 900, 195}}}},
+      {"a wide column button widens the column leftwards and the pairs below it",
+       {{"cmdConfig", 1200}},
+       6420,
+       withColumn({{"lvMp3", {60, 60, 4900, 2655}},
+                   {"cmbPreset", {1050, 3630, 3910, 315}},
+                   {"txtPath", {1050, 4030, 3910, 315}}},
+                  Column(5040, 1200, 605, 590))},
+      {"a wide pair button widens both pairs and the column, in whole pixels",
+       {{"cmdAbout", 600}},
+       6435,
+       withColumn({{"lvMp3", {60, 60, 4900, 2655}},
+                   {"cmbPreset", {1050, 3630, 3910, 315}},
+                   {"txtPath", {1050, 4030, 3910, 315}}},
+                  Column(5040, 1215, 605, 605))},
+      {"a wide frame check box pushes its button and the second frame",
+       {{"chkTag", 1500}},
+       6360,
+       {{"chkTag", {120, 320, 1505, 195}},
+        {"cmdConf", {1725, 240, 1455, 350}},
+        {"Frame1", {60, 2760, 3325, 735}},
+        {"Frame2", {3465, 2760, 2730, 735}}}},
+      {"wide captions in both frames and a long frame title",
+       {{"cmdConf", 1560}, {"chkNogap", 1020}, {"cmdAlbum", 1500}, {"Frame2", 3000}},
+       6510,
+       {{"cmdConf", {1500, 240, 1560, 350}},
+        {"Frame1", {60, 2760, 3205, 735}},
+        {"Frame2", {3345, 2760, 3000, 735}},
+        {"chkNogap", {120, 320, 1020, 195}},
+        {"cmdAlbum", {1225, 240, 1500, 350}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const MainWindowLayout layout = LayOutMainWindow({6135, 4900}, c.needs);
+    EXPECT_EQ(layout.minimum, (OuterSize{c.minimumWidth, 4900}));
+    auto expected = Places(layout.minimum);
+    for (const auto& [name, place] : c.changed) expected[name] = place;
+    const auto places = Places(layout.minimum, c.needs);
+    EXPECT_EQ(places, expected);
+    ExpectSoundLayout(layout.minimum, c.needs);
+    ExpectSoundLayout({layout.minimum.width + 1000, 6000}, c.needs);
+
+    // Larger sizes follow the designed rules: offsets from the outer size.
+    const auto larger = Places({layout.minimum.width + 700, 5500}, c.needs);
+    for (const auto& [name, place] : places) {
+      SCOPED_TRACE(name);
+      const TwipRect& moved = larger.at(name);
+      const bool followsRight =
+          IsOneOf(name, {"cmdAdd", "cmdRmv", "cmdClear", "chkOntop", "cmdConfig", "cmdDecode",
+                         "cmdGo", "cmd_AddPreset", "cmd_RmvPreset", "Command1", "cmdAbout"});
+      const bool followsBottom =
+          IsOneOf(name, {"Frame1", "Frame2", "Label1", "cmbPreset", "cmd_AddPreset",
+                         "cmd_RmvPreset", "lblDesc", "txtPath", "Command1", "cmdAbout"});
+      const bool stretches = IsOneOf(name, {"lvMp3", "cmbPreset", "txtPath"});
+      EXPECT_EQ(moved.left, place.left + (followsRight ? 700 : 0));
+      EXPECT_EQ(moved.top, place.top + (followsBottom ? 600 : 0));
+      EXPECT_EQ(moved.width, place.width + (stretches ? 700 : 0));
+      EXPECT_EQ(moved.height, place.height + (name == "lvMp3" ? 600 : 0));
     }
-    TwipRect expected = design;
-    if (name == "lvMp3") expected.width = 4900;  // the rules' one difference from the design
-    EXPECT_EQ(places.at(std::string(name)), expected) << name;
   }
 }
 
@@ -48,7 +218,9 @@ TEST(LayOutMainWindow, LargerSizeMovesAndStretches) {
       {"cmdRmv", {8040, 435, 915, 375}},         {"cmdClear", {8040, 810, 915, 375}},
       {"chkOntop", {8040, 1185, 915, 375}},      {"cmdConfig", {8040, 1560, 915, 375}},
       {"cmdDecode", {8040, 1935, 915, 375}},     {"cmdGo", {8040, 2310, 915, 375}},
-      {"Frame1", {60, 5760, 3100, 735}},         {"Frame2", {3240, 5760, 2730, 735}},
+      {"Frame1", {60, 5760, 3100, 735}},         {"chkTag", {120, 320, 1280, 195}},
+      {"cmdConf", {1500, 240, 1455, 350}},       {"Frame2", {3240, 5760, 2730, 735}},
+      {"chkNogap", {120, 320, 915, 195}},        {"cmdAlbum", {1120, 240, 1455, 350}},
       {"Label1", {60, 6690, 690, 195}},          {"cmbPreset", {1050, 6630, 6910, 315}},
       {"cmd_AddPreset", {8040, 6630, 455, 315}}, {"cmd_RmvPreset", {8500, 6630, 455, 315}},
       {"lblDesc", {60, 7090, 960, 195}},         {"txtPath", {1050, 7030, 6910, 315}},
@@ -62,6 +234,9 @@ TEST(ClampToMinimum, EachSideRaisedToItsMinimum) {
   EXPECT_EQ(ClampToMinimum({6134, 9000}), (OuterSize{6135, 9000}));
   EXPECT_EQ(ClampToMinimum({9000, 4899}), (OuterSize{9000, 4900}));
   EXPECT_EQ(ClampToMinimum({6135, 4900}), (OuterSize{6135, 4900}));
+  // A minimum the captions grew.
+  EXPECT_EQ(ClampToMinimum({6135, 4900}, {6420, 4900}), (OuterSize{6420, 4900}));
+  EXPECT_EQ(ClampToMinimum({7000, 5000}, {6420, 4900}), (OuterSize{7000, 5000}));
 }
 
 // The pixel rectangle a twip place takes: its edges rounded, so touching controls touch.
@@ -71,12 +246,13 @@ QRect Pixels(const TwipRect& r) {
   return {left, top, TwipsToPixels(r.left + r.width) - left, TwipsToPixels(r.top + r.height) - top};
 }
 
-// Every control of the window where the rules put it for its current size.
+// Every control of the window where the rules put it for its current size and the
+// captions it measured.
 void ExpectLaidOut(const WindowFixture& f) {
   const QSize client = f.window->size();
   const OuterSize outer{PixelsToTwips(client.width()) + kFrameExtraWidth,
                         PixelsToTwips(client.height()) + kFrameExtraHeight};
-  for (const auto& [name, place] : LayOutMainWindow(outer)) {
+  for (const auto& [name, place] : LayOutMainWindow(outer, f.window->CaptionWidths()).places) {
     const QWidget* widget = f.Find(std::string(name).c_str());
     ASSERT_NE(widget, nullptr) << name;
     const QRect expected = Pixels(place);
@@ -94,47 +270,126 @@ void ExpectLaidOut(const WindowFixture& f) {
   EXPECT_EQ(list->header()->sectionSize(0), list->viewport()->width());
 }
 
+// The least client size: the designed one, or wider where the captions need more.
+QSize LeastSize(const WindowFixture& f) {
+  const OuterSize least = LayOutMainWindow({0, 0}, f.window->CaptionWidths()).minimum;
+  return {TwipsToPixels(least.width - kFrameExtraWidth),
+          TwipsToPixels(least.height - kFrameExtraHeight)};
+}
+
 TEST(MainWindowLayout, FirstStartHasTheDesignSize) {
   WindowFixture f;
   f.window->show();
-  EXPECT_EQ(f.window->size(), QSize(400, 300));
+  EXPECT_GE(LeastSize(f).width(), 400);
+  EXPECT_EQ(LeastSize(f).height(), 300);
+  EXPECT_EQ(f.window->minimumSize(), LeastSize(f));
+  EXPECT_EQ(f.window->size(), LeastSize(f)) << "the design size, or as much wider as needed";
   ExpectLaidOut(f);
   EXPECT_EQ(f.Find<QLineEdit>("txtPath")->text().toStdString(), "<< same as input folder >>");
   EXPECT_EQ(f.Find<QComboBox>("cmbPreset")->currentText().toStdString(), "");
   EXPECT_EQ(f.Find<QComboBox>("cmbPreset")->count(), 0);
-  // Frame children keep their design places inside their frame.
-  for (const char* name : {"chkTag", "cmdConf", "chkNogap", "cmdAlbum"}) {
-    for (const auto& [designName, place] : MainWindowDesign()) {
-      if (designName == name) {
-        EXPECT_EQ(f.Find(name)->geometry(), Pixels(place)) << name;
-      }
-    }
-  }
   EXPECT_EQ(f.Find("chkTag")->parentWidget(), f.Find("Frame1"));
   EXPECT_EQ(f.Find("chkNogap")->parentWidget(), f.Find("Frame2"));
+}
+
+// Whatever font the system gives, every caption shows whole, no caption runs into the
+// control after it, and every control has at least its designed place and room.
+void ExpectCaptionsWhole(const WindowFixture& f) {
+  using testing::CaptionFits;
+  using testing::EndsBefore;
+  using testing::InsideParent;
+  for (const char* name :
+       {"Label1", "lblDesc", "cmdAdd", "cmdRmv", "cmdClear", "chkOntop", "cmdConfig", "cmdDecode",
+        "cmdGo", "cmd_AddPreset", "cmd_RmvPreset", "Command1", "cmdAbout", "Frame1", "chkTag",
+        "cmdConf", "Frame2", "chkNogap", "cmdAlbum"})
+    EXPECT_TRUE(CaptionFits(f.Find(name)));
+  for (const char* label : {"Label1", "lblDesc"})
+    for (const char* box : {"cmbPreset", "txtPath"})
+      EXPECT_TRUE(EndsBefore(f.Find(label), f.Find(box)));
+  EXPECT_TRUE(EndsBefore(f.Find("chkTag"), f.Find("cmdConf")));
+  EXPECT_TRUE(EndsBefore(f.Find("chkNogap"), f.Find("cmdAlbum")));
+  EXPECT_TRUE(EndsBefore(f.Find("Frame1"), f.Find("Frame2")));
+  for (const char* name : {"lvMp3", "cmbPreset", "txtPath"})
+    EXPECT_TRUE(EndsBefore(f.Find(name), f.Find("cmdAdd")));
+  EXPECT_TRUE(EndsBefore(f.Find("cmd_AddPreset"), f.Find("cmd_RmvPreset")));
+  EXPECT_TRUE(EndsBefore(f.Find("Command1"), f.Find("cmdAbout")));
+  for (const auto& [name, design] : MainWindowDesign()) {
+    const QWidget* control = f.Find(std::string(name).c_str());
+    EXPECT_TRUE(InsideParent(control));
+    const QRect least = Pixels(design);
+    EXPECT_GE(control->x(), least.x()) << name;
+    EXPECT_GE(control->y(), least.y()) << name;
+    EXPECT_GE(control->width(), least.width() - (name == "lvMp3" ? 1 : 0)) << name;
+    EXPECT_GE(control->height(), least.height()) << name;
+  }
+}
+
+// The designed face where the system has it, else the first look-alike it has, Liberation
+// Sans before Arial; always at the designed size, whatever room the captions then need.
+TEST(DesignedFont, FirstOfItsFamiliesTheSystemHasAtEightPoints) {
+  const QFont font = DesignedFont();
+  const QStringList families = font.families();
+  ASSERT_GE(families.indexOf(QStringLiteral("Liberation Sans")), 0);
+  EXPECT_LT(families.indexOf(QStringLiteral("Liberation Sans")),
+            families.indexOf(QStringLiteral("Arial")));
+  QString expected;
+  for (const QString& family : families) {
+    if (QFontDatabase::hasFamily(family)) {
+      expected = family;
+      break;
+    }
+  }
+  if (expected.isEmpty())
+    EXPECT_FALSE(QFontInfo(font).family().isEmpty()) << "some face of the system";
+  else
+    EXPECT_EQ(QFontInfo(font).family().toStdString(), expected.toStdString());
+  EXPECT_DOUBLE_EQ(font.pointSizeF(), 8);
+}
+
+TEST(MainWindowLayout, CaptionsShowWholeAtTheLeastAndALargerSize) {
+  WindowFixture f;
+  f.window->show();
+  SCOPED_TRACE(QFontInfo(f.window->font()).family().toStdString());
+  EXPECT_DOUBLE_EQ(f.window->font().pointSizeF(), 8) << "the designed size, never shrunk";
+  {
+    SCOPED_TRACE("least size");
+    ExpectCaptionsWhole(f);
+  }
+  f.window->resize(700, 520);
+  {
+    SCOPED_TRACE("larger size");
+    ExpectCaptionsWhole(f);
+  }
 }
 
 TEST(MainWindowLayout, LargerSizeSnapBackMaximiseMinimiseRestore) {
   WindowFixture f;
   f.window->show();
+  const QSize least = LeastSize(f);
   f.window->resize(640, 480);
   EXPECT_EQ(f.window->size(), QSize(640, 480));
   ExpectLaidOut(f);
-  EXPECT_EQ(f.Find("lvMp3")->geometry(), QRect(4, 4, 567, 357));
+  // What the right-hand column took beyond its designed 61 pixels, the list gives up.
+  const int columnGrowth = f.Find("cmdAdd")->width() - 61;
+  EXPECT_GE(columnGrowth, 0);
+  EXPECT_EQ(f.Find("lvMp3")->geometry(), QRect(4, 4, 567 - columnGrowth, 357));
 
   // Dragging it smaller than the minimum snaps it back, one side or both.
   f.window->resize(200, 480);
-  EXPECT_EQ(f.window->size(), QSize(400, 480));
+  EXPECT_EQ(f.window->size(), QSize(least.width(), 480));
   ExpectLaidOut(f);
   f.window->resize(100, 100);
-  EXPECT_EQ(f.window->size(), QSize(400, 300));
+  EXPECT_EQ(f.window->size(), least);
   ExpectLaidOut(f);
-  EXPECT_EQ(f.Find("cmdGo")->geometry(), Pixels({5040, 2310, 915, 375}));
+  const QRect go = f.Find("cmdGo")->geometry();
+  EXPECT_EQ(go.topLeft(), Pixels({5040, 2310, 915, 375}).topLeft() +
+                              QPoint(least.width() - 400 - columnGrowth, 0));
+  EXPECT_EQ(go.size(), Pixels({5040, 2310, 915, 375}).size() + QSize(columnGrowth, 0));
 
   f.window->showMaximized();
   QTest::qWait(20);
   EXPECT_TRUE(f.window->isMaximized());
-  EXPECT_GT(f.window->width(), 400);
+  EXPECT_GT(f.window->width(), least.width());
   ExpectLaidOut(f);
 
   const QRect listWhenMaximised = f.Find("lvMp3")->geometry();

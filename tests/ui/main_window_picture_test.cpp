@@ -8,13 +8,14 @@
 #include <QTreeView>
 #include <filesystem>
 
+#include "caption_checks.h"
 #include "ui_fakes.h"
 
 namespace dunefold {
 namespace {
 
 // Leaves a picture of the window with a few rows in the build folder, for people to
-// look at (main_window.png).
+// look at (main_window.png; under a chosen font set its name follows).
 TEST(MainWindowPicture, SavedInTheBuildFolder) {
   testing::WindowFixture f;
   f.fileDialogs.openAnswers.push_back(
@@ -26,7 +27,8 @@ TEST(MainWindowPicture, SavedInTheBuildFolder) {
   f.window->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(f.window.get()));
 
-  const std::filesystem::path file = std::filesystem::path(DUNEFOLD_BUILD_DIR) / "main_window.png";
+  const std::filesystem::path file =
+      std::filesystem::path(DUNEFOLD_BUILD_DIR) / testing::PictureFileName("main_window");
   const QImage picture = f.window->grab().toImage();
   ASSERT_FALSE(picture.isNull());
   EXPECT_EQ(picture.size(), QSize(480, 340) * picture.devicePixelRatio());

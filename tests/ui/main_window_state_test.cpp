@@ -14,8 +14,10 @@
 
 #include <sys/stat.h>
 
+#include "caption_checks.h"
 #include "settings/form_state.h"
 #include "settings/presets.h"
+#include "ui/twips.h"
 #include "ui_fakes.h"
 
 namespace dunefold {
@@ -51,6 +53,9 @@ TEST(MainWindowState, FirstCloseWritesTheKeysInTheirOrder) {
   f.Find<QComboBox>("cmbPreset")->setEditText(QStringLiteral("-b 192"));
   f.Find<QLineEdit>("txtPath")->setText(QStringLiteral("D:\\Music\\Encoded\\"));
   const int column = f.Find<QTreeView>("lvMp3")->header()->sectionSize(0);
+  // The designed 6135 twips, or wider where the captions of the font it got need more.
+  const int leastWidth = f.window->minimumWidth() * 15 + 135;
+  EXPECT_GE(leastWidth, 6135);
   f.Close();
 
   const std::vector<std::string> expected = {
@@ -58,7 +63,7 @@ TEST(MainWindowState, FirstCloseWritesTheKeysInTheirOrder) {
       "frmMain.Left=1200",
       "frmMain.Top=900",
       "frmMain.Height=4900",
-      "frmMain.Width=6135",
+      "frmMain.Width=" + std::to_string(leastWidth),
       "frmMain.Tag=",
       "frmMain.WindowState=",
       "[Control Data]",
@@ -137,10 +142,31 @@ TEST(MainWindowState, BadlyFormedFileLeavesTheDesign) {
             "[Form Data]\r\nfrmMain.Left=99999\r\nfrmMain.Width=8000\r\n[Control Data]\r\n"
             "frmMain.chkNogap.Value=x\r\nfrmMain.chkTag.Value=1\r\n");
   WindowFixture f(dir.str());
-  EXPECT_EQ(f.window->size(), QSize(400, 300)) << "a bad Left ends the window's own keys";
+  EXPECT_EQ(f.window->size(), QSize(400, 300).expandedTo(f.window->minimumSize()))
+      << "a bad Left ends the window's own keys";
   EXPECT_FALSE(f.Find<QCheckBox>("chkNogap")->isChecked());
   EXPECT_FALSE(f.Find("cmdAlbum")->isEnabled());
   EXPECT_TRUE(f.Find<QCheckBox>("chkTag")->isChecked()) << "later controls still restored";
+}
+
+// A size saved on a machine whose fonts asked for less room (or written by hand) is
+// raised to this machine's least size, and the layout holds there.
+TEST(MainWindowState, SavedSizeBelowTheLeastIsRaisedToIt) {
+  TempDir dir;
+  dir.Write("dunefold.ini",
+            "[Form Data]\r\nfrmMain.Left=0\r\nfrmMain.Top=0\r\nfrmMain.Height=3000\r\n"
+            "frmMain.Width=3000\r\n");
+  WindowFixture f(dir.str());
+  f.window->show();
+  const QSize least = f.window->minimumSize();
+  EXPECT_GE(least.width(), 400);
+  EXPECT_EQ(least.height(), 300);
+  EXPECT_EQ(f.window->size(), least);
+  EXPECT_TRUE(testing::EndsBefore(f.Find("lblDesc"), f.Find("txtPath")));
+  EXPECT_TRUE(testing::EndsBefore(f.Find("txtPath"), f.Find("Command1")));
+  EXPECT_TRUE(testing::EndsBefore(f.Find("Frame1"), f.Find("Frame2")));
+  for (const char* name : {"cmdAbout", "Frame2", "cmdGo", "lvMp3"})
+    EXPECT_TRUE(testing::InsideParent(f.Find(name)));
 }
 
 TEST(MainWindowState, StartUpChoosesAutoDetectionWhenNoOtherMethodIs) {

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "ui/caption_width.h"
 #include "ui/dialog_logic.h"
 #include "ui/dialogs/about_box_content.h"
 #include "ui/dialogs/dialog_support.h"
@@ -23,7 +24,6 @@ namespace dunefold {
 
 namespace {
 
-constexpr double kInsideWidth = 3360;
 constexpr double kInsideHeight = 2025;
 constexpr int kMailLabel = 1;
 constexpr int kNameLabel = 2;
@@ -59,13 +59,7 @@ AboutDialog::AboutDialog(QWidget* mainWindow, LinkOpener& links)
   setObjectName(
       QString::fromUtf8(kAboutFormName.data(), static_cast<qsizetype>(kAboutFormName.size())));
   setWindowTitle(QStringLiteral("About"));
-  // The texts end inside the box.
-  const int room = TwipsToPixels(kInsideWidth) - TwipsToPixels(1597) - 2;
-  setFont(
-      FittedDialogFont({{CaptionRoom::Kind::Label, QStringLiteral("by ") + Q(kAuthorName), room},
-                        {CaptionRoom::Kind::Label, Q(kAuthorMailAddress), room},
-                        {CaptionRoom::Kind::Label, QStringLiteral("DUNEFOLD"), room, true}}));
-  setFixedSize(TwipsToPixels(kInsideWidth), TwipsToPixels(kInsideHeight));
+  setFont(DialogFont());
   setMouseTracking(true);
 
   picture_ = new QLabel(this);
@@ -102,11 +96,20 @@ AboutDialog::AboutDialog(QWidget* mainWindow, LinkOpener& links)
   auto* ok = new QPushButton(QStringLiteral("OK"), this);
   ok->setObjectName(QStringLiteral("cmdOK"));
   ok->setDefault(true);
-  PlaceTwips(ok, 2343, 1594, 900, 345);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
   version->setText(Q(AboutVersionText()));
   version->resize(version->sizeHint());
+
+  // Texts wider than the designed box (another font than the designed one) widen it.
+  const auto need = [](const QWidget* control) { return PixelsToTwips(CaptionWidth(control)); };
+  const AboutLayout layout = LayOutAboutBox({{"name", need(descriptions_[kNameLabel])},
+                                             {"version", need(version)},
+                                             {"author", need(descriptions_[0])},
+                                             {"mail", need(descriptions_[kMailLabel])},
+                                             {"cmdOK", need(ok)}});
+  setFixedSize(TwipsToPixels(layout.insideWidth), TwipsToPixels(kInsideHeight));
+  PlaceTwips(ok, layout.okLeft, 1594, layout.okWidth, 345);
   if (MainWindowOnTop(mainWindow)) SetAlwaysOnTop(this, 1);
 }
 

@@ -2,7 +2,6 @@
 
 #include <QFont>
 #include <QString>
-#include <initializer_list>
 #include <string_view>
 
 class QWidget;
@@ -21,20 +20,6 @@ inline QString Q(std::string_view text) {
 
 // The dialogs' designed font, or its nearest look-alike.
 QFont DialogFont();
-
-// A caption and the room, in pixels, that the design leaves it before the next control.
-struct CaptionRoom {
-  enum class Kind { Label, OptionButton, CheckBox };
-  Kind kind = Kind::Label;
-  QString text;
-  int room = 0;
-  bool bold = false;
-};
-
-// The dialog font, made smaller half a point at a time (down to 7 points) until every
-// caption fits its room: the look-alike fonts of other systems run wider than the
-// designed one, and a caption must not vanish under the control beside it.
-QFont FittedDialogFont(std::initializer_list<CaptionRoom> captions);
 
 // Places a widget by its edges in twips, so that neighbours that touch in twips touch
 // on screen. A zero width or height keeps the widget's own (labels sized to their text).

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "settings/form_state.h"
+#include "ui/caption_width.h"
 #include "ui/dialogs/dialog_support.h"
 #include "ui/dialogs/locations_rows.h"
 #include "ui/platform_services.h"
@@ -16,7 +17,6 @@ namespace dunefold {
 
 namespace {
 
-constexpr double kInsideWidth = 5805;
 constexpr double kInsideHeight = 5520;
 constexpr double kFirstRowTop = 240;
 constexpr double kRowPitch = 400;
@@ -39,48 +39,57 @@ LocationsDialog::LocationsDialog(QWidget* mainWindow, std::string formStateFile,
       mainWindow_(mainWindow) {
   setObjectName(kLocationsFormName);
   setWindowTitle(QStringLiteral("Locations"));
-  setFont(FittedDialogFont({{CaptionRoom::Kind::Label, QStringLiteral("optimfrog"),
-                             TwipsToPixels(960) - TwipsToPixels(120)}}));
-  setFixedSize(TwipsToPixels(kInsideWidth), TwipsToPixels(kInsideHeight));
+  setFont(DialogFont());
 
   // Created in keyboard order: OK, Cancel, the text boxes, then the browse buttons.
   QPushButton* ok = MakeButton(this, "OKButton", QStringLiteral("OK"));
   ok->setDefault(true);
-  PlaceTwips(ok, 1635, 5060, 1215, 375);
   QPushButton* cancel = MakeButton(this, "CancelButton", QStringLiteral("Cancel"));
-  PlaceTwips(cancel, 3050, 5060, 1215, 375);
   connect(ok, &QPushButton::clicked, this, &LocationsDialog::OkClicked);
   connect(cancel, &QPushButton::clicked, this, &LocationsDialog::CancelClicked);
+  // Only the default button answers Enter, wherever the focus is.
+  ok->setAutoDefault(false);
+  cancel->setAutoDefault(false);
 
   const ToolPaths defaults = DefaultToolPaths(dialect_);
-  std::array<QPushButton*, kToolCount> browseButtons{};
   for (std::size_t row = 0; row < kToolCount; ++row) {
     const Tool tool = kLocationsRows[row];
-    const QString name = Q(ToolName(tool));
     auto* box = new QLineEdit(Q(defaults[tool]), this);
-    box->setObjectName(QStringLiteral("txt") + name);
-    PlaceTwips(box, 960, kFirstRowTop + kRowPitch * static_cast<double>(row), 4215, 285);
+    box->setObjectName(QStringLiteral("txt") + Q(ToolName(tool)));
     boxes_[static_cast<std::size_t>(tool)] = box;
   }
+  std::array<QPushButton*, kToolCount> browseButtons{};
+  std::array<QLabel*, kToolCount> labels{};
   for (std::size_t row = 0; row < kToolCount; ++row) {
     const Tool tool = kLocationsRows[row];
     const QString name = Q(ToolName(tool));
-    const double top = kFirstRowTop + kRowPitch * static_cast<double>(row);
     auto* browse = new QPushButton(QStringLiteral("..."), this);
     browse->setObjectName(QStringLiteral("cmd") + name);
     browse->setAutoDefault(false);
-    PlaceTwips(browse, 5280, top, 375, 285);
     connect(browse, &QPushButton::clicked, this, [this, tool] { Browse(tool); });
     browseButtons[row] = browse;
 
     auto* label = new QLabel(name, this);
-    label->setObjectName(QStringLiteral("lbl") + name);
+    label->setObjectName(Q(LocationsLabelNames()[row]));
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    PlaceTwips(label, 120, top, 0, 285);
+    labels[row] = label;
   }
-  // Only the default button answers Enter, wherever the focus is.
-  ok->setAutoDefault(false);
-  cancel->setAutoDefault(false);
+
+  // The designed places, widened where the font the system gave runs wider than the
+  // designed one; every browse button has the same caption, so one stands for all.
+  std::vector<std::string_view> captions = {"OKButton", "CancelButton", "cmdlame"};
+  for (const std::string& name : LocationsLabelNames()) captions.push_back(name);
+  const LocationsLayout layout = LayOutLocationsDialog(MeasureCaptions(this, captions));
+  setFixedSize(TwipsToPixels(layout.insideWidth), TwipsToPixels(kInsideHeight));
+  PlaceTwips(ok, layout.okLeft, 5060, layout.buttonWidth, 375);
+  PlaceTwips(cancel, layout.cancelLeft, 5060, layout.buttonWidth, 375);
+  for (std::size_t row = 0; row < kToolCount; ++row) {
+    const double top = kFirstRowTop + kRowPitch * static_cast<double>(row);
+    PlaceTwips(boxes_[static_cast<std::size_t>(kLocationsRows[row])], layout.boxLeft, top, 4215,
+               285);
+    PlaceTwips(browseButtons[row], layout.browseLeft, top, layout.browseWidth, 285);
+    PlaceTwips(labels[row], 120, top, 0, 285);
+  }
 
   formView_ = std::make_unique<QtFormView>(this, kLocationsFormName, kDialogFrameExtraWidth,
                                            kDialogFrameExtraHeight);

@@ -1,8 +1,48 @@
 #include "ui/dialogs/locations_rows.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "common/text.h"
 
 namespace dunefold {
+
+const std::array<std::string, kToolCount>& LocationsLabelNames() {
+  static const std::array<std::string, kToolCount> names = [] {
+    std::array<std::string, kToolCount> built;
+    for (std::size_t row = 0; row < kToolCount; ++row)
+      built[row] = "lbl" + std::string(ToolName(kLocationsRows[row]));
+    return built;
+  }();
+  return names;
+}
+
+LocationsLayout LayOutLocationsDialog(const CaptionNeeds& needs) {
+  // Labels start at 120 and end at least 60 twips (4 pixels) before the boxes at 960.
+  constexpr double kLabelRoom = 960 - 120 - 60;
+  double label = 0;
+  for (const std::string& name : LocationsLabelNames())
+    label = std::max(label, RoomGrowth(kLabelRoom, NeedOf(needs, name)));
+  double browse = 0;
+  for (const Tool tool : kLocationsRows)
+    browse = std::max(browse, RoomGrowth(375, NeedOf(needs, "cmd" + std::string(ToolName(tool)))));
+  const double button = std::max(RoomGrowth(1215, NeedOf(needs, "OKButton")),
+                                 RoomGrowth(1215, NeedOf(needs, "CancelButton")));
+
+  LocationsLayout layout;
+  const double wider = std::max(label + browse, 2 * button);
+  layout.insideWidth = 5805 + wider;
+  layout.boxLeft = 960 + label;
+  layout.browseLeft = 5280 + label;
+  layout.browseWidth = 375 + browse;
+  // OK and Cancel widen alike, keeping their gap, and move right by half of what the
+  // dialog widened beyond them (whole pixels), staying about its middle as designed.
+  const double shift = std::floor((wider - 2 * button) / (2 * kTwipsPerPixel)) * kTwipsPerPixel;
+  layout.buttonWidth = 1215 + button;
+  layout.okLeft = 1635 + shift;
+  layout.cancelLeft = 3050 + shift + button;
+  return layout;
+}
 
 std::string ToolBrowseFilter(std::string_view defaultFileName) {
   std::string filter(defaultFileName);

@@ -7,6 +7,7 @@
 
 #include "common/path_style.h"
 #include "jobs/tool_paths.h"
+#include "ui/caption_room.h"
 #include "ui/dialog_logic.h"
 
 namespace dunefold {
@@ -19,6 +20,28 @@ inline constexpr char kLocationsFormName[] = "dlgLocations";
 inline constexpr std::array<Tool, kToolCount> kLocationsRows = {
     Tool::Lame, Tool::Tag,  Tool::Faad, Tool::Mppdec,    Tool::Oggdec,  Tool::Flac,
     Tool::La,   Tool::Lpac, Tool::Mac,  Tool::Optimfrog, Tool::Shorten, Tool::Wvunpack};
+
+// Row k's label, "lbl" + the tool's name.
+const std::array<std::string, kToolCount>& LocationsLabelNames();
+
+// Where the Locations dialog's parts go, in twips: the designed places, or wider where
+// a caption needs more room. The rows' tops and the boxes' width never change.
+struct LocationsLayout {
+  double insideWidth = 0;
+  double boxLeft = 0;
+  double browseLeft = 0;
+  double browseWidth = 0;
+  double okLeft = 0;
+  double cancelLeft = 0;
+  double buttonWidth = 0;  // OK and Cancel
+  bool operator==(const LocationsLayout&) const = default;
+};
+
+// The layout for the measured needs of the labels (keyed by their names), the browse
+// buttons ("cmd" + the tool's name, or just one of them) and "OKButton"/"CancelButton".
+// A wider label moves the boxes and browse buttons right, a wider browse button widens
+// them all, and the dialog widens by as much, OK and Cancel keeping to its middle.
+LocationsLayout LayOutLocationsDialog(const CaptionNeeds& needs = {});
 
 // The filter of a row's browse dialog, NUL separated: the tool's default file name as
 // both description and pattern (so the dialog first lists just that file), then

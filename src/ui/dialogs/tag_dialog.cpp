@@ -15,6 +15,7 @@
 #include "common/process.h"
 #include "jobs/job_command.h"
 #include "settings/form_state.h"
+#include "ui/caption_width.h"
 #include "ui/dialogs/dialog_support.h"
 #include "ui/dialogs/tag_dialog_rules.h"
 #include "ui/platform_services.h"
@@ -32,8 +33,6 @@ constexpr double kButtonHeight = 325;
 constexpr double kFrame2Height = 1550;
 constexpr double kFrame1Top = 1630;
 constexpr double kFrame1Height = 2750;
-constexpr double kFieldLeft = 840;
-constexpr double kSchemeLeft = 2300;
 constexpr double kButtonsTop = 4470;
 
 template <typename W>
@@ -65,19 +64,18 @@ TagDialog::TagDialog(QWidget* mainWindow, TagDialogContext context)
       mainWindow_(mainWindow) {
   setObjectName(kTagFormName);
   setWindowTitle(QStringLiteral("Tag configuration"));
-  using Kind = CaptionRoom::Kind;
-  setFont(FittedDialogFont(
-      {{Kind::OptionButton, QStringLiteral("Custom filename scheme:"),
-        TwipsToPixels(kSchemeLeft) - TwipsToPixels(120)},
-       {Kind::CheckBox, QStringLiteral("Other tag.exe options:"),
-        TwipsToPixels(kSchemeLeft) - TwipsToPixels(120)},
-       {Kind::Label, QStringLiteral("Comment:"), TwipsToPixels(kFieldLeft) - TwipsToPixels(120)}}));
-  // Only the width can be changed, and not below the designed one.
+  setFont(DialogFont());
+  BuildControls();
+  // Captions wider than their designed room (another font than the designed one) widen
+  // it, and the dialog's least width with it. Only the width can be changed.
+  captionNeeds_ = MeasureCaptions(
+      this, {"Frame2", "optAuto", "optCustom", "optCopyTags", "chkOpts", "Label1", "Label2",
+             "Label3", "Label4", "Label5", "cmdClear", "cmdTagHelp", "cmdOK", "cmdCancel"});
   const int insideHeight = TwipsToPixels(kTagDialogHeight - kDialogFrameExtraHeight);
-  setMinimumSize(TwipsToPixels(kTagDialogMinWidth - kDialogFrameExtraWidth), insideHeight);
+  setMinimumSize(TwipsToPixels(LayOutTagDialog(0, captionNeeds_).minWidth - kDialogFrameExtraWidth),
+                 insideHeight);
   setMaximumHeight(insideHeight);
   resize(minimumSize());
-  BuildControls();
   ApplySizeRule();
 
   formView_ = std::make_unique<QtFormView>(this, kTagFormName, kDialogFrameExtraWidth,
@@ -109,7 +107,6 @@ void TagDialog::BuildControls() {
   txtScheme_->setToolTip(Q(kSchemeToolTip));
   PlaceTwips(optAuto_, 120, 260, 0, kOptionHeight);
   PlaceTwips(optCustom_, 120, 550, 0, kOptionHeight);
-  PlaceTwips(txtScheme_, kSchemeLeft, 520, 2155, kTextHeight);
   PlaceTwips(optCopyTags_, 120, 840, 0, kOptionHeight);
   PlaceTwips(chkOpts_, 120, 1150, 0, kOptionHeight);
 
@@ -146,7 +143,6 @@ void TagDialog::BuildControls() {
   }
   cmdClear_ = Named(new QPushButton(QStringLiteral("Clear all fields"), frame1_), "cmdClear");
   cmdTagHelp_ = Named(new QPushButton(QStringLiteral("Tag.exe help"), frame1_), "cmdTagHelp");
-  PlaceTwips(cmdClear_, 120, 2330, 1455, kButtonHeight);
 
   cmdOK_ = Named(new QPushButton(QStringLiteral("OK"), this), "cmdOK");
   cmdCancel_ = Named(new QPushButton(QStringLiteral("Cancel"), this), "cmdCancel");
@@ -232,18 +228,21 @@ void TagDialog::resizeEvent(QResizeEvent* event) {
 }
 
 void TagDialog::ApplySizeRule() {
-  const TagDialogLayout layout = LayOutTagDialog(PixelsToTwips(width()) + kDialogFrameExtraWidth);
+  const TagDialogLayout layout =
+      LayOutTagDialog(PixelsToTwips(width()) + kDialogFrameExtraWidth, captionNeeds_);
   PlaceTwips(frame2_, 60, 60, layout.frameWidth, kFrame2Height);
-  PlaceTwips(txtOpts_, kSchemeLeft, 1080, layout.optionsWidth, kTextHeight);
+  PlaceTwips(txtScheme_, layout.boxesLeft, 520, 2155, kTextHeight);
+  PlaceTwips(txtOpts_, layout.boxesLeft, 1080, layout.optionsWidth, kTextHeight);
   PlaceTwips(frame1_, 60, kFrame1Top, layout.frameWidth, kFrame1Height);
-  PlaceTwips(txtArtist_, kFieldLeft, 300, layout.fieldWidth, kTextHeight);
-  PlaceTwips(txtAlbum_, kFieldLeft, 700, layout.fieldWidth, kTextHeight);
-  PlaceTwips(txtYear_, kFieldLeft, 1100, layout.fieldWidth, kTextHeight);
-  PlaceTwips(cmbGenre_, kFieldLeft, 1500, layout.fieldWidth, kComboHeight);
-  PlaceTwips(txtComment_, kFieldLeft, 1930, layout.fieldWidth, kTextHeight);
-  PlaceTwips(cmdTagHelp_, layout.helpLeft, 2330, 1455, kButtonHeight);
-  PlaceTwips(cmdOK_, layout.okLeft, kButtonsTop, 1340, kButtonHeight);
-  PlaceTwips(cmdCancel_, layout.cancelLeft, kButtonsTop, 1340, kButtonHeight);
+  PlaceTwips(txtArtist_, layout.fieldLeft, 300, layout.fieldWidth, kTextHeight);
+  PlaceTwips(txtAlbum_, layout.fieldLeft, 700, layout.fieldWidth, kTextHeight);
+  PlaceTwips(txtYear_, layout.fieldLeft, 1100, layout.fieldWidth, kTextHeight);
+  PlaceTwips(cmbGenre_, layout.fieldLeft, 1500, layout.fieldWidth, kComboHeight);
+  PlaceTwips(txtComment_, layout.fieldLeft, 1930, layout.fieldWidth, kTextHeight);
+  PlaceTwips(cmdClear_, 120, 2330, layout.frameButtonWidth, kButtonHeight);
+  PlaceTwips(cmdTagHelp_, layout.helpLeft, 2330, layout.frameButtonWidth, kButtonHeight);
+  PlaceTwips(cmdOK_, layout.okLeft, kButtonsTop, layout.buttonWidth, kButtonHeight);
+  PlaceTwips(cmdCancel_, layout.cancelLeft, kButtonsTop, layout.buttonWidth, kButtonHeight);
 }
 
 void TagDialog::keyPressEvent(QKeyEvent* event) {

@@ -7,6 +7,7 @@
 
 #include "common/host.h"
 #include "jobs/tag_settings.h"
+#include "ui/caption_room.h"
 
 class QCheckBox;
 class QComboBox;
@@ -50,6 +51,8 @@ class TagDialog final : public QDialog {
   // Puts settings into the controls (the cleaned ones of a job, the default method)
   // without saving them.
   void SetSettings(const TagSettings& settings);
+  // The room its captions need in the font it got, measured once when it was made.
+  const CaptionNeeds& CaptionWidths() const { return captionNeeds_; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -84,6 +87,7 @@ class TagDialog final : public QDialog {
   QPushButton* cmdTagHelp_ = nullptr;
   QPushButton* cmdOK_ = nullptr;
   QPushButton* cmdCancel_ = nullptr;
+  CaptionNeeds captionNeeds_;
   std::unique_ptr<QtFormView> formView_;
 };
 

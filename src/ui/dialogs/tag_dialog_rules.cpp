@@ -1,5 +1,8 @@
 #include "ui/dialogs/tag_dialog_rules.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 #include "jobs/script_dialect.h"
 
 namespace dunefold {
@@ -155,15 +158,41 @@ const std::array<std::string_view, kGenreCount> kGenreNames = {
     "Vocal",
 };
 
-TagDialogLayout LayOutTagDialog(double windowWidth) {
+TagDialogLayout LayOutTagDialog(double windowWidth, const CaptionNeeds& needs) {
+  // Captions before a box end at least this far (4 pixels) before it.
+  constexpr double kGap = 60;
+  const auto widest = [&needs](double room, std::initializer_list<std::string_view> names) {
+    double growth = 0;
+    for (const std::string_view name : names)
+      growth = std::max(growth, RoomGrowth(room, NeedOf(needs, name)));
+    return growth;
+  };
+  const double boxes = widest(2300 - 120 - kGap, {"optCustom", "chkOpts"});
+  const double fields =
+      widest(840 - 120 - kGap, {"Label1", "Label2", "Label3", "Label4", "Label5"});
+  const double frameButtons = widest(1455, {"cmdClear", "cmdTagHelp"});
+  const double buttons = widest(1340, {"cmdOK", "cmdCancel"});
+  // The designed frames are 4600 wide; what their contents need of more. The help
+  // button keeps 145 from the frame's right edge and clear of "Clear all fields".
+  const double frame = std::max(
+      {boxes, fields, widest(4600 - 120 - kGap, {"optAuto", "optCopyTags"}),
+       widest(4600, {"Frame2"}), RoomGrowth(4600, 120 + 2 * (1455 + frameButtons) + kGap + 145)});
+  // OK and Cancel stand either side of the middle and keep clear of the edges.
+  const double window = std::max(frame, RoomGrowth(kTagDialogMinWidth, 2 * (1400 + buttons + 60)));
+
   TagDialogLayout layout;
-  layout.windowWidth = windowWidth < kTagDialogMinWidth ? kTagDialogMinWidth : windowWidth;
+  layout.minWidth = kTagDialogMinWidth + window;
+  layout.windowWidth = std::max(windowWidth, layout.minWidth);
   layout.windowHeight = kTagDialogHeight;
   layout.frameWidth = layout.windowWidth - 245;
-  layout.optionsWidth = layout.frameWidth - 2445;
-  layout.fieldWidth = layout.frameWidth - 985;
-  layout.helpLeft = layout.frameWidth - 1600;
-  layout.okLeft = layout.windowWidth / 2 - 1400;
+  layout.boxesLeft = 2300 + boxes;
+  layout.optionsWidth = layout.frameWidth - 2445 - boxes;
+  layout.fieldLeft = 840 + fields;
+  layout.fieldWidth = layout.frameWidth - 985 - fields;
+  layout.frameButtonWidth = 1455 + frameButtons;
+  layout.helpLeft = layout.frameWidth - 1600 - frameButtons;
+  layout.buttonWidth = 1340 + buttons;
+  layout.okLeft = layout.windowWidth / 2 - 1400 - buttons;
   layout.cancelLeft = layout.windowWidth / 2 + 60;
   return layout;
 }

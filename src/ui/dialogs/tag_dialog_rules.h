@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "common/host.h"
+#include "ui/caption_room.h"
 
 namespace dunefold {
 
@@ -29,20 +30,31 @@ extern const std::array<std::string_view, kGenreCount> kGenreNames;
 struct TagDialogLayout {
   double windowWidth = 0;
   double windowHeight = 0;
+  double minWidth = 0;      // the narrowest the window may be
   double frameWidth = 0;    // Frame1 and Frame2
+  double boxesLeft = 0;     // txtScheme and txtOpts
   double optionsWidth = 0;  // txtOpts
-  double fieldWidth = 0;    // txtArtist, txtAlbum, txtYear, cmbGenre, txtComment
-  double helpLeft = 0;      // cmdTagHelp
-  double okLeft = 0;        // cmdOK
-  double cancelLeft = 0;    // cmdCancel
+  double fieldLeft = 0;     // txtArtist, txtAlbum, txtYear, cmbGenre, txtComment
+  double fieldWidth = 0;
+  double helpLeft = 0;          // cmdTagHelp
+  double frameButtonWidth = 0;  // cmdClear and cmdTagHelp
+  double okLeft = 0;            // cmdOK
+  double cancelLeft = 0;        // cmdCancel
+  double buttonWidth = 0;       // cmdOK and cmdCancel
 };
 
-// The window is never narrower than this and always this high (outer twips).
+// The window is never narrower than this (unless a caption needs more room) and always
+// this high (outer twips).
 inline constexpr double kTagDialogMinWidth = 4845;
 inline constexpr double kTagDialogHeight = 5300;
 
-// The size rule for an outer window width the user dragged to.
-TagDialogLayout LayOutTagDialog(double windowWidth);
+// The size rule for an outer window width the user dragged to, with the designed places
+// as the least room for the captions measured in `needs` (keyed by control name): a
+// wider "Custom filename scheme:" or "Other tag.exe options:" moves the two boxes after
+// it right, a wider field label the five fields, a wider button widens its pair; the
+// boxes keep their designed least widths, so the frames and the window's least width
+// grow by as much.
+TagDialogLayout LayOutTagDialog(double windowWidth, const CaptionNeeds& needs = {});
 
 // The tag tool's help script: the script header for the program folder, the quoted tag
 // tool path with " --help | more", and the pause line when wanted. No line end after

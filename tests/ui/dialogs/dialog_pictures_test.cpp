@@ -7,6 +7,7 @@
 #include <QTest>
 #include <filesystem>
 
+#include "caption_checks.h"
 #include "dialog_test_support.h"
 #include "ui/dialogs/about_dialog.h"
 #include "ui/dialogs/locations_dialog.h"
@@ -28,8 +29,8 @@ void SavePicture(QWidget& dialog) {
   for (int y = 0; y < picture.height(); y += 3)
     for (int x = 0; x < picture.width(); x += 3) differing += picture.pixel(x, y) != first;
   EXPECT_GT(differing, 100) << "the controls are drawn";
-  const std::filesystem::path file =
-      std::filesystem::path(DUNEFOLD_BUILD_DIR) / (dialog.objectName().toStdString() + ".png");
+  const std::filesystem::path file = std::filesystem::path(DUNEFOLD_BUILD_DIR) /
+                                     testing::PictureFileName(dialog.objectName().toStdString());
   ASSERT_TRUE(picture.save(QString::fromStdString(file.string()), "PNG"));
   EXPECT_GT(std::filesystem::file_size(file), 1000u);
 }

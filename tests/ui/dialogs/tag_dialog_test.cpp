@@ -279,12 +279,15 @@ TEST(TagDialog, SizeRuleAtWidth6845) {
   d.show();
   const int height = d.height();
   EXPECT_EQ(height, TwipsToPixels(5300 - 410));
+  // The narrowest is the designed 4845 twips, or wider where its captions need more.
+  const double least = LayOutTagDialog(0, d.CaptionWidths()).minWidth;
+  EXPECT_GE(least, 4845);
   d.resize(100, 900);
-  EXPECT_EQ(d.width(), TwipsToPixels(4845 - 120));
+  EXPECT_EQ(d.width(), TwipsToPixels(least - 120));
   EXPECT_EQ(d.height(), height);
   d.resize(TwipsToPixels(6725), height);  // 6845 twips outside
   EXPECT_EQ(d.height(), height);
-  const TagDialogLayout layout = LayOutTagDialog(PixelsToTwips(d.width()) + 120);
+  const TagDialogLayout layout = LayOutTagDialog(PixelsToTwips(d.width()) + 120, d.CaptionWidths());
   EXPECT_NEAR(Child<QLineEdit>(d, "txtArtist")->width(), TwipsToPixels(layout.fieldWidth), 1);
   EXPECT_NEAR(Child<QComboBox>(d, "cmbGenre")->width(), TwipsToPixels(layout.fieldWidth), 1);
   EXPECT_NEAR(Child<QLineEdit>(d, "txtOpts")->width(), TwipsToPixels(layout.optionsWidth), 1);
