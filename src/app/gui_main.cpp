@@ -1,19 +1,50 @@
 #include <QApplication>
+#include <QIcon>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <system_error>
+#include <vector>
 
+#include "common/desktop_session.h"
 #include "common/files.h"
 #include "common/host.h"
 #include "common/process.h"
 #include "settings/form_state.h"
+#include "sources/folder_scan.h"
 #include "ui/dialogs/dialog_set.h"
 #include "ui/dialogs/link_opener.h"
 #include "ui/main_window.h"
 #include "ui/qt_platform_services.h"
 
+namespace {
+
+std::string CurrentFolder() {
+  std::error_code ec;
+  const auto folder = std::filesystem::current_path(ec);
+  return ec ? std::string() : dunefold::NativeText(folder);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  using namespace dunefold;
+#if !defined(_WIN32) && !defined(__APPLE__)
+  // Without a display Qt aborts with a message about its xcb plugin, which tells a user
+  // nothing about what is missing.
+  if (DisplayMissing([](const char* name) -> const char* { return std::getenv(name); })) {
+    std::cerr << kNoDisplayMessage << '\n';
+    return 1;
+  }
+#endif
+  // QApplication takes its own options (-platform, -style ...) out of argv.
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("DUNEFOLD"));
+  // Lets the desktop pair the windows with the menu entry and its icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral(DUNEFOLD_APP_ID));
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(DUNEFOLD_APP_ID)));
 
-  using namespace dunefold;
   const std::string programFolder = ProgramFolder(true);
   QtFileDialogs fileDialogs;
   QtMessageBoxes messages;
@@ -29,6 +60,11 @@ int main(int argc, char** argv) {
   // that every job uses.
   DialogSet dialogs(config, {&fileDialogs, &messages, &launcher, &links});
   MainWindow window(programFolder, {&fileDialogs, &messages, &launcher, &dialogs, &dialogs});
+  // The files a file manager opens with DUNEFOLD (the %F of its menu entry), or that a
+  // shell names, join the list as a drop would.
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+  window.AddOpenedItems(OpenedPaths(arguments, CurrentFolder()));
   window.show();
   return QApplication::exec();
 }

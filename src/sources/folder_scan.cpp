@@ -100,4 +100,19 @@ std::vector<SourceEntry> AddDroppedItems(const std::vector<std::string>& items, 
   return entries;
 }
 
+std::vector<std::string> OpenedPaths(const std::vector<std::string>& arguments,
+                                     const std::string& currentFolder) {
+  std::vector<std::string> paths;
+  for (const auto& argument : arguments) {
+    if (argument.empty()) continue;
+    fs::path path = NativePath(argument);
+    if (!path.is_absolute()) path = NativePath(currentFolder) / path;
+    path = path.lexically_normal();
+    // "music/" from the shell's completion names the folder "music".
+    if (!path.has_filename() && path.has_relative_path()) path = path.parent_path();
+    paths.push_back(NativeText(path));
+  }
+  return paths;
+}
+
 }  // namespace dunefold

@@ -24,6 +24,12 @@ std::vector<std::string> ListFolderFiles(std::string_view folder, std::string_vi
 // taken as a file and gives one row, whatever its extension.
 std::vector<SourceEntry> AddDroppedItems(const std::vector<std::string>& items, PathStyle style);
 
+// The files and folders named on the program's command line, made ready for
+// AddDroppedItems: a relative one is taken from currentFolder, "." and ".." steps are
+// resolved and a trailing separator dropped, so that each reads as a dropped path.
+std::vector<std::string> OpenedPaths(const std::vector<std::string>& arguments,
+                                     const std::string& currentFolder);
+
 // Whether a '*' and '?' wildcard pattern matches a name, without letter case.
 bool WildcardMatches(std::string_view pattern, std::string_view name);
 

@@ -57,6 +57,9 @@ class MainWindow final : public QWidget {
   ~MainWindow() override;
 
   const SourceListModel& Sources() const { return *model_; }
+  // Files and folders handed to the program when it starts ("Open with"), taken as a
+  // drop on the list.
+  void AddOpenedItems(const std::vector<std::string>& paths) { AddDropped(paths); }
   // Whether "On Top" is checked; the dialogs apply it to themselves when they load.
   bool OnTopChecked() const;
   // The room its captions need in the font it got, measured once when it was made.

@@ -97,5 +97,59 @@ TEST(AddDroppedItemsTest, PathsThatAreNoFolderBecomeFileRows) {
   EXPECT_EQ(rows[1], (SourceEntry{"track", ""}));
 }
 
+TEST(OpenedPathsTest, ArgumentsBecomeAbsolutePathsAsADropGivesThem) {
+  struct Case {
+    std::string argument;
+    std::string expected;
+  };
+#ifdef _WIN32
+  const std::string current = "C:\\Rips";
+  const std::vector<Case> cases = {
+      {"01 a.wav", "C:\\Rips\\01 a.wav"},
+      {"Album 1\\", "C:\\Rips\\Album 1"},
+      {"Album 1/../02 b.flac", "C:\\Rips\\02 b.flac"},
+      {"..", "C:\\"},
+      {"D:\\CD\\03 c.mp3", "D:\\CD\\03 c.mp3"},
+      {"100% & ^x.ogg", "C:\\Rips\\100% & ^x.ogg"},
+  };
+#else
+  const std::string current = "/home/u/rips";
+  const std::vector<Case> cases = {
+      {"01 a.wav", "/home/u/rips/01 a.wav"},
+      {"Album 1/", "/home/u/rips/Album 1"},
+      {"./Album 1/../02 b.flac", "/home/u/rips/02 b.flac"},
+      {"..", "/home/u"},
+      {"/mnt/cd/03 c.mp3", "/mnt/cd/03 c.mp3"},
+      {"/srv//music/", "/srv/music"},
+      {"/", "/"},
+      {"-x & 'q' \"d\" $v 100% ^c \xC3\xBC.ogg",
+       "/home/u/rips/-x & 'q' \"d\" $v 100% ^c \xC3\xBC.ogg"},
+  };
+#endif
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.argument);
+    EXPECT_EQ(OpenedPaths({c.argument}, current), Names{c.expected});
+  }
+}
+
+TEST(OpenedPathsTest, KeepsTheOrderAndSkipsEmptyArguments) {
+  TempDir dir;
+  EXPECT_EQ(OpenedPaths({"b.wav", "", "a.wav", "b.wav"}, dir.str()),
+            (Names{dir / "b.wav", dir / "a.wav", dir / "b.wav"}));
+  EXPECT_TRUE(OpenedPaths({}, dir.str()).empty());
+}
+
+TEST(OpenedPathsTest, RelativeFolderAndFileGiveTheRowsOfADrop) {
+  TempDir dir;
+  const std::string album = dir.MakeFolder("Album 1");
+  dir.Write("Album 1/01 a.flac");
+  dir.Write("Album 1/notes.txt");
+  dir.Write("x.wav");
+
+  const auto rows = AddDroppedItems(OpenedPaths({"Album 1" + kSep, "x.wav"}, dir.str()), kHere);
+  EXPECT_EQ(rows,
+            (std::vector<SourceEntry>{{"01 a.flac", album + kSep}, {"x.wav", dir.str() + kSep}}));
+}
+
 }  // namespace
 }  // namespace dunefold

@@ -10,6 +10,7 @@
 #include <QTreeView>
 #include <QUrl>
 
+#include "sources/folder_scan.h"
 #include "ui/dialog_logic.h"
 #include "ui/main_window.h"
 #include "ui/source_list_model.h"
@@ -224,6 +225,22 @@ TEST_F(SourceListUi, DroppedFilesAndFolderInTheirOrder) {
             (std::vector<std::string>{folder + "|read me.txt", folder + "Folder/|x.ogg",
                                       folder + "|it's 100% $HOME & \"more\".wav"}));
   EXPECT_EQ(SelectedRows(), std::vector<int>{0}) << "a drop keeps the selection";
+}
+
+TEST_F(SourceListUi, ItemsOpenedAtTheStartJoinTheListAsADropWould) {
+  // What "Open with DUNEFOLD" or a shell hands over, relative to the current folder.
+  TempDir dir;
+  dir.Write("Album/b.wav");
+  dir.Write("Album/notes.txt");
+  dir.Write("01 - Band - Song.flac");
+  AddFive();
+  f.window->AddOpenedItems(OpenedPaths({"Album/", "01 - Band - Song.flac"}, dir.str()));
+  const std::vector<std::string> rows = f.Rows();
+  ASSERT_EQ(rows.size(), 7u);
+  EXPECT_EQ(std::vector<std::string>(rows.begin() + 5, rows.end()),
+            (std::vector<std::string>{dir / "Album" + kSep + "|b.wav",
+                                      dir.str() + kSep + "|01 - Band - Song.flac"}));
+  EXPECT_TRUE(ColumnSpansList());
 }
 
 TEST_F(SourceListUi, DropsWithoutFilesAreRefused) {
