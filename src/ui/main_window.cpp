@@ -458,7 +458,7 @@ void MainWindow::RunJob(JobKind kind) {
 
 void MainWindow::BrowseOutputFolder() {
   const std::string folder = services_.fileDialogs->BrowseForFolder(this, kBrowseTitle);
-  if (!folder.empty()) txtPath_->setText(QString::fromStdString(folder));
+  if (!folder.empty()) txtPath_->setText(TextFromBytes(folder));
 }
 
 PresetList MainWindow::CurrentPresets() const {

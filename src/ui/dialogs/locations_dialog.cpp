@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "settings/form_state.h"
+#include "ui/byte_text.h"
 #include "ui/caption_width.h"
 #include "ui/dialogs/dialog_support.h"
 #include "ui/dialogs/locations_rows.h"
@@ -102,7 +103,7 @@ LocationsDialog::~LocationsDialog() = default;
 ToolPaths LocationsDialog::Paths() const {
   ToolPaths paths;
   for (std::size_t i = 0; i < kToolCount; ++i)
-    paths[static_cast<Tool>(i)] = boxes_[i]->text().toStdString();
+    paths[static_cast<Tool>(i)] = BytesFromText(boxes_[i]->text());
   return paths;
 }
 
@@ -119,7 +120,7 @@ void LocationsDialog::Browse(Tool tool) {
   const std::string defaultName = DefaultToolPaths(dialect_)[tool];
   const OpenDialogResult result = fileDialogs_.ShowOpenDialog(this, ToolBrowseFilter(defaultName));
   if (const auto path = BrowsedToolPath(result, StyleOf(dialect_)))
-    boxes_[static_cast<std::size_t>(tool)]->setText(QString::fromStdString(*path));
+    boxes_[static_cast<std::size_t>(tool)]->setText(TextFromBytes(*path));
 }
 
 void LocationsDialog::OkClicked() {

@@ -15,6 +15,7 @@
 #include "common/process.h"
 #include "jobs/job_command.h"
 #include "settings/form_state.h"
+#include "ui/byte_text.h"
 #include "ui/caption_width.h"
 #include "ui/dialogs/dialog_support.h"
 #include "ui/dialogs/tag_dialog_rules.h"
@@ -42,7 +43,7 @@ W* Named(W* widget, const char* name) {
 }
 
 QString Text(const QLineEdit* box) { return box->text(); }
-std::string Std(const QString& text) { return text.toStdString(); }
+std::string Std(const QString& text) { return BytesFromText(text); }
 
 }  // namespace
 
@@ -208,14 +209,14 @@ void TagDialog::SetSettings(const TagSettings& settings) {
       }
       break;
   }
-  txtScheme_->setText(QString::fromStdString(settings.scheme));
+  txtScheme_->setText(TextFromBytes(settings.scheme));
   chkOpts_->setChecked(settings.otherOptionsWanted);
-  txtOpts_->setText(QString::fromStdString(settings.otherOptions));
-  txtAlbum_->setText(QString::fromStdString(settings.album));
-  txtArtist_->setText(QString::fromStdString(settings.artist));
-  txtYear_->setText(QString::fromStdString(settings.year));
-  cmbGenre_->setEditText(QString::fromStdString(settings.genre));
-  txtComment_->setText(QString::fromStdString(settings.comment));
+  txtOpts_->setText(TextFromBytes(settings.otherOptions));
+  txtAlbum_->setText(TextFromBytes(settings.album));
+  txtArtist_->setText(TextFromBytes(settings.artist));
+  txtYear_->setText(TextFromBytes(settings.year));
+  cmbGenre_->setEditText(TextFromBytes(settings.genre));
+  txtComment_->setText(TextFromBytes(settings.comment));
 }
 
 void TagDialog::ApplySchemeRule() { SetTextBoxEnabled(txtScheme_, optCustom_->isChecked()); }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -130,6 +132,26 @@ TEST(LocationsDialog, OkKeepsATypedPathAcrossARestartAndCancelDropsIt) {
     EXPECT_EQ(f.dialogs->Tools(), expected);
     EXPECT_EQ(f.Ini(), before) << "nothing is saved";
   }
+}
+
+TEST(LocationsDialog, APathThatIsNoUtf8ComesBackByteForByteAfterOk) {
+  DialogFixture f(Dialect::Batch);
+  const std::string latin1 = "C:\\Musik\\Caf\xE9\\lame.exe";
+  {
+    std::ofstream ini(f.formStateFile, std::ios::binary);
+    ini << "[Control Data]\r\ndlgLocations.txtlame.Value=" << latin1 << "\r\n";
+  }
+  f.Restart();
+  EXPECT_EQ(f.dialogs->Tools()[Tool::Lame], latin1);
+  WhenModal([](QDialog& d) {
+    Type(d, "txttag", "C:\\Tools\\tag.exe");  // an edit elsewhere in the dialog
+    Click(d, "OKButton");
+  });
+  f.dialogs->ShowLocations(nullptr);
+  EXPECT_NE(f.Ini().find("dlgLocations.txtlame.Value=" + latin1 + "\r\n"), std::string::npos)
+      << f.Ini();
+  f.Restart();
+  EXPECT_EQ(f.dialogs->Tools()[Tool::Lame], latin1);
 }
 
 TEST(LocationsDialog, EscDoesNothingAndEnterIsOk) {
