@@ -31,7 +31,7 @@ class NoFileDialogs final : public FileDialogs {
 };
 class NoMessages final : public MessageBoxes {
  public:
-  void Show(QWidget*, const MessageBoxContent&) override {}
+  MessageAnswer Show(QWidget*, const MessageBoxContent&) override { return MessageAnswer::Cancel; }
 };
 class NoLauncher final : public Launcher {
  public:
