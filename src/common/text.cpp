@@ -1,6 +1,7 @@
 #include "common/text.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace dunefold {
 
@@ -24,9 +25,23 @@ std::size_t LastSeparator(std::string_view path, PathStyle style) {
   return std::string_view::npos;
 }
 
+}  // namespace
+
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-}  // namespace
+std::string AsciiLower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) c = AsciiLower(c);
+  return lower;
+}
+
+double RoundHalfToEven(double value) {
+  const double down = std::floor(value);
+  const double fraction = value - down;
+  if (fraction < 0.5) return down;
+  if (fraction > 0.5) return down + 1.0;
+  return std::fmod(down, 2.0) == 0.0 ? down : down + 1.0;
+}
 
 std::string CleanText(std::string_view text) {
   std::string_view t = TrimSpaces(text);

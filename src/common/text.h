@@ -33,6 +33,14 @@ inline std::string SplitPath(std::string_view path, SplitMode mode,
 // (ASCII letters) for Windows, exactly for POSIX.
 bool SamePath(std::string_view a, std::string_view b, PathStyle style);
 
+// Nearest whole number, a half going to the even neighbour (as the designed forms and
+// the settings file round their numbers).
+double RoundHalfToEven(double value);
+
+// The text with ASCII capitals made small; other bytes stay as they are.
+char AsciiLower(char c);
+std::string AsciiLower(std::string_view text);
+
 bool EndsWith(std::string_view text, std::string_view tail);
 
 // The last n characters of a text, all of it when it is shorter.

@@ -17,6 +17,7 @@
 #include "common/files.h"
 #include "common/host.h"
 #include "settings/form_state.h"
+#include "settings/job_settings_model.h"
 #include "sources/folder_scan.h"
 #include "ui/byte_text.h"
 #include "ui/caption_width.h"
@@ -24,13 +25,12 @@
 #include "ui/qt_form_view.h"
 #include "ui/source_list_model.h"
 #include "ui/source_list_view.h"
-#include "ui/twips.h"
+#include "forms/twips.h"
 
 namespace dunefold {
 
 namespace {
 
-constexpr char kFormName[] = "frmMain";
 constexpr char kBrowseTitle[] = "Select an output folder";
 // Said after "PATH cannot be read (why)" when a settings file is in the way at start-up.
 constexpr std::string_view kFormStateLeftAlone =
@@ -121,7 +121,7 @@ bool DesktopPauseWanted() {
 
 MainWindow::MainWindow(std::string programFolder, MainWindowServices services, QWidget* parent)
     : QWidget(parent), programFolder_(std::move(programFolder)), services_(services) {
-  setObjectName(kFormName);
+  setObjectName(Q(kMainFormName));
   setWindowTitle(Q(kProgramTitle));
   setFont(DesignedFont());
   BuildControls();
@@ -136,7 +136,8 @@ MainWindow::MainWindow(std::string programFolder, MainWindowServices services, Q
                  TwipsToPixels(minimum_.height - kFrameExtraHeight));
   resize(std::max(TwipsToPixels(kDesignClientWidth), minimumWidth()),
          std::max(TwipsToPixels(kDesignClientHeight), minimumHeight()));
-  formView_ = std::make_unique<QtFormView>(this, kFormName);
+  formView_ = std::make_unique<QtFormView>(this, std::string(kMainFormName));
+  presenter_ = std::make_unique<MainWindowPresenter>(static_cast<MainWindowView&>(*this), *services_.jobSettings);
   ConnectControls();
   Load();
   ApplyLayout();
@@ -145,6 +146,23 @@ MainWindow::MainWindow(std::string programFolder, MainWindowServices services, Q
 MainWindow::~MainWindow() = default;
 
 bool MainWindow::OnTopChecked() const { return chkOntop_->isChecked(); }
+
+void MainWindow::FocusSourceList(FocusWhen when) {
+  if (when == FocusWhen::OnlyWhenEnabled && !lvMp3_->isEnabled()) return;
+  lvMp3_->setFocus(Qt::OtherFocusReason);
+}
+
+std::string MainWindow::OutputFolderText() const { return BytesFromText(txtPath_->text()); }
+
+void MainWindow::SetOutputFolderText(const std::string& text) {
+  txtPath_->setText(TextFromBytes(text));
+}
+
+bool MainWindow::GaplessChecked() const { return chkNogap_->isChecked(); }
+
+void MainWindow::SetAlbumSeparatorEnabled(bool enabled) { cmdAlbum_->setEnabled(enabled); }
+
+void MainWindow::SetAlwaysOnTop(AlwaysOnTop mode) { dunefold::SetAlwaysOnTop(this, mode); }
 
 QPushButton* MainWindow::MakeButton(QWidget* parent, const char* name, const char* caption,
                                     const char* toolTip) {
@@ -162,7 +180,7 @@ void MainWindow::BuildControls() {
   frame2->setObjectName("Frame2");
   controls_.emplace_back("Frame2", frame2);
   chkNogap_ = new QCheckBox(QStringLiteral("No Gap"), frame2);
-  chkNogap_->setObjectName("chkNogap");
+  chkNogap_->setObjectName(Q(kGaplessControl.control));
   chkNogap_->setToolTip(QStringLiteral("Sets the --nogap switch"));
   controls_.emplace_back("chkNogap", chkNogap_);
   cmdAlbum_ = MakeButton(frame2, "cmdAlbum", "Album Seperator",
@@ -172,7 +190,7 @@ void MainWindow::BuildControls() {
   frame1->setObjectName("Frame1");
   controls_.emplace_back("Frame1", frame1);
   chkTag_ = new QCheckBox(QStringLiteral("Add ID3 tags"), frame1);
-  chkTag_->setObjectName("chkTag");
+  chkTag_->setObjectName(Q(kTaggingControl.control));
   controls_.emplace_back("chkTag", chkTag_);
   MakeButton(frame1, "cmdConf", "Tag configuration");
 
@@ -182,7 +200,7 @@ void MainWindow::BuildControls() {
   auto* presets = new PresetComboBox(this);
   presets->beforePopup = [this] { FitPresetDropDown(); };
   cmbPreset_ = presets;
-  cmbPreset_->setObjectName("cmbPreset");
+  cmbPreset_->setObjectName(Q(kSwitchLineControl.control));
   cmbPreset_->setEditable(true);
   cmbPreset_->setInsertPolicy(QComboBox::NoInsert);
   controls_.emplace_back("cmbPreset", cmbPreset_);
@@ -213,7 +231,7 @@ void MainWindow::BuildControls() {
   lblDesc->setProperty(kControlIndexProperty, 2);
   controls_.emplace_back("lblDesc", lblDesc);
   txtPath_ = new QLineEdit(Q(kOutputFolderPlaceholder), this);
-  txtPath_->setObjectName("txtPath");
+  txtPath_->setObjectName(Q(kOutputFolderControl.control));
   controls_.emplace_back("txtPath", txtPath_);
   MakeButton(this, "Command1", "...", "Browse for an output folder")
       ->setFont(CaptionFont({QStringLiteral("Times New Roman"), QStringLiteral("Nimbus Roman"),
@@ -265,9 +283,9 @@ void MainWindow::ConnectControls() {
   connect(static_cast<QPushButton*>(Control("cmdAbout")), &QPushButton::clicked, this,
           [this] { services_.dialogs->ShowAbout(this); });
 
-  connect(chkOntop_, &QPushButton::toggled, this,
-          [this](bool on) { SetAlwaysOnTop(this, on ? 1 : 0); });
-  connect(chkNogap_, &QCheckBox::toggled, cmdAlbum_, &QWidget::setEnabled);
+  connect(chkOntop_, &QPushButton::toggled, this, [this](bool on) { presenter_->OnTopToggled(on); });
+  connect(chkNogap_, &QCheckBox::toggled, this,
+          [this](bool checked) { presenter_->GaplessToggled(checked); });
 
   connect(lvMp3_, &SourceListView::PathsDropped, this, &MainWindow::AddDropped);
   connect(lvMp3_, &SourceListView::DeleteReleased, this, &MainWindow::RemoveSelectedRows);
@@ -294,16 +312,7 @@ void MainWindow::Load() {
     services_.messages->Show(this, ProgramMessage(UnreadableFileText(formStateFile, problem) +
                                                   std::string(kFormStateLeftAlone)));
   LoadFormState(*formView_, formStateFile, false);
-  SetAlwaysOnTop(this, chkOntop_->isChecked() ? 1 : 0);
-  cmdAlbum_->setEnabled(chkNogap_->isChecked());
-  // Reading the tag method loads the tag settings; with no method chosen, auto
-  // detection is.
-  TagSettings tags = services_.jobSettings->Tags();
-  if (tags.method != TagMethod::Custom && tags.method != TagMethod::Copy &&
-      tags.method != TagMethod::Auto) {
-    tags.method = TagMethod::Auto;
-    services_.jobSettings->SetTags(tags);
-  }
+  presenter_->Loaded();
 }
 
 void MainWindow::SaveOnClose() {
@@ -353,11 +362,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == txtPath_) {
     // Only a click takes the placeholder out; tabbing into the box leaves it there.
     if (event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
-        txtPath_->text() == Q(kOutputFolderPlaceholder))
-      txtPath_->clear();
-    if (event->type() == QEvent::FocusOut && txtPath_->text().isEmpty())
-      txtPath_->setText(Q(kOutputFolderPlaceholder));
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+      presenter_->OutputFolderClicked();
+    if (event->type() == QEvent::FocusOut) presenter_->OutputFolderLeft();
   }
   return QWidget::eventFilter(watched, event);
 }

@@ -11,8 +11,10 @@
 #include "common/process.h"
 #include "jobs/job_command.h"
 #include "settings/presets.h"
-#include "ui/job_settings_source.h"
-#include "ui/main_window_layout.h"
+#include "forms/job_settings_source.h"
+#include "forms/dialog_owner.h"
+#include "forms/main_window_layout.h"
+#include "forms/main_window_presenter.h"
 #include "ui/platform_services.h"
 
 class QCheckBox;
@@ -49,7 +51,7 @@ struct MainWindowServices {
 // output folder, Encode and Decode. Constructing it runs its load: presets read, its
 // state restored from the form state file in the program folder, always-on-top and the
 // album button applied, the tag method defaulted. Closing it saves state and presets.
-class MainWindow final : public QWidget {
+class MainWindow final : public QWidget, public DialogOwner, private MainWindowView {
   Q_OBJECT
 
  public:
@@ -61,7 +63,9 @@ class MainWindow final : public QWidget {
   // drop on the list.
   void AddOpenedItems(const std::vector<std::string>& paths) { AddDropped(paths); }
   // Whether "On Top" is checked; the dialogs apply it to themselves when they load.
-  bool OnTopChecked() const;
+  bool OnTopChecked() const override;
+  // A dialog closing hands the focus back to the source list.
+  void FocusSourceList(FocusWhen when) override;
   // The room its captions need in the font it got, measured once when it was made.
   const CaptionNeeds& CaptionWidths() const { return captionNeeds_; }
 
@@ -96,6 +100,12 @@ class MainWindow final : public QWidget {
   void SavePresetsNow(const PresetList& presets);
   void FitPresetDropDown();
 
+  std::string OutputFolderText() const override;
+  void SetOutputFolderText(const std::string& text) override;
+  bool GaplessChecked() const override;
+  void SetAlbumSeparatorEnabled(bool enabled) override;
+  void SetAlwaysOnTop(AlwaysOnTop mode) override;
+
   QWidget* Control(std::string_view name) const;
   QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption,
                           const char* toolTip = nullptr);
@@ -114,6 +124,7 @@ class MainWindow final : public QWidget {
   CaptionNeeds captionNeeds_;
   OuterSize minimum_;
   std::unique_ptr<QtFormView> formView_;
+  std::unique_ptr<MainWindowPresenter> presenter_;
   std::optional<std::size_t> pickedPreset_;
   bool presetsReadFailed_ = false;
   bool closed_ = false;

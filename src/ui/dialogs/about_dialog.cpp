@@ -9,12 +9,12 @@
 
 #include "ui/caption_width.h"
 #include "ui/dialog_logic.h"
-#include "ui/dialogs/about_box_content.h"
+#include "forms/about_box_content.h"
 #include "ui/dialogs/dialog_support.h"
 #include "ui/dialogs/link_opener.h"
 #include "ui/platform_services.h"
 #include "ui/qt_form_view.h"
-#include "ui/twips.h"
+#include "forms/twips.h"
 
 // The logo lives in a static library, whose resources are registered by hand; this
 // must be done outside any namespace.
@@ -51,7 +51,7 @@ void SetUnderline(QLabel* label, bool on) {
 
 }  // namespace
 
-AboutDialog::AboutDialog(QWidget* mainWindow, LinkOpener& links)
+AboutDialog::AboutDialog(QWidget* mainWindow, LinkOpener& links, DialogOwner* owner)
     : QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       links_(links) {
@@ -110,7 +110,7 @@ AboutDialog::AboutDialog(QWidget* mainWindow, LinkOpener& links)
                                              {"cmdOK", need(ok)}});
   setFixedSize(TwipsToPixels(layout.insideWidth), TwipsToPixels(kInsideHeight));
   PlaceTwips(ok, layout.okLeft, 1594, layout.okWidth, 345);
-  if (MainWindowOnTop(mainWindow)) SetAlwaysOnTop(this, 1);
+  if (owner != nullptr && owner->OnTopChecked()) SetAlwaysOnTop(this, AlwaysOnTop::On);
 }
 
 int AboutDialog::IndexOf(const QObject* object) const {

@@ -7,6 +7,7 @@ class QLabel;
 
 namespace dunefold {
 
+class DialogOwner;
 class LinkOpener;
 
 // The About box (frmAbout): name, version, author line, mail address and the logo.
@@ -17,7 +18,8 @@ class AboutDialog final : public QDialog {
   Q_OBJECT
 
  public:
-  AboutDialog(QWidget* mainWindow, LinkOpener& links);
+  // "On Top" of the owner reaches the box as it loads.
+  AboutDialog(QWidget* mainWindow, LinkOpener& links, DialogOwner* owner = nullptr);
 
  protected:
   void mouseMoveEvent(QMouseEvent* event) override;
