@@ -73,27 +73,28 @@ std::string FolderOfPath(std::string_view path, PathStyle style) {
   return folder;
 }
 
-std::string SplitPath(std::string_view path, int mode, PathStyle style) {
+std::string SplitPath(std::string_view path, SplitMode mode, PathStyle style) {
   std::string_view name = path;
   const auto last = LastSeparator(path, style);
   if (last != std::string_view::npos) {
     name = path.substr(0, last + 1) == kWebPrefix ? std::string_view{} : path.substr(last + 1);
   }
-  if (mode == 1) return std::string(name);
+  if (mode == SplitMode::FileName) return std::string(name);
   const auto dot = name.rfind('.');
   const std::string_view base = dot == std::string_view::npos ? name : name.substr(0, dot);
   const std::string_view ext =
       dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
   switch (mode) {
-    case 2:
+    case SplitMode::BaseName:
       return std::string(base);
-    case 3:
+    case SplitMode::Extension:
       return std::string(ext);
-    case 4:
+    case SplitMode::DotExtension:
       return "." + std::string(ext);
-    default:
-      return {};
+    case SplitMode::FileName:
+      break;
   }
+  return {};
 }
 
 bool SamePath(std::string_view a, std::string_view b, PathStyle style) {

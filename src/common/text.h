@@ -22,12 +22,9 @@ std::string FolderOfPath(std::string_view path, PathStyle style = PathStyle::Win
 
 enum class SplitMode { FileName = 1, BaseName = 2, Extension = 3, DotExtension = 4 };
 
-// Takes a path apart: file name, base name, extension, or dot and extension.
-std::string SplitPath(std::string_view path, int mode, PathStyle style = PathStyle::Windows);
-inline std::string SplitPath(std::string_view path, SplitMode mode,
-                             PathStyle style = PathStyle::Windows) {
-  return SplitPath(path, static_cast<int>(mode), style);
-}
+// Takes a path apart: file name, base name, extension, or dot and extension. A mode
+// outside these gives empty text.
+std::string SplitPath(std::string_view path, SplitMode mode, PathStyle style = PathStyle::Windows);
 
 // Compares two paths as the file system of the style would: without letter case
 // (ASCII letters) for Windows, exactly for POSIX.

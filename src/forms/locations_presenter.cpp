@@ -20,7 +20,7 @@ void LocationsPresenter::Load() {
     const Tool tool = static_cast<Tool>(i);
     view_.SetPathText(tool, defaults[tool]);
   }
-  LoadFormState(form_, formStateFile_, false);
+  LoadFormState(form_, formStateFile_, FormStateLoad::Restore);
   if (owner_ != nullptr && owner_->OnTopChecked()) view_.SetAlwaysOnTop(AlwaysOnTop::On);
 }
 
@@ -42,7 +42,7 @@ void LocationsPresenter::BrowseClicked(Tool tool) {
 void LocationsPresenter::OkClicked() {
   // A file that cannot be written keeps its old settings; nothing tells the user, as
   // with every other form state save.
-  (void)SaveFormState(form_, formStateFile_, true);
+  (void)SaveFormState(form_, formStateFile_, TextBoxes::Kept);
   view_.Close(DialogEnd::Accepted);
   if (owner_ != nullptr) owner_->FocusSourceList(FocusWhen::Always);
 }

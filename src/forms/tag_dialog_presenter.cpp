@@ -19,7 +19,7 @@ TagDialogPresenter::TagDialogPresenter(TagDialogView& view, FormView& form,
       owner_(owner) {}
 
 void TagDialogPresenter::Load() {
-  LoadFormState(form_, formStateFile_, false);
+  LoadFormState(form_, formStateFile_, FormStateLoad::Restore);
   TagSettings settings = view_.Settings();
   if (settings.method == TagMethod::None) {
     settings.method = ChosenOrAuto(settings.method);
@@ -72,7 +72,7 @@ void TagDialogPresenter::OkClicked() {
     view_.ShowMessage(kCustomSchemeMissing);
     return;
   }
-  (void)SaveFormState(form_, formStateFile_, true);
+  (void)SaveFormState(form_, formStateFile_, TextBoxes::Kept);
   view_.Close(DialogEnd::Accepted);
   if (owner_ != nullptr) owner_->FocusSourceList(FocusWhen::OnlyWhenEnabled);
 }

@@ -165,12 +165,12 @@ std::string SchemeProblem(std::string_view scheme) {
   return {};
 }
 
-Outcome<TagFields> MatchScheme(std::string_view scheme, std::string_view baseName) {
+Result<TagFields> MatchScheme(std::string_view scheme, std::string_view baseName) {
   if (std::string problem = SchemeProblem(scheme); !problem.empty())
-    return Outcome<TagFields>::Failure(std::move(problem));
+    return Result<TagFields>::Failure(std::move(problem));
   Matcher matcher(PiecesOf(scheme), baseName);
   if (!matcher.Run())
-    return Outcome<TagFields>::Failure("the file name \"" + std::string(baseName) +
+    return Result<TagFields>::Failure("the file name \"" + std::string(baseName) +
                                        "\" does not match the scheme \"" + std::string(scheme) +
                                        "\"");
   return matcher.fields();
@@ -178,12 +178,12 @@ Outcome<TagFields> MatchScheme(std::string_view scheme, std::string_view baseNam
 
 std::span<const std::string_view> AutoSchemes() { return kAutoSchemes; }
 
-Outcome<TagFields> MatchAutoSchemes(std::string_view baseName) {
+Result<TagFields> MatchAutoSchemes(std::string_view baseName) {
   for (const std::string_view scheme : kAutoSchemes) {
-    Outcome<TagFields> match = MatchScheme(scheme, baseName);
+    Result<TagFields> match = MatchScheme(scheme, baseName);
     if (match) return match;
   }
-  return Outcome<TagFields>::Failure("the file name \"" + std::string(baseName) +
+  return Result<TagFields>::Failure("the file name \"" + std::string(baseName) +
                                      "\" matches none of the automatic schemes");
 }
 

@@ -311,13 +311,13 @@ void MainWindow::Load() {
   if (std::string problem; !IniDocument::Open(formStateFile, &problem))
     services_.messages->Show(this, ProgramMessage(UnreadableFileText(formStateFile, problem) +
                                                   std::string(kFormStateLeftAlone)));
-  LoadFormState(*formView_, formStateFile, false);
+  LoadFormState(*formView_, formStateFile, FormStateLoad::Restore);
   presenter_->Loaded();
 }
 
 void MainWindow::SaveOnClose() {
   // Neither failure is the user's to handle at closing: the old files stay as they were.
-  (void)SaveFormState(*formView_, FormStatePathIn(programFolder_), true);
+  (void)SaveFormState(*formView_, FormStatePathIn(programFolder_), TextBoxes::Kept);
   // Presets that could not be read are not replaced by what little the list holds.
   if (!presetsReadFailed_) (void)SavePresets(PresetsPathIn(programFolder_), CurrentPresets());
   services_.jobSettings->UnloadAll();
