@@ -31,7 +31,6 @@ namespace dunefold {
 
 namespace {
 
-constexpr char kBrowseTitle[] = "Select an output folder";
 // Said after "PATH cannot be read (why)" when a settings file is in the way at start-up.
 constexpr std::string_view kFormStateLeftAlone =
     "; the window starts as designed and its settings are not saved, so the file stays as "
@@ -39,25 +38,6 @@ constexpr std::string_view kFormStateLeftAlone =
 constexpr std::string_view kPresetsLeftAlone =
     "; the switch presets are neither loaded nor saved, so the file stays as it is.";
 constexpr std::string_view kPresetsNotSaved = "The switch presets could not be saved.\n";
-
-// The "Add Files" filter, description then pattern.
-constexpr std::pair<std::string_view, std::string_view> kAudioFilterPairs[] = {
-    {"All supported file types",
-     "*.wav; *.mp3; *.ogg; *.mpc; *.mp+; *.aac; *.mp4; *.ape; *.ofr; *.pac; *.shn; *.wv; *.flac"},
-    {"WAVE files (*.wav)", "*.wav"},
-    {"MP3 files (*.mp3)", "*.mp3"},
-    {"Ogg Vorbis files (*.ogg)", "*.ogg"},
-    {"AAC files (*.aac)", "*.aac"},
-    {"MP4 files (*.mp4)", "*.mp4"},
-    {"MusePack files (*.mpc, *.mp+)", "*.mpc; *.mp+"},
-    {"FLAC files (*.flac)", "*.flac"},
-    {"Monkey's Audio files (*.ape)", "*.ape"},
-    {"WavPack files (*.wv)", "*.wv"},
-    {"LPAC files (*.pac)", "*.pac"},
-    {"Shorten files (*.shn)", "*.shn"},
-    {"OptimFrog files (*.ofr)", "*.ofr"},
-    {"All files (*.*)", "*.*"},
-};
 
 QFont CaptionFont(const QStringList& families, double points) {
   QFont font;
@@ -99,17 +79,6 @@ class PresetComboBox final : public QComboBox {
 };
 
 }  // namespace
-
-std::string AudioFileFilter() {
-  std::string filter;
-  for (const auto& [description, pattern] : kAudioFilterPairs) {
-    if (!filter.empty()) filter += '\0';
-    filter += description;
-    filter += '\0';
-    filter += pattern;
-  }
-  return filter;
-}
 
 bool DesktopPauseWanted() {
 #ifdef _WIN32
@@ -164,10 +133,10 @@ void MainWindow::SetAlbumSeparatorEnabled(bool enabled) { cmdAlbum_->setEnabled(
 
 void MainWindow::SetAlwaysOnTop(AlwaysOnTop mode) { dunefold::SetAlwaysOnTop(this, mode); }
 
-QPushButton* MainWindow::MakeButton(QWidget* parent, const char* name, const char* caption,
+QPushButton* MainWindow::MakeButton(QWidget* parent, std::string_view name, const char* caption,
                                     const char* toolTip) {
   auto* button = new QPushButton(QString::fromUtf8(caption), parent);
-  button->setObjectName(name);
+  button->setObjectName(Q(name));
   if (toolTip != nullptr) button->setToolTip(QString::fromUtf8(toolTip));
   controls_.emplace_back(name, button);
   return button;
@@ -182,7 +151,7 @@ void MainWindow::BuildControls() {
   chkNogap_ = new QCheckBox(QStringLiteral("No Gap"), frame2);
   chkNogap_->setObjectName(Q(kGaplessControl.control));
   chkNogap_->setToolTip(QStringLiteral("Sets the --nogap switch"));
-  controls_.emplace_back("chkNogap", chkNogap_);
+  controls_.emplace_back(kGaplessControl.control, chkNogap_);
   cmdAlbum_ = MakeButton(frame2, "cmdAlbum", "Album Seperator",
                          "Add An Album Seperator (only for \"No Gap\" mode)");
 
@@ -191,7 +160,7 @@ void MainWindow::BuildControls() {
   controls_.emplace_back("Frame1", frame1);
   chkTag_ = new QCheckBox(QStringLiteral("Add ID3 tags"), frame1);
   chkTag_->setObjectName(Q(kTaggingControl.control));
-  controls_.emplace_back("chkTag", chkTag_);
+  controls_.emplace_back(kTaggingControl.control, chkTag_);
   MakeButton(frame1, "cmdConf", "Tag configuration");
 
   auto* label1 = new QLabel(QStringLiteral("Switches:"), this);
@@ -203,7 +172,7 @@ void MainWindow::BuildControls() {
   cmbPreset_->setObjectName(Q(kSwitchLineControl.control));
   cmbPreset_->setEditable(true);
   cmbPreset_->setInsertPolicy(QComboBox::NoInsert);
-  controls_.emplace_back("cmbPreset", cmbPreset_);
+  controls_.emplace_back(kSwitchLineControl.control, cmbPreset_);
   const QFont courier =
       CaptionFont({QStringLiteral("Courier New"), QStringLiteral("Nimbus Mono PS"),
                    QStringLiteral("Liberation Mono"), QStringLiteral("Courier")},
@@ -217,7 +186,7 @@ void MainWindow::BuildControls() {
   MakeButton(this, "cmdRmv", "Remove", "Remove the selected file(s) from the list");
   MakeButton(this, "cmdClear", "Clear", "Clear the contents of the list");
   // A check box drawn as a toggle button.
-  chkOntop_ = MakeButton(this, "chkOntop", "On Top", "Toggles \"Always On Top\"");
+  chkOntop_ = MakeButton(this, kOnTopControl.control, "On Top", "Toggles \"Always On Top\"");
   chkOntop_->setCheckable(true);
   MakeButton(this, "cmdConfig", "Locations", "Locations of the back-end programs");
   MakeButton(this, "cmdDecode", "Decode");
@@ -232,7 +201,7 @@ void MainWindow::BuildControls() {
   controls_.emplace_back("lblDesc", lblDesc);
   txtPath_ = new QLineEdit(Q(kOutputFolderPlaceholder), this);
   txtPath_->setObjectName(Q(kOutputFolderControl.control));
-  controls_.emplace_back("txtPath", txtPath_);
+  controls_.emplace_back(kOutputFolderControl.control, txtPath_);
   MakeButton(this, "Command1", "...", "Browse for an output folder")
       ->setFont(CaptionFont({QStringLiteral("Times New Roman"), QStringLiteral("Nimbus Roman"),
                              QStringLiteral("Liberation Serif"), QStringLiteral("Times")},
@@ -265,11 +234,15 @@ void MainWindow::ConnectControls() {
     connect(static_cast<QPushButton*>(Control(name)), &QPushButton::clicked, this,
             [this, handler] { (this->*handler)(); });
   };
-  clicked("cmdAdd", &MainWindow::AddFilesFromDialog);
-  clicked("cmdRmv", &MainWindow::RemoveSelectedRows);
-  clicked("cmdClear", &MainWindow::ClearSourceList);
-  clicked("cmdAlbum", &MainWindow::AddAlbumSeparator);
-  clicked("Command1", &MainWindow::BrowseOutputFolder);
+  const auto rule = [this](const char* name, void (MainWindowPresenter::*handler)()) {
+    connect(static_cast<QPushButton*>(Control(name)), &QPushButton::clicked, this,
+            [this, handler] { ((*presenter_).*handler)(); });
+  };
+  rule("cmdAdd", &MainWindowPresenter::AddFilesClicked);
+  rule("cmdRmv", &MainWindowPresenter::RemoveClicked);
+  rule("cmdClear", &MainWindowPresenter::ClearClicked);
+  rule("cmdAlbum", &MainWindowPresenter::AlbumSeparatorClicked);
+  rule("Command1", &MainWindowPresenter::BrowseOutputFolderClicked);
   clicked("cmd_AddPreset", &MainWindow::AddPresetClicked);
   clicked("cmd_RmvPreset", &MainWindow::RemovePresetClicked);
   connect(static_cast<QPushButton*>(Control("cmdGo")), &QPushButton::clicked, this,
@@ -287,8 +260,9 @@ void MainWindow::ConnectControls() {
   connect(chkNogap_, &QCheckBox::toggled, this,
           [this](bool checked) { presenter_->GaplessToggled(checked); });
 
-  connect(lvMp3_, &SourceListView::PathsDropped, this, &MainWindow::AddDropped);
-  connect(lvMp3_, &SourceListView::DeleteReleased, this, &MainWindow::RemoveSelectedRows);
+  connect(lvMp3_, &SourceListView::PathsDropped, this,
+          [this](const std::vector<std::string>& paths) { presenter_->Dropped(paths); });
+  connect(lvMp3_, &SourceListView::DeleteReleased, this, [this] { presenter_->RemoveClicked(); });
 
   connect(cmbPreset_, &QComboBox::activated, this,
           [this](int index) { pickedPreset_ = static_cast<std::size_t>(index); });
@@ -369,52 +343,36 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void MainWindow::DeselectCurrentRow() {
+void MainWindow::SetCurrentRowSelected(bool selected) {
   const QModelIndex current = lvMp3_->selectionModel()->currentIndex();
-  if (current.isValid())
-    lvMp3_->selectionModel()->select(current,
-                                     QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+  if (!current.isValid()) return;
+  lvMp3_->selectionModel()->select(
+      current, (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) |
+                   QItemSelectionModel::Rows);
 }
 
-void MainWindow::SelectCurrentRow() {
-  const QModelIndex current = lvMp3_->selectionModel()->currentIndex();
-  if (current.isValid())
-    lvMp3_->selectionModel()->select(current,
-                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+OpenDialogResult MainWindow::AskForSourceFiles(std::string_view filterText) {
+  return services_.fileDialogs->ShowOpenDialog(this, filterText);
 }
 
-void MainWindow::AddFilesFromDialog() {
-  const OpenDialogResult result = services_.fileDialogs->ShowOpenDialog(this, AudioFileFilter());
-  if (!result.Cancelled)
-    model_->Append(EntriesFromDialog(result.FileNames, result.Folder, NativePathStyle()));
-  lvMp3_->FitLastColumn();
-  DeselectCurrentRow();
+std::string MainWindow::AskForFolder(std::string_view title) {
+  return services_.fileDialogs->BrowseForFolder(this, title);
 }
 
-void MainWindow::RemoveSelectedRows() {
+void MainWindow::AppendSources(std::vector<SourceEntry> entries) { model_->Append(std::move(entries)); }
+
+void MainWindow::RemoveSelectedSources() {
   std::vector<std::size_t> rows;
   for (const QModelIndex& index : lvMp3_->selectionModel()->selectedRows())
     rows.push_back(static_cast<std::size_t>(index.row()));
   model_->RemoveRows(std::move(rows));
-  SelectCurrentRow();
-  lvMp3_->FitLastColumn();
 }
 
-void MainWindow::ClearSourceList() {
-  model_->Clear();
-  lvMp3_->FitLastColumn();
-}
+void MainWindow::ClearSources() { model_->Clear(); }
 
-void MainWindow::AddAlbumSeparator() {
-  if (!model_->AddAlbumSeparator()) return;
-  lvMp3_->FitLastColumn();
-  DeselectCurrentRow();
-}
+bool MainWindow::AppendAlbumSeparator() { return model_->AddAlbumSeparator(); }
 
-void MainWindow::AddDropped(const std::vector<std::string>& paths) {
-  model_->Append(AddDroppedItems(paths, NativePathStyle()));
-  lvMp3_->FitLastColumn();
-}
+void MainWindow::FitLastColumn() { lvMp3_->FitLastColumn(); }
 
 void MainWindow::RunJob(JobKind kind) {
   JobRequest request;
@@ -461,11 +419,6 @@ void MainWindow::RunJob(JobKind kind) {
   }
   if (outcome.kind == JobOutcome::Kind::Stopped || outcome.kind == JobOutcome::Kind::Failed)
     services_.messages->Show(this, ProgramMessage(outcome.message));
-}
-
-void MainWindow::BrowseOutputFolder() {
-  const std::string folder = services_.fileDialogs->BrowseForFolder(this, kBrowseTitle);
-  if (!folder.empty()) txtPath_->setText(TextFromBytes(folder));
 }
 
 PresetList MainWindow::CurrentPresets() const {

@@ -30,10 +30,6 @@ class QtFormView;
 class SourceListModel;
 class SourceListView;
 
-// The filter of the "Add Files" dialog: fourteen description/pattern pairs, NUL
-// separated.
-std::string AudioFileFilter();
-
 // Whether the desktop program's job script ends with a pause: on Windows as the
 // version tests say; elsewhere always, so that the terminal stays open at the end.
 bool DesktopPauseWanted();
@@ -61,7 +57,7 @@ class MainWindow final : public QWidget, public DialogOwner, private MainWindowV
   const SourceListModel& Sources() const { return *model_; }
   // Files and folders handed to the program when it starts ("Open with"), taken as a
   // drop on the list.
-  void AddOpenedItems(const std::vector<std::string>& paths) { AddDropped(paths); }
+  void AddOpenedItems(const std::vector<std::string>& paths) { presenter_->Dropped(paths); }
   // Whether "On Top" is checked; the dialogs apply it to themselves when they load.
   bool OnTopChecked() const override;
   // A dialog closing hands the focus back to the source list.
@@ -82,16 +78,7 @@ class MainWindow final : public QWidget, public DialogOwner, private MainWindowV
   void SaveOnClose();
   void ApplyLayout();
 
-  void AddFilesFromDialog();
-  void RemoveSelectedRows();
-  void ClearSourceList();
-  void AddAlbumSeparator();
-  void AddDropped(const std::vector<std::string>& paths);
-  void DeselectCurrentRow();
-  void SelectCurrentRow();
-
   void RunJob(JobKind kind);
-  void BrowseOutputFolder();
 
   PresetList CurrentPresets() const;
   void ShowPresets(const PresetList& presets);
@@ -105,9 +92,17 @@ class MainWindow final : public QWidget, public DialogOwner, private MainWindowV
   bool GaplessChecked() const override;
   void SetAlbumSeparatorEnabled(bool enabled) override;
   void SetAlwaysOnTop(AlwaysOnTop mode) override;
+  OpenDialogResult AskForSourceFiles(std::string_view filterText) override;
+  std::string AskForFolder(std::string_view title) override;
+  void AppendSources(std::vector<SourceEntry> entries) override;
+  void RemoveSelectedSources() override;
+  void ClearSources() override;
+  bool AppendAlbumSeparator() override;
+  void SetCurrentRowSelected(bool selected) override;
+  void FitLastColumn() override;
 
   QWidget* Control(std::string_view name) const;
-  QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption,
+  QPushButton* MakeButton(QWidget* parent, std::string_view name, const char* caption,
                           const char* toolTip = nullptr);
 
   std::string programFolder_;
