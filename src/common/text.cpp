@@ -9,13 +9,6 @@ namespace {
 
 bool IsLineChar(char c) { return c == '\n' || c == '\r' || c == '\0'; }
 
-std::string_view TrimSpaces(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
-}
-
 constexpr std::string_view kWebPrefix = "http://";
 
 std::size_t LastSeparator(std::string_view path, PathStyle style) {
@@ -43,11 +36,18 @@ double RoundHalfToEven(double value) {
   return std::fmod(down, 2.0) == 0.0 ? down : down + 1.0;
 }
 
+std::string_view Trim(std::string_view text, std::string_view characters) {
+  const auto first = text.find_first_not_of(characters);
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(characters);
+  return text.substr(first, last - first + 1);
+}
+
 std::string CleanText(std::string_view text) {
-  std::string_view t = TrimSpaces(text);
+  std::string_view t = Trim(text, kSpaces);
   while (!t.empty() && IsLineChar(t.front())) t.remove_prefix(1);
   while (!t.empty() && IsLineChar(t.back())) t.remove_suffix(1);
-  return std::string(TrimSpaces(t));
+  return std::string(Trim(t, kSpaces));
 }
 
 std::string EnsureTrailingSeparator(std::string_view text, PathStyle style) {

@@ -7,6 +7,13 @@
 
 namespace dunefold {
 
+// The characters a trim takes off: spaces alone, or spaces and tabs.
+inline constexpr std::string_view kSpaces = " ";
+inline constexpr std::string_view kBlanks = " \t";
+
+// The text without the given characters at either end.
+std::string_view Trim(std::string_view text, std::string_view characters);
+
 // Trims spaces, then CR, LF and NUL characters, then spaces again, at both ends.
 // Tabs and everything inside the text are left alone.
 std::string CleanText(std::string_view text);

@@ -1,5 +1,7 @@
 #include "tagging/file_name_scheme.h"
 
+#include "common/text.h"
+
 #include <array>
 #include <set>
 #include <utility>
@@ -48,12 +50,6 @@ std::vector<Piece> PiecesOf(std::string_view scheme) {
     literalStart = i + 1;
   }
   return pieces;
-}
-
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
-  return text;
 }
 
 // Track numbers and years lose their leading zeros ("07" is track 7); all zeros is 0.
@@ -129,7 +125,7 @@ class Matcher {
       return false;
     }
     for (std::size_t end = at + 1; end <= name_.size(); ++end) {
-      const std::string_view text = Trimmed(name_.substr(at, end - at));
+      const std::string_view text = Trim(name_.substr(at, end - at), kBlanks);
       if (text.empty()) continue;
       if (Match(piece + 1, end)) {
         if (p.letter != 'X') FieldOf(fields_, p.letter) = std::string(text);

@@ -126,3 +126,20 @@ TEST(AsciiLower, LowersAsciiCapitalsOnly) {
 
 }  // namespace
 }  // namespace dunefold
+
+namespace dunefold {
+namespace {
+
+TEST(Trim, TakesTheGivenCharactersOffBothEndsOnly) {
+  const struct {
+    std::string_view text, characters, trimmed;
+  } cases[] = {
+      {"  a b  ", kSpaces, "a b"},     {"\t a\tb \t", kSpaces, "\t a\tb \t"},
+      {"\t a\tb \t", kBlanks, "a\tb"}, {"   ", kSpaces, ""},
+      {"", kBlanks, ""},               {"x", kBlanks, "x"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Trim(c.text, c.characters), c.trimmed) << c.text;
+}
+
+}  // namespace
+}  // namespace dunefold
