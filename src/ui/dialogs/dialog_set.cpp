@@ -1,6 +1,5 @@
 #include "ui/dialogs/dialog_set.h"
 
-#include "settings/job_settings_model.h"
 #include "ui/dialogs/about_dialog.h"
 #include "ui/dialogs/dialog_support.h"
 #include "ui/dialogs/locations_dialog.h"
@@ -9,7 +8,9 @@
 namespace dunefold {
 
 DialogSet::DialogSet(DialogSetConfig config, DialogSetServices services)
-    : config_(std::move(config)), services_(services) {}
+    : config_(std::move(config)),
+      services_(services),
+      stored_(config_.formStateFile, config_.dialect) {}
 
 DialogSet::~DialogSet() { UnloadAll(); }
 
@@ -53,7 +54,7 @@ TagDialog& DialogSet::LoadTag() {
     context.owner = this;
     tag_ = new TagDialog(mainWindow_, std::move(context));
     // What a job wrote back since the last OK shows, as it would in a loaded dialog.
-    if (tags_) tag_->SetSettings(*tags_);
+    if (stored_.HeldTags()) tag_->SetSettings(*stored_.HeldTags());
   }
   return *tag_;
 }
@@ -66,7 +67,7 @@ void DialogSet::UnloadLocations() { delete locations_.data(); }
 
 void DialogSet::UnloadTag() {
   delete tag_.data();
-  tags_.reset();
+  stored_.Drop();
 }
 
 void DialogSet::ShowLocations(QWidget* owner) {
@@ -90,20 +91,19 @@ void DialogSet::ShowAbout(QWidget* owner) {
 
 ToolPaths DialogSet::Tools() {
   if (locations_) return locations_->Paths();
-  return SavedToolPaths(config_.formStateFile, config_.dialect);
+  return stored_.Tools();
 }
 
 TagSettings DialogSet::Tags() {
   if (tag_) return tag_->Settings();
-  if (!tags_) tags_ = SavedTagSettings(config_.formStateFile);
-  return *tags_;
+  return stored_.Tags();
 }
 
 void DialogSet::SetTags(const TagSettings& tags) {
   if (tag_)
     tag_->SetSettings(tags);
   else
-    tags_ = tags;
+    stored_.SetTags(tags);
 }
 
 void DialogSet::UnloadAll() {

@@ -7,6 +7,7 @@
 #include "common/host.h"
 #include "forms/dialog_owner.h"
 #include "forms/job_settings_source.h"
+#include "forms/stored_job_settings.h"
 #include "ui/platform_services.h"
 
 class QDialog;
@@ -78,7 +79,7 @@ class DialogSet final : public DialogOpener, public JobSettingsSource, private D
   DialogSetConfig config_;
   DialogSetServices services_;
   QPointer<QWidget> mainWindow_;
-  std::optional<TagSettings> tags_;  // written back by a job, not saved
+  StoredJobSettings stored_;
   QPointer<LocationsDialog> locations_;
   QPointer<TagDialog> tag_;
 };

@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "settings/form_state.h"
 #include "ui/byte_text.h"
 #include "ui/caption_width.h"
 #include "ui/dialogs/dialog_support.h"

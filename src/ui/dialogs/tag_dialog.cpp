@@ -11,10 +11,6 @@
 #include <QRadioButton>
 #include <iterator>
 
-#include "common/files.h"
-#include "common/process.h"
-#include "jobs/job_command.h"
-#include "settings/form_state.h"
 #include "ui/byte_text.h"
 #include "ui/caption_width.h"
 #include "ui/dialogs/dialog_support.h"
