@@ -14,11 +14,8 @@
 #include <QResizeEvent>
 #include <functional>
 
-#include "common/files.h"
 #include "common/host.h"
-#include "settings/form_state.h"
 #include "settings/job_settings_model.h"
-#include "sources/folder_scan.h"
 #include "ui/byte_text.h"
 #include "ui/caption_width.h"
 #include "ui/designed_font.h"
@@ -30,14 +27,6 @@
 namespace dunefold {
 
 namespace {
-
-// Said after "PATH cannot be read (why)" when a settings file is in the way at start-up.
-constexpr std::string_view kFormStateLeftAlone =
-    "; the window starts as designed and its settings are not saved, so the file stays as "
-    "it is.";
-constexpr std::string_view kPresetsLeftAlone =
-    "; the switch presets are neither loaded nor saved, so the file stays as it is.";
-constexpr std::string_view kPresetsNotSaved = "The switch presets could not be saved.\n";
 
 QFont CaptionFont(const QStringList& families, double points) {
   QFont font;
@@ -89,7 +78,7 @@ bool DesktopPauseWanted() {
 }
 
 MainWindow::MainWindow(std::string programFolder, MainWindowServices services, QWidget* parent)
-    : QWidget(parent), programFolder_(std::move(programFolder)), services_(services) {
+    : QWidget(parent), services_(services) {
   setObjectName(Q(kMainFormName));
   setWindowTitle(Q(kProgramTitle));
   setFont(DesignedFont());
@@ -106,9 +95,16 @@ MainWindow::MainWindow(std::string programFolder, MainWindowServices services, Q
   resize(std::max(TwipsToPixels(kDesignClientWidth), minimumWidth()),
          std::max(TwipsToPixels(kDesignClientHeight), minimumHeight()));
   formView_ = std::make_unique<QtFormView>(this, std::string(kMainFormName));
-  presenter_ = std::make_unique<MainWindowPresenter>(static_cast<MainWindowView&>(*this), *services_.jobSettings);
+  MainWindowSetup setup;
+  setup.programFolder = std::move(programFolder);
+  setup.dialect = NativeDialect();
+  setup.pauseWanted = DesktopPauseWanted();
+  setup.launcher = services_.launcher;
+  presenter_ = std::make_unique<MainWindowPresenter>(static_cast<MainWindowView&>(*this),
+                                                     *formView_, *services_.jobSettings,
+                                                     std::move(setup));
   ConnectControls();
-  Load();
+  presenter_->Load();
   ApplyLayout();
 }
 
@@ -230,10 +226,6 @@ QWidget* MainWindow::Control(std::string_view name) const {
 }
 
 void MainWindow::ConnectControls() {
-  auto clicked = [this](const char* name, void (MainWindow::*handler)()) {
-    connect(static_cast<QPushButton*>(Control(name)), &QPushButton::clicked, this,
-            [this, handler] { (this->*handler)(); });
-  };
   const auto rule = [this](const char* name, void (MainWindowPresenter::*handler)()) {
     connect(static_cast<QPushButton*>(Control(name)), &QPushButton::clicked, this,
             [this, handler] { ((*presenter_).*handler)(); });
@@ -243,12 +235,12 @@ void MainWindow::ConnectControls() {
   rule("cmdClear", &MainWindowPresenter::ClearClicked);
   rule("cmdAlbum", &MainWindowPresenter::AlbumSeparatorClicked);
   rule("Command1", &MainWindowPresenter::BrowseOutputFolderClicked);
-  clicked("cmd_AddPreset", &MainWindow::AddPresetClicked);
-  clicked("cmd_RmvPreset", &MainWindow::RemovePresetClicked);
+  rule("cmd_AddPreset", &MainWindowPresenter::AddPresetClicked);
+  rule("cmd_RmvPreset", &MainWindowPresenter::RemovePresetClicked);
   connect(static_cast<QPushButton*>(Control("cmdGo")), &QPushButton::clicked, this,
-          [this] { RunJob(JobKind::Encode); });
+          [this] { presenter_->RunJob(JobKind::Encode); });
   connect(static_cast<QPushButton*>(Control("cmdDecode")), &QPushButton::clicked, this,
-          [this] { RunJob(JobKind::Decode); });
+          [this] { presenter_->RunJob(JobKind::Decode); });
   connect(static_cast<QPushButton*>(Control("cmdConfig")), &QPushButton::clicked, this,
           [this] { services_.dialogs->ShowLocations(this); });
   connect(static_cast<QPushButton*>(Control("cmdConf")), &QPushButton::clicked, this,
@@ -271,36 +263,10 @@ void MainWindow::ConnectControls() {
   txtPath_->installEventFilter(this);
 }
 
-void MainWindow::Load() {
-  PresetList presets = CurrentPresets();
-  const Status presetsRead = LoadPresets(PresetsPathIn(programFolder_), presets);
-  presetsReadFailed_ = !presetsRead.ok();
-  ShowPresets(presets);
-  // A settings file that cannot be used (a FIFO, a folder, an unreadable or oversized
-  // file) is never replaced; the store leaves it alone, and the user is told why once.
-  if (!presetsRead)
-    services_.messages->Show(
-        this, ProgramMessage(presetsRead.message() + std::string(kPresetsLeftAlone)));
-  const std::string formStateFile = FormStatePathIn(programFolder_);
-  if (std::string problem; !IniDocument::Open(formStateFile, &problem))
-    services_.messages->Show(this, ProgramMessage(UnreadableFileText(formStateFile, problem) +
-                                                  std::string(kFormStateLeftAlone)));
-  LoadFormState(*formView_, formStateFile, FormStateLoad::Restore);
-  presenter_->Loaded();
-}
-
-void MainWindow::SaveOnClose() {
-  // Neither failure is the user's to handle at closing: the old files stay as they were.
-  (void)SaveFormState(*formView_, FormStatePathIn(programFolder_), TextBoxes::Kept);
-  // Presets that could not be read are not replaced by what little the list holds.
-  if (!presetsReadFailed_) (void)SavePresets(PresetsPathIn(programFolder_), CurrentPresets());
-  services_.jobSettings->UnloadAll();
-}
-
 void MainWindow::closeEvent(QCloseEvent* event) {
   if (!closed_) {
     closed_ = true;
-    SaveOnClose();
+    presenter_->Closing();
   }
   event->accept();
 }
@@ -374,54 +340,30 @@ bool MainWindow::AppendAlbumSeparator() { return model_->AddAlbumSeparator(); }
 
 void MainWindow::FitLastColumn() { lvMp3_->FitLastColumn(); }
 
-void MainWindow::RunJob(JobKind kind) {
-  JobRequest request;
-  request.dialect = NativeDialect();
-  request.entries = model_->List().Entries();
-  request.switchLine = BytesFromText(cmbPreset_->currentText());
-  request.outputFolder = BytesFromText(txtPath_->text());
-  request.gapless = chkNogap_->isChecked();
-  request.tagging = chkTag_->isChecked();
-  request.programFolder = programFolder_;
-  request.pauseWanted = DesktopPauseWanted();
-  const bool nothingToDo = request.entries.empty();
-  if (!nothingToDo) {
-    request.tools = services_.jobSettings->Tools();
-    if (kind == JobKind::Encode && request.tagging) request.tags = services_.jobSettings->Tags();
+ExistingOutputs MainWindow::AskAboutExistingOutputs(const std::string& question) {
+  const MessageAnswer answer = services_.messages->Show(
+      this, {std::string(kProgramTitle), question, MessageButtons::OverwriteSkipCancel});
+  switch (answer) {
+    case MessageAnswer::Overwrite:
+      return ExistingOutputs::Overwrite;
+    case MessageAnswer::Skip:
+      return ExistingOutputs::Skip;
+    case MessageAnswer::Ok:
+    case MessageAnswer::Cancel:
+      break;
   }
-
-  JobChecks checks;
-  checks.againstFiles = true;
-  checks.existing = [this](const std::vector<PlannedOutput>& existing) {
-    const MessageAnswer answer =
-        services_.messages->Show(this, {std::string(kProgramTitle), ExistingOutputsQuestion(existing),
-                                        MessageButtons::OverwriteSkipCancel});
-    switch (answer) {
-      case MessageAnswer::Overwrite:
-        return ExistingOutputs::Overwrite;
-      case MessageAnswer::Skip:
-        return ExistingOutputs::Skip;
-      case MessageAnswer::Ok:
-      case MessageAnswer::Cancel:
-        break;
-    }
-    return ExistingOutputs::Cancel;
-  };
-  const JobOutcome outcome = RunJobCommand(
-      kind, request, checks,
-      [&](const std::string& script, const std::vector<PlannedOutput>& outputs) {
-        return RunJobScript(programFolder_, script, request.dialect, *services_.launcher, outputs);
-      });
-  if (!nothingToDo) {
-    // The normalised folder and the cleaned tag settings stay, whatever the builder said.
-    txtPath_->setText(TextFromBytes(request.outputFolder));
-    if (kind == JobKind::Encode && request.tagging) services_.jobSettings->SetTags(request.tags);
-  }
-  if (outcome.kind == JobOutcome::Kind::Stopped || outcome.kind == JobOutcome::Kind::Failed)
-    services_.messages->Show(this, ProgramMessage(outcome.message));
+  return ExistingOutputs::Cancel;
 }
 
-PresetList MainWindow::CurrentPresets() const {
+void MainWindow::ShowMessage(std::string_view text) {
+  services_.messages->Show(this, ProgramMessage(text));
+}
+
+bool MainWindow::TaggingChecked() const { return chkTag_->isChecked(); }
+
+std::vector<SourceEntry> MainWindow::SourceEntries() const { return model_->List().Entries(); }
+
+PresetList MainWindow::Presets() const {
   PresetList presets;
   for (int i = 0; i < cmbPreset_->count(); ++i)
     presets.items.push_back(BytesFromText(cmbPreset_->itemText(i)));
@@ -439,33 +381,10 @@ void MainWindow::ShowPresets(const PresetList& presets) {
   cmbPreset_->setEditText(TextFromBytes(presets.text));
 }
 
-void MainWindow::AddPresetClicked() {
-  PresetList presets = CurrentPresets();
-  AddPreset(presets);
-  ShowPresets(presets);
-  SavePresetsNow(presets);
-}
-
-void MainWindow::RemovePresetClicked() {
-  PresetList presets = CurrentPresets();
-  const std::size_t before = presets.items.size();
-  RemovePreset(presets);
-  ShowPresets(presets);
-  if (presets.items.size() != before) SavePresetsNow(presets);
-}
-
-void MainWindow::SavePresetsNow(const PresetList& presets) {
-  // Written at once, so that a preset outlives a program that is killed; presets that
-  // could not be read are not replaced by what little the list holds.
-  if (presetsReadFailed_) return;
-  if (Status saved = SavePresets(PresetsPathIn(programFolder_), presets); !saved)
-    services_.messages->Show(this, ProgramMessage(std::string(kPresetsNotSaved) + saved.message()));
-}
-
 void MainWindow::FitPresetDropDown() {
   const QFontMetrics metrics(font());
   const int widest = FitDropDownWidth(
-      CurrentPresets(), [&](std::string_view text) { return metrics.horizontalAdvance(Q(text)); });
+      Presets(), [&](std::string_view text) { return metrics.horizontalAdvance(Q(text)); });
   // The window system keeps the list at least as wide as the box.
   cmbPreset_->view()->setMinimumWidth(std::max(widest, cmbPreset_->width()));
 }

@@ -74,17 +74,15 @@ class MainWindow final : public QWidget, public DialogOwner, private MainWindowV
  private:
   void BuildControls();
   void ConnectControls();
-  void Load();
-  void SaveOnClose();
   void ApplyLayout();
 
-  void RunJob(JobKind kind);
 
-  PresetList CurrentPresets() const;
-  void ShowPresets(const PresetList& presets);
-  void AddPresetClicked();
-  void RemovePresetClicked();
-  void SavePresetsNow(const PresetList& presets);
+  PresetList Presets() const override;
+  void ShowPresets(const PresetList& presets) override;
+  void ShowMessage(std::string_view text) override;
+  ExistingOutputs AskAboutExistingOutputs(const std::string& question) override;
+  bool TaggingChecked() const override;
+  std::vector<SourceEntry> SourceEntries() const override;
   void FitPresetDropDown();
 
   std::string OutputFolderText() const override;
@@ -105,7 +103,6 @@ class MainWindow final : public QWidget, public DialogOwner, private MainWindowV
   QPushButton* MakeButton(QWidget* parent, std::string_view name, const char* caption,
                           const char* toolTip = nullptr);
 
-  std::string programFolder_;
   MainWindowServices services_;
   SourceListModel* model_ = nullptr;
   SourceListView* lvMp3_ = nullptr;
@@ -121,7 +118,6 @@ class MainWindow final : public QWidget, public DialogOwner, private MainWindowV
   std::unique_ptr<QtFormView> formView_;
   std::unique_ptr<MainWindowPresenter> presenter_;
   std::optional<std::size_t> pickedPreset_;
-  bool presetsReadFailed_ = false;
   bool closed_ = false;
 };
 

@@ -2,19 +2,44 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "common/host.h"
+#include "common/process.h"
+#include "fake_views.h"
 #include "forms/file_dialog_answers.h"
 #include "forms/job_settings_source.h"
 #include "jobs/job_request.h"
+#include "settings/job_settings_model.h"
+#include "support/temp_folder.h"
 
 namespace dunefold {
 namespace {
 
+// The window's saved controls live in a fake form, so what the presenter reads is what
+// the store restores and saves.
 struct FakeMainWindow final : MainWindowView {
-  std::string OutputFolderText() const override { return folder; }
-  void SetOutputFolderText(const std::string& text) override { folder = text; }
-  bool GaplessChecked() const override { return gapless; }
-  bool OnTopChecked() const override { return onTop; }
+  FakeMainWindow() {
+    form.Add(std::string(kGaplessControl.control), "CheckBox").With("Value", 0.0);
+    form.Add(std::string(kTaggingControl.control), "CheckBox").With("Value", 0.0);
+    form.Add(std::string(kSwitchLineControl.control), "ComboBox").With("Text", std::string());
+    form.Add(std::string(kOnTopControl.control), "CheckBox").With("Value", 0.0);
+    form.Add(std::string(kOutputFolderControl.control), "TextBox")
+        .With("Text", std::string(kOutputFolderPlaceholder));
+  }
+  bool Checked(std::size_t i) const {
+    return std::get<double>(const_cast<testing::FakeForm&>(form).Control(i).properties.at("Value")) != 0;
+  }
+  std::string& Text(std::size_t i) const {
+    return std::get<std::string>(const_cast<testing::FakeForm&>(form).Control(i).properties.at("Text"));
+  }
+  void Check(std::size_t i, bool on) { form.Control(i).properties["Value"] = on ? 1.0 : 0.0; }
+
+  std::string OutputFolderText() const override { return Text(4); }
+  void SetOutputFolderText(const std::string& text) override { Text(4) = text; }
+  bool GaplessChecked() const override { return Checked(0); }
+  bool TaggingChecked() const override { return Checked(1); }
+  bool OnTopChecked() const override { return Checked(3); }
   void SetAlbumSeparatorEnabled(bool enabled) override { albumEnabled = enabled; }
   void SetAlwaysOnTop(AlwaysOnTop mode) override { onTopModes.push_back(mode); }
   OpenDialogResult AskForSourceFiles(std::string_view filterText) override {
@@ -42,14 +67,25 @@ struct FakeMainWindow final : MainWindowView {
     log += "separator,";
     return list.AddAlbumSeparator();
   }
-  void SetCurrentRowSelected(bool on) override {
-    log += on ? "select," : "deselect,";
-  }
+  void SetCurrentRowSelected(bool on) override { log += on ? "select," : "deselect,"; }
   void FitLastColumn() override { log += "fit,"; }
+  std::vector<SourceEntry> SourceEntries() const override { return list.Entries(); }
+  PresetList Presets() const override {
+    PresetList shown = presets;
+    shown.text = Text(2);
+    return shown;
+  }
+  void ShowPresets(const PresetList& p) override {
+    presets = p;
+    Text(2) = p.text;
+  }
+  void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
+  ExistingOutputs AskAboutExistingOutputs(const std::string& question) override {
+    questions.push_back(question);
+    return existingAnswer;
+  }
 
-  std::string folder{kOutputFolderPlaceholder};
-  bool gapless = false;
-  bool onTop = false;
+  testing::FakeForm form{std::string(kMainFormName)};
   std::optional<bool> albumEnabled;
   std::vector<AlwaysOnTop> onTopModes;
   OpenDialogResult filesAnswer;
@@ -59,21 +95,51 @@ struct FakeMainWindow final : MainWindowView {
   SourceList list;
   std::vector<std::size_t> selected;
   std::string log;
+  PresetList presets;
+  std::vector<std::string> messages;
+  std::vector<std::string> questions;
+  ExistingOutputs existingAnswer = ExistingOutputs::Cancel;
 };
 
 struct FakeSettings final : JobSettingsSource {
-  ToolPaths Tools() override { return {}; }
+  ToolPaths Tools() override { return DefaultToolPaths(Dialect::Sh); }
   TagSettings Tags() override { return tags; }
   void SetTags(const TagSettings& t) override {
     tags = t;
     ++writes;
   }
-  void UnloadAll() override {}
+  void UnloadAll() override { ++unloads; }
   TagSettings tags;
   int writes = 0;
+  int unloads = 0;
 };
 
-TEST(MainWindowPresenter, LoadAppliesOnTopTheAlbumButtonAndMakesSureOfATagMethod) {
+struct RecordingLauncher final : Launcher {
+  Status Start(const std::string& path) override {
+    started.push_back(path);
+    return {};
+  }
+  std::vector<std::string> started;
+};
+
+struct Fixture {
+  Fixture() : presenter(view, view.form, settings, Setup()) {}
+  MainWindowSetup Setup() {
+    MainWindowSetup setup;
+    setup.programFolder = program.str();
+    setup.dialect = Dialect::Sh;
+    setup.pauseWanted = false;
+    setup.launcher = &launcher;
+    return setup;
+  }
+  testing::TempDir program;
+  FakeMainWindow view;
+  FakeSettings settings;
+  RecordingLauncher launcher;
+  MainWindowPresenter presenter;
+};
+
+TEST(MainWindowPresenter, LoadRestoresTheWindowThenAppliesOnTopTheAlbumButtonAndATagMethod) {
   const struct {
     bool onTop, gapless;
     TagMethod before, after;
@@ -83,20 +149,110 @@ TEST(MainWindowPresenter, LoadAppliesOnTopTheAlbumButtonAndMakesSureOfATagMethod
                {false, true, TagMethod::Custom, TagMethod::Custom, 0},
                {true, false, TagMethod::Copy, TagMethod::Copy, 0}};
   for (const auto& c : cases) {
-    FakeMainWindow view;
-    view.onTop = c.onTop;
-    view.gapless = c.gapless;
-    FakeSettings settings;
-    settings.tags.method = c.before;
-    settings.tags.album = "kept";
-    MainWindowPresenter presenter(view, settings);
-    presenter.Loaded();
-    EXPECT_EQ(view.onTopModes,
+    Fixture f;
+    f.program.Write("dunefold.ini", "[Control Data]\r\n" + kOnTopControl.Key() + "=" +
+                                        (c.onTop ? "1" : "0") + "\r\n" + kGaplessControl.Key() +
+                                        "=" + (c.gapless ? "1" : "0") + "\r\n" +
+                                        kOutputFolderControl.Key() + "=/srv/mp3/\r\n");
+    f.settings.tags.method = c.before;
+    f.settings.tags.album = "kept";
+    f.presenter.Load();
+    EXPECT_EQ(f.view.OutputFolderText(), "/srv/mp3/") << "restored before the rules run";
+    EXPECT_EQ(f.view.onTopModes,
               std::vector<AlwaysOnTop>{c.onTop ? AlwaysOnTop::On : AlwaysOnTop::Off});
-    EXPECT_EQ(view.albumEnabled, c.gapless);
-    EXPECT_EQ(settings.tags.method, c.after);
-    EXPECT_EQ(settings.tags.album, "kept");
-    EXPECT_EQ(settings.writes, c.writes);
+    EXPECT_EQ(f.view.albumEnabled, c.gapless);
+    EXPECT_EQ(f.settings.tags.method, c.after);
+    EXPECT_EQ(f.settings.tags.album, "kept");
+    EXPECT_EQ(f.settings.writes, c.writes);
+    EXPECT_TRUE(f.view.messages.empty());
+  }
+}
+
+TEST(MainWindowPresenter, PresetsAreReadAtLoadSavedAtOnceAndWithTheWindowAtClosing) {
+  Fixture f;
+  f.program.Write("presets.cfg", "-V 2\r\n");
+  f.presenter.Load();
+  EXPECT_EQ(f.view.presets.items, std::vector<std::string>{"-V 2"});
+
+  f.view.Text(2) = "-b 320";
+  f.presenter.AddPresetClicked();
+  EXPECT_EQ(testing::ReadFile(f.program / "presets.cfg"), "-V 2\r\n-b 320\r\n");
+  f.view.Check(0, true);
+  f.view.SetOutputFolderText("/srv/mp3/");
+  f.presenter.Closing();
+  EXPECT_EQ(f.settings.unloads, 1);
+  const std::string ini = testing::ReadFile(f.program / "dunefold.ini");
+  EXPECT_NE(ini.find(kGaplessControl.Key() + "=1\r\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find(kOutputFolderControl.Key() + "=/srv/mp3/\r\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find(kSwitchLineControl.Key() + "=-b 320\r\n"), std::string::npos) << ini;
+  EXPECT_TRUE(f.view.messages.empty());
+}
+
+TEST(MainWindowPresenter, UnusableSettingsFilesAreNamedOnceAndLeftAlone) {
+  Fixture f;
+  std::filesystem::create_directory(f.program.path() / "presets.cfg");
+  std::filesystem::create_directory(f.program.path() / "dunefold.ini");
+  f.presenter.Load();
+  ASSERT_EQ(f.view.messages.size(), 2u);
+  EXPECT_NE(f.view.messages[0].find("presets.cfg"), std::string::npos) << f.view.messages[0];
+  EXPECT_NE(f.view.messages[0].find("neither loaded nor saved"), std::string::npos);
+  EXPECT_NE(f.view.messages[1].find("dunefold.ini"), std::string::npos) << f.view.messages[1];
+  f.view.Text(2) = "-b 320";
+  f.presenter.AddPresetClicked();
+  f.presenter.Closing();
+  EXPECT_EQ(f.view.messages.size(), 2u) << "said once";
+  EXPECT_TRUE(std::filesystem::is_directory(f.program.path() / "presets.cfg"));
+  EXPECT_TRUE(std::filesystem::is_directory(f.program.path() / "dunefold.ini"));
+}
+
+TEST(MainWindowPresenter, AJobWritesItsScriptStartsItAndKeepsTheCleanedSettings) {
+  Fixture f;
+  testing::TempDir music;
+  music.Write("a.wav", "RIFF");
+  f.view.list.Append({"a.wav", music.str() + "/"});
+  f.view.Text(2) = "-V 2";
+  f.view.Check(1, true);  // tagging
+  f.settings.tags.method = TagMethod::Custom;
+  f.settings.tags.scheme = "N - T";
+  f.settings.tags.artist = "  The Band ";
+  f.view.SetOutputFolderText("/srv/mp3");
+  f.presenter.RunJob(JobKind::Encode);
+  EXPECT_TRUE(f.view.messages.empty()) << f.view.messages.front();
+  ASSERT_EQ(f.launcher.started.size(), 1u);
+  EXPECT_EQ(f.view.OutputFolderText(), "/srv/mp3/") << "the normalised folder stays";
+  EXPECT_EQ(f.settings.tags.artist, "The Band") << "the cleaned texts are written back";
+  const std::string script = testing::ReadFile(JobScriptPath(f.program.str(), Dialect::Sh));
+  EXPECT_NE(script.find("-V 2"), std::string::npos) << script;
+  EXPECT_NE(script.find("--artist 'The Band'"), std::string::npos) << script;
+}
+
+TEST(MainWindowPresenter, AJobThatStopsSaysWhyAndAnEmptyListTouchesNothing) {
+  Fixture f;
+  f.view.SetOutputFolderText("relative/folder");
+  f.presenter.RunJob(JobKind::Decode);
+  EXPECT_EQ(f.view.messages.size(), 1u) << "the builder's stop message";
+  EXPECT_TRUE(f.launcher.started.empty());
+  EXPECT_EQ(f.view.OutputFolderText(), "relative/folder") << "nothing to do, nothing rewritten";
+  EXPECT_EQ(f.settings.writes, 0);
+}
+
+TEST(MainWindowPresenter, OutputsThatExistAlreadyAreAskedAboutOnce) {
+  const struct {
+    ExistingOutputs answer;
+    std::size_t started;
+  } cases[] = {{ExistingOutputs::Cancel, 0}, {ExistingOutputs::Overwrite, 1}};
+  for (const auto& c : cases) {
+    Fixture f;
+    testing::TempDir music;
+    music.Write("a.wav", "RIFF");
+    music.Write("a.mp3", "ID3");
+    f.view.list.Append({"a.wav", music.str() + "/"});
+    f.view.existingAnswer = c.answer;
+    f.presenter.RunJob(JobKind::Encode);
+    ASSERT_EQ(f.view.questions.size(), 1u);
+    EXPECT_NE(f.view.questions[0].find("a.mp3"), std::string::npos) << f.view.questions[0];
+    EXPECT_EQ(f.launcher.started.size(), c.started);
+    EXPECT_TRUE(f.view.messages.empty());
   }
 }
 
@@ -115,22 +271,20 @@ TEST(MainWindowPresenter, OutputFolderPlaceholderGoesOnAClickAndComesBackWhenLef
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    FakeMainWindow view;
-    FakeSettings settings;
-    MainWindowPresenter presenter(view, settings);
-    view.folder = c.before;
+    Fixture f;
+    f.view.SetOutputFolderText(c.before);
     if (c.click)
-      presenter.OutputFolderClicked();
+      f.presenter.OutputFolderClicked();
     else
-      presenter.OutputFolderLeft();
-    EXPECT_EQ(view.folder, c.after);
+      f.presenter.OutputFolderLeft();
+    EXPECT_EQ(f.view.OutputFolderText(), c.after);
   }
 }
 
 TEST(MainWindowPresenter, TogglesReachTheWindowAtOnce) {
-  FakeMainWindow view;
-  FakeSettings settings;
-  MainWindowPresenter presenter(view, settings);
+  Fixture f;
+  auto& view = f.view;
+  auto& presenter = f.presenter;
   presenter.GaplessToggled(true);
   EXPECT_EQ(view.albumEnabled, true);
   presenter.GaplessToggled(false);
@@ -143,9 +297,9 @@ TEST(MainWindowPresenter, TogglesReachTheWindowAtOnce) {
 TEST(MainWindowPresenter, SourceListButtonsKeepTheFocusedRowSelectedOnlyAfterARemoval) {
   const char sep = SeparatorOf(NativePathStyle());
   const std::string music = std::string("music") + sep;
-  FakeMainWindow view;
-  FakeSettings settings;
-  MainWindowPresenter presenter(view, settings);
+  Fixture f;
+  auto& view = f.view;
+  auto& presenter = f.presenter;
 
   presenter.AlbumSeparatorClicked();
   EXPECT_EQ(view.log, "separator,") << "an empty list takes no separator, and nothing follows";
@@ -188,15 +342,13 @@ TEST(MainWindowPresenter, SourceListButtonsKeepTheFocusedRowSelectedOnlyAfterARe
 }
 
 TEST(MainWindowPresenter, BrowseTakesTheChosenFolderAndACancelKeepsTheText) {
-  FakeMainWindow view;
-  FakeSettings settings;
-  MainWindowPresenter presenter(view, settings);
-  presenter.BrowseOutputFolderClicked();
-  EXPECT_EQ(view.folder, kOutputFolderPlaceholder);
-  view.folderAnswer = "/srv/mp3/";
-  presenter.BrowseOutputFolderClicked();
-  EXPECT_EQ(view.folder, "/srv/mp3/");
-  EXPECT_EQ(view.titles, (std::vector<std::string>{"Select an output folder",
+  Fixture f;
+  f.presenter.BrowseOutputFolderClicked();
+  EXPECT_EQ(f.view.OutputFolderText(), kOutputFolderPlaceholder);
+  f.view.folderAnswer = "/srv/mp3/";
+  f.presenter.BrowseOutputFolderClicked();
+  EXPECT_EQ(f.view.OutputFolderText(), "/srv/mp3/");
+  EXPECT_EQ(f.view.titles, (std::vector<std::string>{"Select an output folder",
                                                    "Select an output folder"}));
 }
 
