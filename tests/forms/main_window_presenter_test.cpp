@@ -123,11 +123,12 @@ struct RecordingLauncher final : Launcher {
 };
 
 struct Fixture {
-  Fixture() : presenter(view, view.form, settings, Setup()) {}
-  MainWindowSetup Setup() {
+  explicit Fixture(Dialect dialect = Dialect::Sh)
+      : presenter(view, view.form, settings, Setup(dialect)) {}
+  MainWindowSetup Setup(Dialect dialect) {
     MainWindowSetup setup;
     setup.programFolder = program.str();
-    setup.dialect = Dialect::Sh;
+    setup.dialect = dialect;
     setup.pauseWanted = false;
     setup.launcher = &launcher;
     return setup;
@@ -242,11 +243,12 @@ TEST(MainWindowPresenter, OutputsThatExistAlreadyAreAskedAboutOnce) {
     std::size_t started;
   } cases[] = {{ExistingOutputs::Cancel, 0}, {ExistingOutputs::Overwrite, 1}};
   for (const auto& c : cases) {
-    Fixture f;
+    // Against real files, whose paths only the host's own dialect knows.
+    Fixture f(NativeDialect());
     testing::TempDir music;
     music.Write("a.wav", "RIFF");
     music.Write("a.mp3", "ID3");
-    f.view.list.Append({"a.wav", music.str() + "/"});
+    f.view.list.Append({"a.wav", music.str() + SeparatorOf(NativePathStyle())});
     f.view.existingAnswer = c.answer;
     f.presenter.RunJob(JobKind::Encode);
     ASSERT_EQ(f.view.questions.size(), 1u);
