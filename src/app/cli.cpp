@@ -198,17 +198,7 @@ void ApplySavedSettings(const SavedJobSettings& saved, JobRequest& req) {
   take(saved.outputFolder, req.outputFolder);
   req.gapless = saved.gapless.value_or(req.gapless);
   req.tagging = saved.tagging.value_or(req.tagging);
-  switch (saved.tagMethod) {
-    case SavedTagMethod::Auto:
-      req.tags.method = TagMethod::Auto;
-      break;
-    case SavedTagMethod::Custom:
-      req.tags.method = TagMethod::Custom;
-      break;
-    case SavedTagMethod::Copy:
-      req.tags.method = TagMethod::Copy;
-      break;
-  }
+  req.tags.method = saved.tagMethod;
   take(saved.scheme, req.tags.scheme);
   req.tags.otherOptionsWanted = saved.otherOptionsWanted.value_or(req.tags.otherOptionsWanted);
   take(saved.otherOptions, req.tags.otherOptions);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -18,6 +19,27 @@ class Status {
  private:
   explicit Status(std::string message) : failed_(true), message_(std::move(message)) {}
   bool failed_ = false;
+  std::string message_;
+};
+
+// A value, or the text that tells the user why there is none.
+template <typename T>
+class Result {
+ public:
+  Result(T value) : value_(std::move(value)) {}  // implicit, so a function can return its value
+  static Result Failure(std::string message) { return Result(std::nullopt, std::move(message)); }
+
+  bool ok() const { return value_.has_value(); }
+  explicit operator bool() const { return ok(); }
+  const T& value() const { return *value_; }
+  T& value() { return *value_; }
+  const std::string& message() const { return message_; }
+  // The failure alone, for a caller that passes it on.
+  Status status() const { return ok() ? Status() : Status::Failure(message_); }
+
+ private:
+  Result(std::nullopt_t, std::string message) : message_(std::move(message)) {}
+  std::optional<T> value_;
   std::string message_;
 };
 

@@ -1,19 +1,13 @@
 #include "common/text.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace dunefold {
 
 namespace {
 
 bool IsLineChar(char c) { return c == '\n' || c == '\r' || c == '\0'; }
-
-std::string_view TrimSpaces(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
-}
 
 constexpr std::string_view kWebPrefix = "http://";
 
@@ -24,15 +18,36 @@ std::size_t LastSeparator(std::string_view path, PathStyle style) {
   return std::string_view::npos;
 }
 
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 }  // namespace
 
+char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string AsciiLower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) c = AsciiLower(c);
+  return lower;
+}
+
+double RoundHalfToEven(double value) {
+  const double down = std::floor(value);
+  const double fraction = value - down;
+  if (fraction < 0.5) return down;
+  if (fraction > 0.5) return down + 1.0;
+  return std::fmod(down, 2.0) == 0.0 ? down : down + 1.0;
+}
+
+std::string_view Trim(std::string_view text, std::string_view characters) {
+  const auto first = text.find_first_not_of(characters);
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(characters);
+  return text.substr(first, last - first + 1);
+}
+
 std::string CleanText(std::string_view text) {
-  std::string_view t = TrimSpaces(text);
+  std::string_view t = Trim(text, kSpaces);
   while (!t.empty() && IsLineChar(t.front())) t.remove_prefix(1);
   while (!t.empty() && IsLineChar(t.back())) t.remove_suffix(1);
-  return std::string(TrimSpaces(t));
+  return std::string(Trim(t, kSpaces));
 }
 
 std::string EnsureTrailingSeparator(std::string_view text, PathStyle style) {
@@ -58,27 +73,28 @@ std::string FolderOfPath(std::string_view path, PathStyle style) {
   return folder;
 }
 
-std::string SplitPath(std::string_view path, int mode, PathStyle style) {
+std::string SplitPath(std::string_view path, SplitMode mode, PathStyle style) {
   std::string_view name = path;
   const auto last = LastSeparator(path, style);
   if (last != std::string_view::npos) {
     name = path.substr(0, last + 1) == kWebPrefix ? std::string_view{} : path.substr(last + 1);
   }
-  if (mode == 1) return std::string(name);
+  if (mode == SplitMode::FileName) return std::string(name);
   const auto dot = name.rfind('.');
   const std::string_view base = dot == std::string_view::npos ? name : name.substr(0, dot);
   const std::string_view ext =
       dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
   switch (mode) {
-    case 2:
+    case SplitMode::BaseName:
       return std::string(base);
-    case 3:
+    case SplitMode::Extension:
       return std::string(ext);
-    case 4:
+    case SplitMode::DotExtension:
       return "." + std::string(ext);
-    default:
-      return {};
+    case SplitMode::FileName:
+      break;
   }
+  return {};
 }
 
 bool SamePath(std::string_view a, std::string_view b, PathStyle style) {

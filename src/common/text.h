@@ -7,6 +7,13 @@
 
 namespace dunefold {
 
+// The characters a trim takes off: spaces alone, or spaces and tabs.
+inline constexpr std::string_view kSpaces = " ";
+inline constexpr std::string_view kBlanks = " \t";
+
+// The text without the given characters at either end.
+std::string_view Trim(std::string_view text, std::string_view characters);
+
 // Trims spaces, then CR, LF and NUL characters, then spaces again, at both ends.
 // Tabs and everything inside the text are left alone.
 std::string CleanText(std::string_view text);
@@ -22,16 +29,21 @@ std::string FolderOfPath(std::string_view path, PathStyle style = PathStyle::Win
 
 enum class SplitMode { FileName = 1, BaseName = 2, Extension = 3, DotExtension = 4 };
 
-// Takes a path apart: file name, base name, extension, or dot and extension.
-std::string SplitPath(std::string_view path, int mode, PathStyle style = PathStyle::Windows);
-inline std::string SplitPath(std::string_view path, SplitMode mode,
-                             PathStyle style = PathStyle::Windows) {
-  return SplitPath(path, static_cast<int>(mode), style);
-}
+// Takes a path apart: file name, base name, extension, or dot and extension. A mode
+// outside these gives empty text.
+std::string SplitPath(std::string_view path, SplitMode mode, PathStyle style = PathStyle::Windows);
 
 // Compares two paths as the file system of the style would: without letter case
 // (ASCII letters) for Windows, exactly for POSIX.
 bool SamePath(std::string_view a, std::string_view b, PathStyle style);
+
+// Nearest whole number, a half going to the even neighbour (as the designed forms and
+// the settings file round their numbers).
+double RoundHalfToEven(double value);
+
+// The text with ASCII capitals made small; other bytes stay as they are.
+char AsciiLower(char c);
+std::string AsciiLower(std::string_view text);
 
 bool EndsWith(std::string_view text, std::string_view tail);
 

@@ -127,18 +127,18 @@ std::string KeyStem(const FormView& form, const ControlView& control) {
   return stem;
 }
 
-Status SaveFormState(FormView& form, const std::string& file, bool textFlag) {
+Status SaveFormState(FormView& form, const std::string& file, TextBoxes texts) {
   return EditIniFile(Resolve(file), [&](IniDocument& ini) {
     Contained([&] { SaveFormData(form, ini); });
     Contained([&] { SaveLayoutState(form, ini); });
-    Contained([&] { SaveControlValues(form, ini, textFlag); });
+    Contained([&] { SaveControlValues(form, ini, texts); });
   });
 }
 
-void LoadFormState(FormView& form, const std::string& file, bool reset) {
+void LoadFormState(FormView& form, const std::string& file, FormStateLoad load) {
   Contained([&] {
     const std::string path = Resolve(file);
-    if (reset) {
+    if (load == FormStateLoad::Reset) {
       DeleteIniFile(path);
       return;
     }
@@ -162,8 +162,8 @@ void LoadFormData(FormView& form, const std::string& file) {
   LoadFormData(form, OpenForReading(file));
 }
 
-Status SaveControlValues(FormView& form, const std::string& file, bool textFlag) {
-  return EditIniFile(file, [&](IniDocument& ini) { SaveControlValues(form, ini, textFlag); });
+Status SaveControlValues(FormView& form, const std::string& file, TextBoxes texts) {
+  return EditIniFile(file, [&](IniDocument& ini) { SaveControlValues(form, ini, texts); });
 }
 
 void LoadControlValues(FormView& form, const std::string& file) {
@@ -202,7 +202,7 @@ void LoadFormData(FormView& form, const IniDocument& ini) {
     form.SetState(WindowState::Maximised);
 }
 
-void SaveControlValues(FormView& form, IniDocument& ini, bool textFlag) {
+void SaveControlValues(FormView& form, IniDocument& ini, TextBoxes texts) {
   for (ControlView* control : form.Controls()) {
     Contained([&] {
       const std::string type = control->TypeName();
@@ -211,7 +211,7 @@ void SaveControlValues(FormView& form, IniDocument& ini, bool textFlag) {
         bool wanted = true;
         if (row->kind == ValueKind::TextBox) {
           const auto password = control->Property(kPasswordChar);
-          wanted = textFlag && (!password || PropertyText(*password).empty());
+          wanted = texts == TextBoxes::Kept && (!password || PropertyText(*password).empty());
         }
         if (wanted) {
           if (const auto property = control->Property(row->property))

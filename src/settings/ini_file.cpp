@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "common/files.h"
+#include "common/text.h"
 
 namespace dunefold {
 
@@ -11,15 +12,6 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool SameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -51,17 +43,17 @@ struct ParsedLine {
 };
 
 ParsedLine Parse(std::string_view text) {
-  const std::string_view t = TrimBlanks(text);
+  const std::string_view t = Trim(text, kBlanks);
   if (t.empty()) return {LineKind::Blank, {}, {}};
   if (t.front() == ';') return {LineKind::Comment, {}, {}};
   if (t.front() == '[') {
     std::string_view name = t.substr(1);
     name = name.substr(0, name.find(']'));
-    return {LineKind::Section, TrimBlanks(name), {}};
+    return {LineKind::Section, Trim(name, kBlanks), {}};
   }
   const auto eq = t.find('=');
   if (eq == std::string_view::npos) return {LineKind::Other, {}, {}};
-  return {LineKind::Key, TrimBlanks(t.substr(0, eq)), TrimBlanks(t.substr(eq + 1))};
+  return {LineKind::Key, Trim(t.substr(0, eq), kBlanks), Trim(t.substr(eq + 1), kBlanks)};
 }
 
 // Walks the lines of a text; a line ends at LF, a CR before it is dropped.
@@ -111,8 +103,8 @@ std::optional<IniDocument> IniDocument::Open(const std::string& path, std::strin
 }
 
 std::optional<std::string> IniDocument::Find(std::string_view section, std::string_view key) const {
-  section = TrimBlanks(UpToLineBreak(section));
-  key = TrimBlanks(UpToLineBreak(key));
+  section = Trim(UpToLineBreak(section), kBlanks);
+  key = Trim(UpToLineBreak(key), kBlanks);
   LineWalker walker(text_);
   bool inSection = false;
   for (Line line; walker.Next(line);) {
@@ -133,8 +125,8 @@ std::string IniDocument::Value(std::string_view section, std::string_view key) c
 }
 
 void IniDocument::SetValue(std::string_view section, std::string_view key, std::string_view value) {
-  section = TrimBlanks(UpToLineBreak(section));
-  key = TrimBlanks(UpToLineBreak(key));
+  section = Trim(UpToLineBreak(section), kBlanks);
+  key = Trim(UpToLineBreak(key), kBlanks);
   value = UpToLineBreak(value);
 
   LineWalker walker(text_);

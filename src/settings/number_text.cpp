@@ -1,5 +1,7 @@
 #include "settings/number_text.h"
 
+#include "common/text.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -32,14 +34,6 @@ bool IsPlainNumber(std::string_view t) {
     if (expDigits == 0) return false;
   }
   return i == t.size();
-}
-
-double RoundHalfToEven(double x) {
-  const double below = std::floor(x);
-  const double diff = x - below;
-  if (diff < 0.5) return below;
-  if (diff > 0.5) return below + 1.0;
-  return std::fmod(below, 2.0) == 0.0 ? below : below + 1.0;
 }
 
 }  // namespace

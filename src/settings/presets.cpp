@@ -14,13 +14,6 @@ constexpr std::string_view kPresetLineEnd = "\r\n";
 // A presets file is a few lines of switches; anything larger is not one.
 constexpr std::size_t kMaxPresetsFileBytes = 4 * 1024 * 1024;
 
-std::string TrimSpaces(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
-}
-
 }  // namespace
 
 std::string PresetsPathIn(const std::string& programFolder) {
@@ -64,7 +57,7 @@ Status SavePresets(const std::string& path, const PresetList& list) {
   return WriteFileAtomically(path, PresetsFileBytes(list.items));
 }
 
-void AddPreset(PresetList& list) { list.items.push_back(TrimSpaces(list.text)); }
+void AddPreset(PresetList& list) { list.items.push_back(std::string(Trim(list.text, kSpaces))); }
 
 void RemovePreset(PresetList& list) {
   if (!list.picked) return;

@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-namespace dunefold {
+#include "jobs/tag_settings.h"
 
-enum class SavedTagMethod { Auto, Custom, Copy };
+namespace dunefold {
 
 // The job settings that the desktop program leaves in its form state file, for
 // dunefold-cli to start from. Fields that were never saved (or saved empty where empty
@@ -21,7 +21,7 @@ struct SavedJobSettings {
   // the Locations dialog.
   std::vector<std::pair<std::string, std::string>> toolPaths;
   // The chosen option; Auto when none is chosen, as the main window does at start.
-  SavedTagMethod tagMethod = SavedTagMethod::Auto;
+  TagMethod tagMethod = TagMethod::Auto;
   std::optional<std::string> scheme;
   std::optional<bool> otherOptionsWanted;
   std::optional<std::string> otherOptions;

@@ -1,5 +1,7 @@
 #include "tagging/file_name_scheme.h"
 
+#include "common/text.h"
+
 #include <array>
 #include <set>
 #include <utility>
@@ -48,12 +50,6 @@ std::vector<Piece> PiecesOf(std::string_view scheme) {
     literalStart = i + 1;
   }
   return pieces;
-}
-
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
-  return text;
 }
 
 // Track numbers and years lose their leading zeros ("07" is track 7); all zeros is 0.
@@ -129,7 +125,7 @@ class Matcher {
       return false;
     }
     for (std::size_t end = at + 1; end <= name_.size(); ++end) {
-      const std::string_view text = Trimmed(name_.substr(at, end - at));
+      const std::string_view text = Trim(name_.substr(at, end - at), kBlanks);
       if (text.empty()) continue;
       if (Match(piece + 1, end)) {
         if (p.letter != 'X') FieldOf(fields_, p.letter) = std::string(text);
@@ -165,12 +161,12 @@ std::string SchemeProblem(std::string_view scheme) {
   return {};
 }
 
-Outcome<TagFields> MatchScheme(std::string_view scheme, std::string_view baseName) {
+Result<TagFields> MatchScheme(std::string_view scheme, std::string_view baseName) {
   if (std::string problem = SchemeProblem(scheme); !problem.empty())
-    return Outcome<TagFields>::Failure(std::move(problem));
+    return Result<TagFields>::Failure(std::move(problem));
   Matcher matcher(PiecesOf(scheme), baseName);
   if (!matcher.Run())
-    return Outcome<TagFields>::Failure("the file name \"" + std::string(baseName) +
+    return Result<TagFields>::Failure("the file name \"" + std::string(baseName) +
                                        "\" does not match the scheme \"" + std::string(scheme) +
                                        "\"");
   return matcher.fields();
@@ -178,12 +174,12 @@ Outcome<TagFields> MatchScheme(std::string_view scheme, std::string_view baseNam
 
 std::span<const std::string_view> AutoSchemes() { return kAutoSchemes; }
 
-Outcome<TagFields> MatchAutoSchemes(std::string_view baseName) {
+Result<TagFields> MatchAutoSchemes(std::string_view baseName) {
   for (const std::string_view scheme : kAutoSchemes) {
-    Outcome<TagFields> match = MatchScheme(scheme, baseName);
+    Result<TagFields> match = MatchScheme(scheme, baseName);
     if (match) return match;
   }
-  return Outcome<TagFields>::Failure("the file name \"" + std::string(baseName) +
+  return Result<TagFields>::Failure("the file name \"" + std::string(baseName) +
                                      "\" matches none of the automatic schemes");
 }
 

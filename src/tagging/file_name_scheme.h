@@ -25,7 +25,7 @@ namespace dunefold {
 std::string SchemeProblem(std::string_view scheme);
 
 // The fields that the scheme finds in the base name, or why it does not match.
-Outcome<TagFields> MatchScheme(std::string_view scheme, std::string_view baseName);
+Result<TagFields> MatchScheme(std::string_view scheme, std::string_view baseName);
 
 // The automatic schemes, in the order they are tried; the first that matches wins.
 std::span<const std::string_view> AutoSchemes();
@@ -33,6 +33,6 @@ std::span<const std::string_view> AutoSchemes();
 // The fields of the first automatic scheme that matches the base name. The last
 // scheme, "T", takes the whole name as the title, so a name that is not empty always
 // matches.
-Outcome<TagFields> MatchAutoSchemes(std::string_view baseName);
+Result<TagFields> MatchAutoSchemes(std::string_view baseName);
 
 }  // namespace dunefold

@@ -74,8 +74,8 @@ std::optional<std::string>* FieldOption(TagFields& fields, std::string_view name
 
 std::string_view TagHelpText() { return kHelp; }
 
-Outcome<TagArgs> ParseTagArgs(const std::vector<std::string>& args) {
-  using Result = Outcome<TagArgs>;
+Result<TagArgs> ParseTagArgs(const std::vector<std::string>& args) {
+  using Parsed = Result<TagArgs>;
   TagArgs parsed;
   bool autoWanted = false;
   bool autoScheme = false;
@@ -118,46 +118,46 @@ Outcome<TagArgs> ParseTagArgs(const std::vector<std::string>& args) {
                        : name == "--autoscheme"         ? &autoScheme
                                                         : nullptr;
     if (flag) {
-      if (inlineValue) return Result::Failure("the option " + name + " takes no value");
+      if (inlineValue) return Parsed::Failure("the option " + name + " takes no value");
       *flag = true;
     } else if (name == "--scheme" || name == "--fromfile" || FieldOption(parsed.overrides, name)) {
-      if (!takeValue()) return Result::Failure("the option " + name + " needs a value");
+      if (!takeValue()) return Parsed::Failure("the option " + name + " needs a value");
       if (name == "--scheme") {
         scheme = value;
       } else if (name == "--fromfile") {
         sourceFile = value;
       } else {
         if ((name == "--year" || name == "--track") && !AllDigits(value))
-          return Result::Failure("the option " + name + " wants a number, not \"" + value + "\"");
+          return Parsed::Failure("the option " + name + " wants a number, not \"" + value + "\"");
         *FieldOption(parsed.overrides, name) = value;
       }
     } else {
-      return Result::Failure("unknown option " + name);
+      return Parsed::Failure("unknown option " + name);
     }
   }
   if (parsed.help || parsed.version) return parsed;
 
   if (scheme && autoScheme)
-    return Result::Failure("--scheme and --autoscheme exclude each other: choose one");
+    return Parsed::Failure("--scheme and --autoscheme exclude each other: choose one");
   if (sourceFile && (autoWanted || autoScheme || scheme))
-    return Result::Failure(
+    return Parsed::Failure(
         "--fromfile and --auto, --autoscheme or --scheme exclude each other: choose one");
   if (scheme) {
     if (std::string problem = SchemeProblem(*scheme); !problem.empty())
-      return Result::Failure(std::move(problem));
+      return Parsed::Failure(std::move(problem));
     parsed.source = TagFieldSource::Scheme;
     parsed.scheme = *scheme;
   } else if (autoWanted || autoScheme) {
     parsed.source = TagFieldSource::AutoScheme;
   } else if (sourceFile) {
-    if (sourceFile->empty()) return Result::Failure("--fromfile needs a file name");
+    if (sourceFile->empty()) return Parsed::Failure("--fromfile needs a file name");
     parsed.source = TagFieldSource::SourceFile;
     parsed.sourceFile = *sourceFile;
   }
 
-  if (files.empty()) return Result::Failure("no MP3 file given");
+  if (files.empty()) return Parsed::Failure("no MP3 file given");
   if (files.size() > 1)
-    return Result::Failure("one MP3 file at a time, but " + std::to_string(files.size()) +
+    return Parsed::Failure("one MP3 file at a time, but " + std::to_string(files.size()) +
                            " were given: " + [&] {
                              std::string list;
                              for (const auto& f : files) list += (list.empty() ? "" : ", ") + f;

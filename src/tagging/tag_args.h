@@ -30,7 +30,7 @@ struct TagArgs {
 // Parses the arguments after the program name. Fails with a text for the user on an
 // unknown option, a missing value, methods that exclude each other, a year or track
 // that is not a number, or anything but exactly one file.
-Outcome<TagArgs> ParseTagArgs(const std::vector<std::string>& args);
+Result<TagArgs> ParseTagArgs(const std::vector<std::string>& args);
 
 // The text of --help.
 std::string_view TagHelpText();

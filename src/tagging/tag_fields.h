@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "tagging/outcome.h"
+#include "common/result.h"
 
 namespace dunefold {
 

@@ -192,18 +192,18 @@ std::optional<int> Id3v1GenreNumber(const std::string& name) {
   return std::nullopt;
 }
 
-Outcome<TagFields> ReadAudioFileTags(const std::string& path) {
+Result<TagFields> ReadAudioFileTags(const std::string& path) {
   std::error_code ec;
   const auto status = fs::status(path, ec);
-  if (!fs::exists(status)) return Outcome<TagFields>::Failure(path + ": no such file");
+  if (!fs::exists(status)) return Result<TagFields>::Failure(path + ": no such file");
   if (!fs::is_regular_file(status))
-    return Outcome<TagFields>::Failure(path + ": not a file whose tags can be read");
+    return Result<TagFields>::Failure(path + ": not a file whose tags can be read");
   if (std::ifstream probe(path, std::ios::binary); !probe)
-    return Outcome<TagFields>::Failure(path + ": cannot be read: " + SystemError(errno));
+    return Result<TagFields>::Failure(path + ": cannot be read: " + SystemError(errno));
 
   const TagLib::FileRef ref(path.c_str(), false);
   if (ref.isNull() || ref.file() == nullptr || !ref.file()->isValid())
-    return Outcome<TagFields>::Failure(path +
+    return Result<TagFields>::Failure(path +
                                        ": its tags cannot be read (not an audio format that "
                                        "TagLib knows, or a damaged file)");
   const TagLib::PropertyMap properties = ref.file()->properties();

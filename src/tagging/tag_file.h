@@ -11,7 +11,7 @@ namespace dunefold {
 // A track "3/12" gives 3 and a date "1999-05-01" the year 1999; several values of one
 // field are joined with "; ". Fails when the file cannot be read or its format is
 // unknown.
-Outcome<TagFields> ReadAudioFileTags(const std::string& path);
+Result<TagFields> ReadAudioFileTags(const std::string& path);
 
 // Checks that the path names a readable, writable MP3 file; the text says why not.
 Status CheckMp3File(const std::string& path);

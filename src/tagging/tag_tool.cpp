@@ -17,7 +17,7 @@ std::string BaseNameOf(const std::string& path) {
   return std::filesystem::path(path).stem().string();
 }
 
-Outcome<TagFields> FieldsFromMethod(const TagArgs& args) {
+Result<TagFields> FieldsFromMethod(const TagArgs& args) {
   switch (args.source) {
     case TagFieldSource::AutoScheme:
       return MatchAutoSchemes(BaseNameOf(args.target));
@@ -52,9 +52,9 @@ std::string Summary(const TagFields& f) {
 }  // namespace
 
 int RunTagTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  const Outcome<TagArgs> parsed = ParseTagArgs(args);
+  const Result<TagArgs> parsed = ParseTagArgs(args);
   if (!parsed) {
-    err << kProgram << ": " << parsed.error() << "\nTry '" << kProgram
+    err << kProgram << ": " << parsed.message() << "\nTry '" << kProgram
         << " --help' for more information.\n";
     return kTagBadCommand;
   }
@@ -74,9 +74,9 @@ int RunTagTool(const std::vector<std::string>& args, std::ostream& out, std::ost
     err << kProgram << ": " << check.message() << "\n";
     return kTagFailed;
   }
-  Outcome<TagFields> found = FieldsFromMethod(a);
+  Result<TagFields> found = FieldsFromMethod(a);
   if (!found) {
-    err << kProgram << ": " << a.target << ": " << found.error() << "\n";
+    err << kProgram << ": " << a.target << ": " << found.message() << "\n";
     return kTagFailed;
   }
   const TagFields fields = Overridden(found.value(), a.overrides);

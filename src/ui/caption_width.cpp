@@ -6,7 +6,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 
-#include "ui/twips.h"
+#include "forms/twips.h"
 
 namespace dunefold {
 

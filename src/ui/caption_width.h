@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/caption_room.h"
+#include "forms/caption_room.h"
 
 class QWidget;
 

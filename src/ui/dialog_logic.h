@@ -8,31 +8,9 @@
 #include <vector>
 
 #include "common/path_style.h"
+#include "forms/file_dialog_answers.h"
 
 namespace dunefold {
-
-// What the open-file dialog hands back. FileNames hold names without folder, in the
-// dialog's order. Folder ends in a separator for one file; for several it is the folder
-// as a dialog reports it, without a trailing separator unless it is a root; callers
-// add the separator before joining. Empty and Cancelled after a cancel.
-struct OpenDialogResult {
-  int Count = 0;
-  std::vector<std::string> FileNames;
-  std::string Folder;
-  bool Cancelled = true;
-  bool operator==(const OpenDialogResult&) const = default;
-};
-
-// One choice of a file filter: the text the user sees and its ';'-separated patterns.
-struct FilterPair {
-  std::string description;
-  std::string pattern;
-  bool operator==(const FilterPair&) const = default;
-};
-
-// Filter texts are description/pattern pieces separated by NUL or '|'; an empty text
-// stands for "All Files (*.*)" with "*.*". A dangling description gets no pattern.
-std::vector<FilterPair> ParseFilterText(std::string_view filterText);
 
 // Qt name filters for the pairs, one per pair, in order: the description followed by
 // the patterns in brackets, which the dialog hides (HideNameFilterDetails) so the user
@@ -40,22 +18,11 @@ std::vector<FilterPair> ParseFilterText(std::string_view filterText);
 // the Windows dialogs the filters were written for.
 QStringList QtNameFilters(const std::vector<FilterPair>& pairs);
 
-// The zero-based filter to preselect: the one remembered from the last confirmed
-// dialog of the run (1-based, 0 for none yet), or the first when it does not exist.
-int PreselectedFilter(int rememberedPosition, int filterCount);
-
 // The 1-based position of the filter a dialog reports as selected, 0 when none matches.
 // A dialog that hides the patterns reports the description alone, another the whole
 // filter; either is recognised, the description first.
 int SelectedFilterPosition(const std::vector<FilterPair>& pairs, const QStringList& filters,
                            const QString& selected);
-
-// The result for the full paths a dialog confirmed (all in one folder); no paths is a
-// cancel.
-OpenDialogResult ShapeOpenDialogResult(const std::vector<std::string>& paths, PathStyle style);
-
-// The folder browser's answer: empty for a cancel, else the folder with a separator.
-std::string ShapeBrowsedFolder(std::string_view folder, PathStyle style);
 
 // Top-left corner that centres a window of the given outer size on the screen; each
 // coordinate is rounded to the nearest pixel, a half to the even neighbour.

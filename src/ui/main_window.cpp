@@ -14,50 +14,19 @@
 #include <QResizeEvent>
 #include <functional>
 
-#include "common/files.h"
 #include "common/host.h"
-#include "settings/form_state.h"
-#include "sources/folder_scan.h"
+#include "settings/job_settings_model.h"
 #include "ui/byte_text.h"
 #include "ui/caption_width.h"
 #include "ui/designed_font.h"
 #include "ui/qt_form_view.h"
 #include "ui/source_list_model.h"
 #include "ui/source_list_view.h"
-#include "ui/twips.h"
+#include "forms/twips.h"
 
 namespace dunefold {
 
 namespace {
-
-constexpr char kFormName[] = "frmMain";
-constexpr char kBrowseTitle[] = "Select an output folder";
-// Said after "PATH cannot be read (why)" when a settings file is in the way at start-up.
-constexpr std::string_view kFormStateLeftAlone =
-    "; the window starts as designed and its settings are not saved, so the file stays as "
-    "it is.";
-constexpr std::string_view kPresetsLeftAlone =
-    "; the switch presets are neither loaded nor saved, so the file stays as it is.";
-constexpr std::string_view kPresetsNotSaved = "The switch presets could not be saved.\n";
-
-// The "Add Files" filter, description then pattern.
-constexpr std::pair<std::string_view, std::string_view> kAudioFilterPairs[] = {
-    {"All supported file types",
-     "*.wav; *.mp3; *.ogg; *.mpc; *.mp+; *.aac; *.mp4; *.ape; *.ofr; *.pac; *.shn; *.wv; *.flac"},
-    {"WAVE files (*.wav)", "*.wav"},
-    {"MP3 files (*.mp3)", "*.mp3"},
-    {"Ogg Vorbis files (*.ogg)", "*.ogg"},
-    {"AAC files (*.aac)", "*.aac"},
-    {"MP4 files (*.mp4)", "*.mp4"},
-    {"MusePack files (*.mpc, *.mp+)", "*.mpc; *.mp+"},
-    {"FLAC files (*.flac)", "*.flac"},
-    {"Monkey's Audio files (*.ape)", "*.ape"},
-    {"WavPack files (*.wv)", "*.wv"},
-    {"LPAC files (*.pac)", "*.pac"},
-    {"Shorten files (*.shn)", "*.shn"},
-    {"OptimFrog files (*.ofr)", "*.ofr"},
-    {"All files (*.*)", "*.*"},
-};
 
 QFont CaptionFont(const QStringList& families, double points) {
   QFont font;
@@ -100,17 +69,6 @@ class PresetComboBox final : public QComboBox {
 
 }  // namespace
 
-std::string AudioFileFilter() {
-  std::string filter;
-  for (const auto& [description, pattern] : kAudioFilterPairs) {
-    if (!filter.empty()) filter += '\0';
-    filter += description;
-    filter += '\0';
-    filter += pattern;
-  }
-  return filter;
-}
-
 bool DesktopPauseWanted() {
 #ifdef _WIN32
   return PauseTrailerWanted(QueryOsVersion());
@@ -120,8 +78,8 @@ bool DesktopPauseWanted() {
 }
 
 MainWindow::MainWindow(std::string programFolder, MainWindowServices services, QWidget* parent)
-    : QWidget(parent), programFolder_(std::move(programFolder)), services_(services) {
-  setObjectName(kFormName);
+    : QWidget(parent), services_(services) {
+  setObjectName(Q(kMainFormName));
   setWindowTitle(Q(kProgramTitle));
   setFont(DesignedFont());
   BuildControls();
@@ -136,9 +94,17 @@ MainWindow::MainWindow(std::string programFolder, MainWindowServices services, Q
                  TwipsToPixels(minimum_.height - kFrameExtraHeight));
   resize(std::max(TwipsToPixels(kDesignClientWidth), minimumWidth()),
          std::max(TwipsToPixels(kDesignClientHeight), minimumHeight()));
-  formView_ = std::make_unique<QtFormView>(this, kFormName);
+  formView_ = std::make_unique<QtFormView>(this, std::string(kMainFormName));
+  MainWindowSetup setup;
+  setup.programFolder = std::move(programFolder);
+  setup.dialect = NativeDialect();
+  setup.pauseWanted = DesktopPauseWanted();
+  setup.launcher = services_.launcher;
+  presenter_ = std::make_unique<MainWindowPresenter>(static_cast<MainWindowView&>(*this),
+                                                     *formView_, *services_.jobSettings,
+                                                     std::move(setup));
   ConnectControls();
-  Load();
+  presenter_->Load();
   ApplyLayout();
 }
 
@@ -146,10 +112,27 @@ MainWindow::~MainWindow() = default;
 
 bool MainWindow::OnTopChecked() const { return chkOntop_->isChecked(); }
 
-QPushButton* MainWindow::MakeButton(QWidget* parent, const char* name, const char* caption,
+void MainWindow::FocusSourceList(FocusWhen when) {
+  if (when == FocusWhen::OnlyWhenEnabled && !lvMp3_->isEnabled()) return;
+  lvMp3_->setFocus(Qt::OtherFocusReason);
+}
+
+std::string MainWindow::OutputFolderText() const { return BytesFromText(txtPath_->text()); }
+
+void MainWindow::SetOutputFolderText(const std::string& text) {
+  txtPath_->setText(TextFromBytes(text));
+}
+
+bool MainWindow::GaplessChecked() const { return chkNogap_->isChecked(); }
+
+void MainWindow::SetAlbumSeparatorEnabled(bool enabled) { cmdAlbum_->setEnabled(enabled); }
+
+void MainWindow::SetAlwaysOnTop(AlwaysOnTop mode) { dunefold::SetAlwaysOnTop(this, mode); }
+
+QPushButton* MainWindow::MakeButton(QWidget* parent, std::string_view name, const char* caption,
                                     const char* toolTip) {
   auto* button = new QPushButton(QString::fromUtf8(caption), parent);
-  button->setObjectName(name);
+  button->setObjectName(Q(name));
   if (toolTip != nullptr) button->setToolTip(QString::fromUtf8(toolTip));
   controls_.emplace_back(name, button);
   return button;
@@ -162,9 +145,9 @@ void MainWindow::BuildControls() {
   frame2->setObjectName("Frame2");
   controls_.emplace_back("Frame2", frame2);
   chkNogap_ = new QCheckBox(QStringLiteral("No Gap"), frame2);
-  chkNogap_->setObjectName("chkNogap");
+  chkNogap_->setObjectName(Q(kGaplessControl.control));
   chkNogap_->setToolTip(QStringLiteral("Sets the --nogap switch"));
-  controls_.emplace_back("chkNogap", chkNogap_);
+  controls_.emplace_back(kGaplessControl.control, chkNogap_);
   cmdAlbum_ = MakeButton(frame2, "cmdAlbum", "Album Seperator",
                          "Add An Album Seperator (only for \"No Gap\" mode)");
 
@@ -172,8 +155,8 @@ void MainWindow::BuildControls() {
   frame1->setObjectName("Frame1");
   controls_.emplace_back("Frame1", frame1);
   chkTag_ = new QCheckBox(QStringLiteral("Add ID3 tags"), frame1);
-  chkTag_->setObjectName("chkTag");
-  controls_.emplace_back("chkTag", chkTag_);
+  chkTag_->setObjectName(Q(kTaggingControl.control));
+  controls_.emplace_back(kTaggingControl.control, chkTag_);
   MakeButton(frame1, "cmdConf", "Tag configuration");
 
   auto* label1 = new QLabel(QStringLiteral("Switches:"), this);
@@ -182,10 +165,10 @@ void MainWindow::BuildControls() {
   auto* presets = new PresetComboBox(this);
   presets->beforePopup = [this] { FitPresetDropDown(); };
   cmbPreset_ = presets;
-  cmbPreset_->setObjectName("cmbPreset");
+  cmbPreset_->setObjectName(Q(kSwitchLineControl.control));
   cmbPreset_->setEditable(true);
   cmbPreset_->setInsertPolicy(QComboBox::NoInsert);
-  controls_.emplace_back("cmbPreset", cmbPreset_);
+  controls_.emplace_back(kSwitchLineControl.control, cmbPreset_);
   const QFont courier =
       CaptionFont({QStringLiteral("Courier New"), QStringLiteral("Nimbus Mono PS"),
                    QStringLiteral("Liberation Mono"), QStringLiteral("Courier")},
@@ -199,7 +182,7 @@ void MainWindow::BuildControls() {
   MakeButton(this, "cmdRmv", "Remove", "Remove the selected file(s) from the list");
   MakeButton(this, "cmdClear", "Clear", "Clear the contents of the list");
   // A check box drawn as a toggle button.
-  chkOntop_ = MakeButton(this, "chkOntop", "On Top", "Toggles \"Always On Top\"");
+  chkOntop_ = MakeButton(this, kOnTopControl.control, "On Top", "Toggles \"Always On Top\"");
   chkOntop_->setCheckable(true);
   MakeButton(this, "cmdConfig", "Locations", "Locations of the back-end programs");
   MakeButton(this, "cmdDecode", "Decode");
@@ -213,8 +196,8 @@ void MainWindow::BuildControls() {
   lblDesc->setProperty(kControlIndexProperty, 2);
   controls_.emplace_back("lblDesc", lblDesc);
   txtPath_ = new QLineEdit(Q(kOutputFolderPlaceholder), this);
-  txtPath_->setObjectName("txtPath");
-  controls_.emplace_back("txtPath", txtPath_);
+  txtPath_->setObjectName(Q(kOutputFolderControl.control));
+  controls_.emplace_back(kOutputFolderControl.control, txtPath_);
   MakeButton(this, "Command1", "...", "Browse for an output folder")
       ->setFont(CaptionFont({QStringLiteral("Times New Roman"), QStringLiteral("Nimbus Roman"),
                              QStringLiteral("Liberation Serif"), QStringLiteral("Times")},
@@ -243,21 +226,21 @@ QWidget* MainWindow::Control(std::string_view name) const {
 }
 
 void MainWindow::ConnectControls() {
-  auto clicked = [this](const char* name, void (MainWindow::*handler)()) {
+  const auto rule = [this](const char* name, void (MainWindowPresenter::*handler)()) {
     connect(static_cast<QPushButton*>(Control(name)), &QPushButton::clicked, this,
-            [this, handler] { (this->*handler)(); });
+            [this, handler] { ((*presenter_).*handler)(); });
   };
-  clicked("cmdAdd", &MainWindow::AddFilesFromDialog);
-  clicked("cmdRmv", &MainWindow::RemoveSelectedRows);
-  clicked("cmdClear", &MainWindow::ClearSourceList);
-  clicked("cmdAlbum", &MainWindow::AddAlbumSeparator);
-  clicked("Command1", &MainWindow::BrowseOutputFolder);
-  clicked("cmd_AddPreset", &MainWindow::AddPresetClicked);
-  clicked("cmd_RmvPreset", &MainWindow::RemovePresetClicked);
+  rule("cmdAdd", &MainWindowPresenter::AddFilesClicked);
+  rule("cmdRmv", &MainWindowPresenter::RemoveClicked);
+  rule("cmdClear", &MainWindowPresenter::ClearClicked);
+  rule("cmdAlbum", &MainWindowPresenter::AlbumSeparatorClicked);
+  rule("Command1", &MainWindowPresenter::BrowseOutputFolderClicked);
+  rule("cmd_AddPreset", &MainWindowPresenter::AddPresetClicked);
+  rule("cmd_RmvPreset", &MainWindowPresenter::RemovePresetClicked);
   connect(static_cast<QPushButton*>(Control("cmdGo")), &QPushButton::clicked, this,
-          [this] { RunJob(JobKind::Encode); });
+          [this] { presenter_->RunJob(JobKind::Encode); });
   connect(static_cast<QPushButton*>(Control("cmdDecode")), &QPushButton::clicked, this,
-          [this] { RunJob(JobKind::Decode); });
+          [this] { presenter_->RunJob(JobKind::Decode); });
   connect(static_cast<QPushButton*>(Control("cmdConfig")), &QPushButton::clicked, this,
           [this] { services_.dialogs->ShowLocations(this); });
   connect(static_cast<QPushButton*>(Control("cmdConf")), &QPushButton::clicked, this,
@@ -265,12 +248,13 @@ void MainWindow::ConnectControls() {
   connect(static_cast<QPushButton*>(Control("cmdAbout")), &QPushButton::clicked, this,
           [this] { services_.dialogs->ShowAbout(this); });
 
-  connect(chkOntop_, &QPushButton::toggled, this,
-          [this](bool on) { SetAlwaysOnTop(this, on ? 1 : 0); });
-  connect(chkNogap_, &QCheckBox::toggled, cmdAlbum_, &QWidget::setEnabled);
+  connect(chkOntop_, &QPushButton::toggled, this, [this](bool on) { presenter_->OnTopToggled(on); });
+  connect(chkNogap_, &QCheckBox::toggled, this,
+          [this](bool checked) { presenter_->GaplessToggled(checked); });
 
-  connect(lvMp3_, &SourceListView::PathsDropped, this, &MainWindow::AddDropped);
-  connect(lvMp3_, &SourceListView::DeleteReleased, this, &MainWindow::RemoveSelectedRows);
+  connect(lvMp3_, &SourceListView::PathsDropped, this,
+          [this](const std::vector<std::string>& paths) { presenter_->Dropped(paths); });
+  connect(lvMp3_, &SourceListView::DeleteReleased, this, [this] { presenter_->RemoveClicked(); });
 
   connect(cmbPreset_, &QComboBox::activated, this,
           [this](int index) { pickedPreset_ = static_cast<std::size_t>(index); });
@@ -279,45 +263,10 @@ void MainWindow::ConnectControls() {
   txtPath_->installEventFilter(this);
 }
 
-void MainWindow::Load() {
-  PresetList presets = CurrentPresets();
-  const Status presetsRead = LoadPresets(PresetsPathIn(programFolder_), presets);
-  presetsReadFailed_ = !presetsRead.ok();
-  ShowPresets(presets);
-  // A settings file that cannot be used (a FIFO, a folder, an unreadable or oversized
-  // file) is never replaced; the store leaves it alone, and the user is told why once.
-  if (!presetsRead)
-    services_.messages->Show(
-        this, ProgramMessage(presetsRead.message() + std::string(kPresetsLeftAlone)));
-  const std::string formStateFile = FormStatePathIn(programFolder_);
-  if (std::string problem; !IniDocument::Open(formStateFile, &problem))
-    services_.messages->Show(this, ProgramMessage(UnreadableFileText(formStateFile, problem) +
-                                                  std::string(kFormStateLeftAlone)));
-  LoadFormState(*formView_, formStateFile, false);
-  SetAlwaysOnTop(this, chkOntop_->isChecked() ? 1 : 0);
-  cmdAlbum_->setEnabled(chkNogap_->isChecked());
-  // Reading the tag method loads the tag settings; with no method chosen, auto
-  // detection is.
-  TagSettings tags = services_.jobSettings->Tags();
-  if (tags.method != TagMethod::Custom && tags.method != TagMethod::Copy &&
-      tags.method != TagMethod::Auto) {
-    tags.method = TagMethod::Auto;
-    services_.jobSettings->SetTags(tags);
-  }
-}
-
-void MainWindow::SaveOnClose() {
-  // Neither failure is the user's to handle at closing: the old files stay as they were.
-  (void)SaveFormState(*formView_, FormStatePathIn(programFolder_), true);
-  // Presets that could not be read are not replaced by what little the list holds.
-  if (!presetsReadFailed_) (void)SavePresets(PresetsPathIn(programFolder_), CurrentPresets());
-  services_.jobSettings->UnloadAll();
-}
-
 void MainWindow::closeEvent(QCloseEvent* event) {
   if (!closed_) {
     closed_ = true;
-    SaveOnClose();
+    presenter_->Closing();
   }
   event->accept();
 }
@@ -353,115 +302,68 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == txtPath_) {
     // Only a click takes the placeholder out; tabbing into the box leaves it there.
     if (event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
-        txtPath_->text() == Q(kOutputFolderPlaceholder))
-      txtPath_->clear();
-    if (event->type() == QEvent::FocusOut && txtPath_->text().isEmpty())
-      txtPath_->setText(Q(kOutputFolderPlaceholder));
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+      presenter_->OutputFolderClicked();
+    if (event->type() == QEvent::FocusOut) presenter_->OutputFolderLeft();
   }
   return QWidget::eventFilter(watched, event);
 }
 
-void MainWindow::DeselectCurrentRow() {
+void MainWindow::SetCurrentRowSelected(bool selected) {
   const QModelIndex current = lvMp3_->selectionModel()->currentIndex();
-  if (current.isValid())
-    lvMp3_->selectionModel()->select(current,
-                                     QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+  if (!current.isValid()) return;
+  lvMp3_->selectionModel()->select(
+      current, (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) |
+                   QItemSelectionModel::Rows);
 }
 
-void MainWindow::SelectCurrentRow() {
-  const QModelIndex current = lvMp3_->selectionModel()->currentIndex();
-  if (current.isValid())
-    lvMp3_->selectionModel()->select(current,
-                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+OpenDialogResult MainWindow::AskForSourceFiles(std::string_view filterText) {
+  return services_.fileDialogs->ShowOpenDialog(this, filterText);
 }
 
-void MainWindow::AddFilesFromDialog() {
-  const OpenDialogResult result = services_.fileDialogs->ShowOpenDialog(this, AudioFileFilter());
-  if (!result.Cancelled)
-    model_->Append(EntriesFromDialog(result.FileNames, result.Folder, NativePathStyle()));
-  lvMp3_->FitLastColumn();
-  DeselectCurrentRow();
+std::string MainWindow::AskForFolder(std::string_view title) {
+  return services_.fileDialogs->BrowseForFolder(this, title);
 }
 
-void MainWindow::RemoveSelectedRows() {
+void MainWindow::AppendSources(std::vector<SourceEntry> entries) { model_->Append(std::move(entries)); }
+
+void MainWindow::RemoveSelectedSources() {
   std::vector<std::size_t> rows;
   for (const QModelIndex& index : lvMp3_->selectionModel()->selectedRows())
     rows.push_back(static_cast<std::size_t>(index.row()));
   model_->RemoveRows(std::move(rows));
-  SelectCurrentRow();
-  lvMp3_->FitLastColumn();
 }
 
-void MainWindow::ClearSourceList() {
-  model_->Clear();
-  lvMp3_->FitLastColumn();
-}
+void MainWindow::ClearSources() { model_->Clear(); }
 
-void MainWindow::AddAlbumSeparator() {
-  if (!model_->AddAlbumSeparator()) return;
-  lvMp3_->FitLastColumn();
-  DeselectCurrentRow();
-}
+bool MainWindow::AppendAlbumSeparator() { return model_->AddAlbumSeparator(); }
 
-void MainWindow::AddDropped(const std::vector<std::string>& paths) {
-  model_->Append(AddDroppedItems(paths, NativePathStyle()));
-  lvMp3_->FitLastColumn();
-}
+void MainWindow::FitLastColumn() { lvMp3_->FitLastColumn(); }
 
-void MainWindow::RunJob(JobKind kind) {
-  JobRequest request;
-  request.dialect = NativeDialect();
-  request.entries = model_->List().Entries();
-  request.switchLine = BytesFromText(cmbPreset_->currentText());
-  request.outputFolder = BytesFromText(txtPath_->text());
-  request.gapless = chkNogap_->isChecked();
-  request.tagging = chkTag_->isChecked();
-  request.programFolder = programFolder_;
-  request.pauseWanted = DesktopPauseWanted();
-  const bool nothingToDo = request.entries.empty();
-  if (!nothingToDo) {
-    request.tools = services_.jobSettings->Tools();
-    if (kind == JobKind::Encode && request.tagging) request.tags = services_.jobSettings->Tags();
+ExistingOutputs MainWindow::AskAboutExistingOutputs(const std::string& question) {
+  const MessageAnswer answer = services_.messages->Show(
+      this, {std::string(kProgramTitle), question, MessageButtons::OverwriteSkipCancel});
+  switch (answer) {
+    case MessageAnswer::Overwrite:
+      return ExistingOutputs::Overwrite;
+    case MessageAnswer::Skip:
+      return ExistingOutputs::Skip;
+    case MessageAnswer::Ok:
+    case MessageAnswer::Cancel:
+      break;
   }
-
-  JobChecks checks;
-  checks.againstFiles = true;
-  checks.existing = [this](const std::vector<PlannedOutput>& existing) {
-    const MessageAnswer answer =
-        services_.messages->Show(this, {std::string(kProgramTitle), ExistingOutputsQuestion(existing),
-                                        MessageButtons::OverwriteSkipCancel});
-    switch (answer) {
-      case MessageAnswer::Overwrite:
-        return ExistingOutputs::Overwrite;
-      case MessageAnswer::Skip:
-        return ExistingOutputs::Skip;
-      case MessageAnswer::Ok:
-      case MessageAnswer::Cancel:
-        break;
-    }
-    return ExistingOutputs::Cancel;
-  };
-  const JobOutcome outcome = RunJobCommand(
-      kind, request, checks,
-      [&](const std::string& script, const std::vector<PlannedOutput>& outputs) {
-        return RunJobScript(programFolder_, script, request.dialect, *services_.launcher, outputs);
-      });
-  if (!nothingToDo) {
-    // The normalised folder and the cleaned tag settings stay, whatever the builder said.
-    txtPath_->setText(TextFromBytes(request.outputFolder));
-    if (kind == JobKind::Encode && request.tagging) services_.jobSettings->SetTags(request.tags);
-  }
-  if (outcome.kind == JobOutcome::Kind::Stopped || outcome.kind == JobOutcome::Kind::Failed)
-    services_.messages->Show(this, ProgramMessage(outcome.message));
+  return ExistingOutputs::Cancel;
 }
 
-void MainWindow::BrowseOutputFolder() {
-  const std::string folder = services_.fileDialogs->BrowseForFolder(this, kBrowseTitle);
-  if (!folder.empty()) txtPath_->setText(TextFromBytes(folder));
+void MainWindow::ShowMessage(std::string_view text) {
+  services_.messages->Show(this, ProgramMessage(text));
 }
 
-PresetList MainWindow::CurrentPresets() const {
+bool MainWindow::TaggingChecked() const { return chkTag_->isChecked(); }
+
+std::vector<SourceEntry> MainWindow::SourceEntries() const { return model_->List().Entries(); }
+
+PresetList MainWindow::Presets() const {
   PresetList presets;
   for (int i = 0; i < cmbPreset_->count(); ++i)
     presets.items.push_back(BytesFromText(cmbPreset_->itemText(i)));
@@ -479,33 +381,10 @@ void MainWindow::ShowPresets(const PresetList& presets) {
   cmbPreset_->setEditText(TextFromBytes(presets.text));
 }
 
-void MainWindow::AddPresetClicked() {
-  PresetList presets = CurrentPresets();
-  AddPreset(presets);
-  ShowPresets(presets);
-  SavePresetsNow(presets);
-}
-
-void MainWindow::RemovePresetClicked() {
-  PresetList presets = CurrentPresets();
-  const std::size_t before = presets.items.size();
-  RemovePreset(presets);
-  ShowPresets(presets);
-  if (presets.items.size() != before) SavePresetsNow(presets);
-}
-
-void MainWindow::SavePresetsNow(const PresetList& presets) {
-  // Written at once, so that a preset outlives a program that is killed; presets that
-  // could not be read are not replaced by what little the list holds.
-  if (presetsReadFailed_) return;
-  if (Status saved = SavePresets(PresetsPathIn(programFolder_), presets); !saved)
-    services_.messages->Show(this, ProgramMessage(std::string(kPresetsNotSaved) + saved.message()));
-}
-
 void MainWindow::FitPresetDropDown() {
   const QFontMetrics metrics(font());
   const int widest = FitDropDownWidth(
-      CurrentPresets(), [&](std::string_view text) { return metrics.horizontalAdvance(Q(text)); });
+      Presets(), [&](std::string_view text) { return metrics.horizontalAdvance(Q(text)); });
   // The window system keeps the list at least as wide as the box.
   cmbPreset_->view()->setMinimumWidth(std::max(widest, cmbPreset_->width()));
 }

@@ -11,8 +11,10 @@
 #include "common/process.h"
 #include "jobs/job_command.h"
 #include "settings/presets.h"
-#include "ui/job_settings_source.h"
-#include "ui/main_window_layout.h"
+#include "forms/job_settings_source.h"
+#include "forms/dialog_owner.h"
+#include "forms/main_window_layout.h"
+#include "forms/main_window_presenter.h"
 #include "ui/platform_services.h"
 
 class QCheckBox;
@@ -27,10 +29,6 @@ namespace dunefold {
 class QtFormView;
 class SourceListModel;
 class SourceListView;
-
-// The filter of the "Add Files" dialog: fourteen description/pattern pairs, NUL
-// separated.
-std::string AudioFileFilter();
 
 // Whether the desktop program's job script ends with a pause: on Windows as the
 // version tests say; elsewhere always, so that the terminal stays open at the end.
@@ -49,7 +47,7 @@ struct MainWindowServices {
 // output folder, Encode and Decode. Constructing it runs its load: presets read, its
 // state restored from the form state file in the program folder, always-on-top and the
 // album button applied, the tag method defaulted. Closing it saves state and presets.
-class MainWindow final : public QWidget {
+class MainWindow final : public QWidget, public DialogOwner, private MainWindowView {
   Q_OBJECT
 
  public:
@@ -59,9 +57,11 @@ class MainWindow final : public QWidget {
   const SourceListModel& Sources() const { return *model_; }
   // Files and folders handed to the program when it starts ("Open with"), taken as a
   // drop on the list.
-  void AddOpenedItems(const std::vector<std::string>& paths) { AddDropped(paths); }
+  void AddOpenedItems(const std::vector<std::string>& paths) { presenter_->Dropped(paths); }
   // Whether "On Top" is checked; the dialogs apply it to themselves when they load.
-  bool OnTopChecked() const;
+  bool OnTopChecked() const override;
+  // A dialog closing hands the focus back to the source list.
+  void FocusSourceList(FocusWhen when) override;
   // The room its captions need in the font it got, measured once when it was made.
   const CaptionNeeds& CaptionWidths() const { return captionNeeds_; }
 
@@ -74,33 +74,35 @@ class MainWindow final : public QWidget {
  private:
   void BuildControls();
   void ConnectControls();
-  void Load();
-  void SaveOnClose();
   void ApplyLayout();
 
-  void AddFilesFromDialog();
-  void RemoveSelectedRows();
-  void ClearSourceList();
-  void AddAlbumSeparator();
-  void AddDropped(const std::vector<std::string>& paths);
-  void DeselectCurrentRow();
-  void SelectCurrentRow();
 
-  void RunJob(JobKind kind);
-  void BrowseOutputFolder();
-
-  PresetList CurrentPresets() const;
-  void ShowPresets(const PresetList& presets);
-  void AddPresetClicked();
-  void RemovePresetClicked();
-  void SavePresetsNow(const PresetList& presets);
+  PresetList Presets() const override;
+  void ShowPresets(const PresetList& presets) override;
+  void ShowMessage(std::string_view text) override;
+  ExistingOutputs AskAboutExistingOutputs(const std::string& question) override;
+  bool TaggingChecked() const override;
+  std::vector<SourceEntry> SourceEntries() const override;
   void FitPresetDropDown();
 
+  std::string OutputFolderText() const override;
+  void SetOutputFolderText(const std::string& text) override;
+  bool GaplessChecked() const override;
+  void SetAlbumSeparatorEnabled(bool enabled) override;
+  void SetAlwaysOnTop(AlwaysOnTop mode) override;
+  OpenDialogResult AskForSourceFiles(std::string_view filterText) override;
+  std::string AskForFolder(std::string_view title) override;
+  void AppendSources(std::vector<SourceEntry> entries) override;
+  void RemoveSelectedSources() override;
+  void ClearSources() override;
+  bool AppendAlbumSeparator() override;
+  void SetCurrentRowSelected(bool selected) override;
+  void FitLastColumn() override;
+
   QWidget* Control(std::string_view name) const;
-  QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption,
+  QPushButton* MakeButton(QWidget* parent, std::string_view name, const char* caption,
                           const char* toolTip = nullptr);
 
-  std::string programFolder_;
   MainWindowServices services_;
   SourceListModel* model_ = nullptr;
   SourceListView* lvMp3_ = nullptr;
@@ -114,8 +116,8 @@ class MainWindow final : public QWidget {
   CaptionNeeds captionNeeds_;
   OuterSize minimum_;
   std::unique_ptr<QtFormView> formView_;
+  std::unique_ptr<MainWindowPresenter> presenter_;
   std::optional<std::size_t> pickedPreset_;
-  bool presetsReadFailed_ = false;
   bool closed_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "forms/dialog_owner.h"
 #include "ui/dialog_logic.h"
 
 class QWidget;
@@ -60,7 +61,7 @@ class DialogOpener {
   virtual void ShowAbout(QWidget* owner) = 0;
 };
 
-// Mode 1 keeps the window above all others, mode 0 releases it.
-void SetAlwaysOnTop(QWidget* window, int mode);
+// Keeps the window above all others, or releases it.
+void SetAlwaysOnTop(QWidget* window, AlwaysOnTop mode);
 
 }  // namespace dunefold

@@ -13,7 +13,7 @@
 #include <cmath>
 
 #include "ui/byte_text.h"
-#include "ui/twips.h"
+#include "forms/twips.h"
 
 namespace dunefold {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "settings/form_view.h"
-#include "ui/main_window_layout.h"
+#include "forms/main_window_layout.h"
 
 namespace dunefold {
 

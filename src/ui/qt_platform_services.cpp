@@ -104,8 +104,8 @@ MessageAnswer QtMessageBoxes::Show(QWidget* owner, const MessageBoxContent& cont
   return MessageAnswer::Cancel;
 }
 
-void SetAlwaysOnTop(QWidget* window, int mode) {
-  const bool onTop = mode != 0;
+void SetAlwaysOnTop(QWidget* window, AlwaysOnTop mode) {
+  const bool onTop = mode == AlwaysOnTop::On;
   if (window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop) return;
   // Changing a window flag hides a shown window; show it again, in front.
   const bool wasVisible = window->isVisible();

@@ -71,12 +71,12 @@ class SplitPathTest : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(SplitPathTest, EveryMode) {
   const auto& c = GetParam();
-  EXPECT_EQ(SplitPath(c.path, 1, c.style), c.mode1);
-  EXPECT_EQ(SplitPath(c.path, 2, c.style), c.mode2);
-  EXPECT_EQ(SplitPath(c.path, 3, c.style), c.mode3);
-  EXPECT_EQ(SplitPath(c.path, 4, c.style), c.mode4);
-  EXPECT_EQ(SplitPath(c.path, 5, c.style), "");
-  EXPECT_EQ(SplitPath(c.path, 0, c.style), "");
+  EXPECT_EQ(SplitPath(c.path, SplitMode::FileName, c.style), c.mode1);
+  EXPECT_EQ(SplitPath(c.path, SplitMode::BaseName, c.style), c.mode2);
+  EXPECT_EQ(SplitPath(c.path, SplitMode::Extension, c.style), c.mode3);
+  EXPECT_EQ(SplitPath(c.path, SplitMode::DotExtension, c.style), c.mode4);
+  EXPECT_EQ(SplitPath(c.path, static_cast<SplitMode>(5), c.style), "");
+  EXPECT_EQ(SplitPath(c.path, static_cast<SplitMode>(0), c.style), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -102,6 +102,43 @@ TEST(LastCharsTest, ShortTextsComeWhole) {
   EXPECT_EQ(LastChars("a.flac", 3), "lac");
   EXPECT_EQ(LastChars("wv", 3), "wv");
   EXPECT_EQ(LastChars("", 3), "");
+}
+
+}  // namespace
+}  // namespace dunefold
+
+namespace dunefold {
+namespace {
+
+TEST(RoundHalfToEven, HalvesGoToTheEvenNeighbourEverythingElseToTheNearest) {
+  const std::pair<double, double> cases[] = {{0.5, 0},   {1.5, 2},   {2.5, 2},   {-0.5, 0},
+                                             {-1.5, -2}, {2.49, 2},  {2.51, 3},  {-2.51, -3},
+                                             {7, 7},     {1e9 + 0.5, 1e9}};
+  for (const auto& [value, rounded] : cases) EXPECT_EQ(RoundHalfToEven(value), rounded) << value;
+}
+
+TEST(AsciiLower, LowersAsciiCapitalsOnly) {
+  EXPECT_EQ(AsciiLower("RECYCLED Bin.WAV"), "recycled bin.wav");
+  EXPECT_EQ(AsciiLower("\xC3\x89t\xC3\xA9"), "\xC3\x89t\xC3\xA9") << "bytes above ASCII stay";
+  EXPECT_EQ(AsciiLower("@[`{"), "@[`{") << "the neighbours of the letters stay";
+  EXPECT_EQ(AsciiLower('Z'), 'z');
+}
+
+}  // namespace
+}  // namespace dunefold
+
+namespace dunefold {
+namespace {
+
+TEST(Trim, TakesTheGivenCharactersOffBothEndsOnly) {
+  const struct {
+    std::string_view text, characters, trimmed;
+  } cases[] = {
+      {"  a b  ", kSpaces, "a b"},     {"\t a\tb \t", kSpaces, "\t a\tb \t"},
+      {"\t a\tb \t", kBlanks, "a\tb"}, {"   ", kSpaces, ""},
+      {"", kBlanks, ""},               {"x", kBlanks, "x"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Trim(c.text, c.characters), c.trimmed) << c.text;
 }
 
 }  // namespace

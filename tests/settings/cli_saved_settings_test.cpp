@@ -130,7 +130,7 @@ TEST(SavedJobSettingsTest, ReadsEachSavedValue) {
   EXPECT_EQ(s.tagging, true);
   EXPECT_EQ(s.toolPaths, (std::vector<std::pair<std::string, std::string>>{
                              {"lame", "/opt/lame 3/bin/lame"}}));
-  EXPECT_EQ(s.tagMethod, SavedTagMethod::Custom);
+  EXPECT_EQ(s.tagMethod, TagMethod::Custom);
   EXPECT_EQ(s.scheme, "A - T");
   EXPECT_EQ(s.otherOptionsWanted, true);
   EXPECT_EQ(s.otherOptions, "--nocover");

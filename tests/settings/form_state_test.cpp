@@ -47,7 +47,7 @@ TEST_F(FormStateTest, FirstCloseOfTheMainWindowWritesTheFileByteForByte) {
   FakeForm form("frmMain");
   form.placement = {1200, 900, 4900, 6135};
   AddMainWindowControls(form);
-  ASSERT_TRUE(SaveFormState(form, path_, true));
+  ASSERT_TRUE(SaveFormState(form, path_, TextBoxes::Kept));
   EXPECT_EQ(Saved(),
             "[Form Data]\r\n"
             "frmMain.Left=1200\r\n"
@@ -70,7 +70,7 @@ TEST_F(FormStateTest, SavedStateComesBackIntoAFreshWindow) {
   saved.placement = {1200, 900, 4900, 6135};
   saved.tag = "note";
   AddMainWindowControls(saved);
-  ASSERT_TRUE(SaveFormState(saved, "" + path_, true));
+  ASSERT_TRUE(SaveFormState(saved, "" + path_, TextBoxes::Kept));
 
   FakeForm loaded("frmMain");
   AddMainWindowControls(loaded);
@@ -78,7 +78,7 @@ TEST_F(FormStateTest, SavedStateComesBackIntoAFreshWindow) {
   loaded.Control(5).With("Value", 0.0);                 // chkTag
   loaded.Control(7).With("Text", std::string());        // cmbPreset
   loaded.Control(9).With("Text", std::string("<< same as input folder >>"));
-  LoadFormState(loaded, path_, false);
+  LoadFormState(loaded, path_, FormStateLoad::Restore);
   EXPECT_EQ(loaded.placement, saved.placement);
   EXPECT_EQ(loaded.tag, "note");
   EXPECT_EQ(loaded.state, WindowState::Normal);
@@ -93,12 +93,12 @@ TEST_F(FormStateTest, MaximisedSaveKeepsTheEarlierPlacementAndMinimisedSaveKeeps
   FakeForm form("frmMain");
   form.placement = {1200, 900, 4900, 6135};
   form.Add("chkOntop", "CheckBox").With("Value", 0.0);
-  ASSERT_TRUE(SaveFormState(form, path_, true));
+  ASSERT_TRUE(SaveFormState(form, path_, TextBoxes::Kept));
 
   form.placement = {0, 0, 9000, 12000};
   form.state = WindowState::Maximised;
   form.tag = "big";
-  ASSERT_TRUE(SaveFormState(form, path_, true));
+  ASSERT_TRUE(SaveFormState(form, path_, TextBoxes::Kept));
   const std::string maximised =
       "[Form Data]\r\nfrmMain.Left=1200\r\nfrmMain.Top=900\r\nfrmMain.Height=4900\r\n"
       "frmMain.Width=6135\r\nfrmMain.Tag=big\r\nfrmMain.WindowState=2\r\n";
@@ -107,11 +107,11 @@ TEST_F(FormStateTest, MaximisedSaveKeepsTheEarlierPlacementAndMinimisedSaveKeeps
   form.state = WindowState::Minimised;
   form.tag = "small";
   form.Control(0).With("Value", 1.0);
-  ASSERT_TRUE(SaveFormState(form, path_, true));
+  ASSERT_TRUE(SaveFormState(form, path_, TextBoxes::Kept));
   EXPECT_EQ(Saved(), maximised + "[Control Data]\r\nfrmMain.chkOntop.Value=1\r\n");
 
   FakeForm loaded("frmMain");
-  LoadFormState(loaded, path_, false);
+  LoadFormState(loaded, path_, FormStateLoad::Restore);
   EXPECT_EQ(loaded.placement, (std::array<double, 4>{1200, 900, 4900, 6135}));
   EXPECT_EQ(loaded.tag, "big");
   EXPECT_EQ(loaded.state, WindowState::Maximised);
@@ -121,7 +121,7 @@ TEST_F(FormStateTest, AMinimisedFirstSaveWritesNoFormData) {
   FakeForm form("frmMain");
   form.state = WindowState::Minimised;
   form.Add("txtPath", "TextBox").With("Text", std::string("x"));
-  ASSERT_TRUE(SaveFormState(form, path_, true));
+  ASSERT_TRUE(SaveFormState(form, path_, TextBoxes::Kept));
   EXPECT_EQ(Saved(), "[Control Data]\r\nfrmMain.txtPath.Value=x\r\n");
 }
 
@@ -145,7 +145,7 @@ TEST_P(LoadFormDataTest, AppliesTheFormsOwnValuesUpToTheFirstBadNumber) {
   form.placement = {1, 2, 3, 4};
   form.tag = "design";
   auto& check = form.Add("chkOpts", "CheckBox").With("Value", 0.0);
-  LoadFormState(form, path_, false);
+  LoadFormState(form, path_, FormStateLoad::Restore);
   EXPECT_EQ(form.placement, c.placement);
   EXPECT_EQ(form.tag, c.tag);
   EXPECT_EQ(form.state, c.state);
@@ -201,7 +201,7 @@ TEST_P(LoadControlValueTest, AppliesTheStoredTextByType) {
   FakeForm form("frmTag");
   auto& control = form.Add("ctl", c.type).With(c.property, c.design);
   auto& after = form.Add("after", "TextBox").With("Text", std::string());
-  LoadFormState(form, path_, false);
+  LoadFormState(form, path_, FormStateLoad::Restore);
   EXPECT_EQ(control.properties[c.property], c.expected);
   EXPECT_EQ(after.properties["Text"], PropertyValue(std::string("restored")));
 }
@@ -261,7 +261,7 @@ TEST_F(FormStateTest, SavesEachTypesValueAndSkipsEmptyValuesOfOtherTypes) {
   form.Add("broken", "CheckBox");  // its Value cannot be read
   form.Add("after", "CheckBox").With("Value", 2.0);
   form.state = WindowState::Minimised;
-  ASSERT_TRUE(SaveFormState(form, path_, true));
+  ASSERT_TRUE(SaveFormState(form, path_, TextBoxes::Kept));
   EXPECT_EQ(Saved(),
             "[Control Data]\r\n"
             "frmX.opt(1).Value=True\r\n"
@@ -279,7 +279,7 @@ TEST_F(FormStateTest, TextFlagOffStoresTextBoxesEmptyButNotComboBoxes) {
   form.state = WindowState::Minimised;
   form.Add("txt", "TextBox").With("Text", std::string("typed"));
   form.Add("cmb", "ComboBox").With("Text", std::string("kept"));
-  ASSERT_TRUE(SaveFormState(form, path_, false));
+  ASSERT_TRUE(SaveFormState(form, path_, TextBoxes::Empty));
   EXPECT_EQ(Saved(), "[Control Data]\r\nfrmX.txt.Value=\r\nfrmX.cmb.Value=kept\r\n");
 }
 
@@ -291,7 +291,7 @@ TEST_F(FormStateTest, AControlRefusingAValueDoesNotStopTheWalk) {
   a.refused.insert("Value");
   auto& b = form.Add("b", "TextBox");  // has no Text at all
   auto& c = form.Add("c", "OptionButton").With("Value", false);
-  LoadFormState(form, path_, false);
+  LoadFormState(form, path_, FormStateLoad::Restore);
   EXPECT_EQ(a.properties["Value"], PropertyValue(0.0));
   EXPECT_TRUE(b.properties.empty());
   EXPECT_EQ(c.properties["Value"], PropertyValue(true));
@@ -306,7 +306,7 @@ TEST_F(FormStateTest, FolderViewsUseKeysWithoutIndexAndDefaultThePattern) {
   auto& list = form.Add("lv", "CcXploreListView")
                    .With("CurrentFolder", std::string("C:\\m\\a"))
                    .With("Pattern", std::string());
-  ASSERT_TRUE(SaveFormState(form, path_, true));
+  ASSERT_TRUE(SaveFormState(form, path_, TextBoxes::Kept));
   EXPECT_EQ(Saved(),
             "[Control Data]\r\n"
             "frmX.tv.CurrentFolder=C:\\m\r\n"
@@ -324,7 +324,7 @@ TEST_F(FormStateTest, FolderViewsUseKeysWithoutIndexAndDefaultThePattern) {
   auto& lv = loaded.Add("lv", "CcXploreListView")
                  .With("CurrentFolder", std::string())
                  .With("Pattern", std::string("*.wav"));
-  LoadFormState(loaded, path_, false);
+  LoadFormState(loaded, path_, FormStateLoad::Restore);
   EXPECT_EQ(tv.properties["CurrentFolder"], PropertyValue(std::string()));
   EXPECT_EQ(tv.properties["RootFolder"], PropertyValue(std::string("Z:\\")));
   EXPECT_EQ(lv.properties["CurrentFolder"], PropertyValue(std::string("D:\\")));
@@ -336,7 +336,7 @@ TEST_F(FormStateTest, WithoutAFileEverythingStaysAsDesignedAndOptionsAreCleared)
   form.placement = {1, 2, 3, 4};
   auto& opt = form.Add("optAuto", "OptionButton").With("Value", true);
   auto& txt = form.Add("txtScheme", "TextBox").With("Text", std::string("design"));
-  LoadFormState(form, path_, false);
+  LoadFormState(form, path_, FormStateLoad::Restore);
   EXPECT_EQ(form.placement, (std::array<double, 4>{1, 2, 3, 4}));
   EXPECT_EQ(form.state, WindowState::Normal);
   EXPECT_EQ(opt.properties["Value"], PropertyValue(false));
@@ -348,10 +348,10 @@ TEST_F(FormStateTest, ResetDeletesTheFileAndRestoresNothing) {
   dir_.Write("dunefold.ini", "[Control Data]\r\nfrmX.t.Value=saved\r\n");
   FakeForm form("frmX");
   auto& t = form.Add("t", "TextBox").With("Text", std::string("design"));
-  LoadFormState(form, path_, true);
+  LoadFormState(form, path_, FormStateLoad::Reset);
   EXPECT_FALSE(std::filesystem::exists(path_));
   EXPECT_EQ(t.properties["Text"], PropertyValue(std::string("design")));
-  LoadFormState(form, path_, true);  // a missing file is no trouble
+  LoadFormState(form, path_, FormStateLoad::Reset);  // a missing file is no trouble
 }
 
 TEST_F(FormStateTest, FormsShareTheTwoSections) {
@@ -360,8 +360,8 @@ TEST_F(FormStateTest, FormsShareTheTwoSections) {
   FakeForm locations("dlgLocations");
   locations.placement = {15, 30, 45, 60};
   locations.Add("txtlame", "TextBox").With("Text", std::string("lame.exe"));
-  ASSERT_TRUE(SaveFormState(main, path_, true));
-  ASSERT_TRUE(SaveFormState(locations, path_, true));
+  ASSERT_TRUE(SaveFormState(main, path_, TextBoxes::Kept));
+  ASSERT_TRUE(SaveFormState(locations, path_, TextBoxes::Kept));
   EXPECT_EQ(Saved(),
             "[Form Data]\r\nfrmMain.Left=0\r\nfrmMain.Top=0\r\nfrmMain.Height=0\r\n"
             "frmMain.Width=0\r\nfrmMain.Tag=\r\nfrmMain.WindowState=\r\n"
@@ -374,11 +374,11 @@ TEST_F(FormStateTest, FormsShareTheTwoSections) {
 TEST_F(FormStateTest, FractionalPlacementIsWrittenWithAPointAndReadBackRounded) {
   FakeForm form("frmX");
   form.placement = {1200.5, 901.25, 4900, 6135};
-  ASSERT_TRUE(SaveFormState(form, path_, true));
+  ASSERT_TRUE(SaveFormState(form, path_, TextBoxes::Kept));
   EXPECT_EQ(ReadProfileValue("Form Data", "frmX.Left", path_), "1200.5");
   EXPECT_EQ(ReadProfileValue("Form Data", "frmX.Top", path_), "901.25");
   FakeForm loaded("frmX");
-  LoadFormState(loaded, path_, false);
+  LoadFormState(loaded, path_, FormStateLoad::Restore);
   EXPECT_EQ(loaded.placement, (std::array<double, 4>{1200, 901, 4900, 6135}));
 }
 
@@ -395,9 +395,9 @@ TEST_F(FormStateTest, AnUnreadableFileIsKeptAndTheSaveReportsIt) {
   dir_.Write("dunefold.ini", big);
   FakeForm form("frmX");
   form.Add("t", "TextBox").With("Text", std::string("design"));
-  EXPECT_FALSE(SaveFormState(form, path_, true));
+  EXPECT_FALSE(SaveFormState(form, path_, TextBoxes::Kept));
   EXPECT_EQ(Saved().size(), big.size());
-  LoadFormState(form, path_, false);
+  LoadFormState(form, path_, FormStateLoad::Restore);
   EXPECT_EQ(form.Control(0).properties["Text"], PropertyValue(std::string("design")));
 }
 

@@ -127,7 +127,7 @@ TEST_F(LayoutStateTest, WithoutAFileTheColumnKeepsItsDesignedWidth) {
   auto& lv = form.Add("lvMp3", "ListView")
                  .With("ColumnHeaders.Count", 1.0)
                  .With("ColumnHeaders(1).Width", 4800.0);
-  LoadFormState(form, path_, false);
+  LoadFormState(form, path_, FormStateLoad::Restore);
   EXPECT_EQ(lv.properties["ColumnHeaders(1).Width"], PropertyValue(4800.0));
 }
 

@@ -24,7 +24,7 @@ class AutoSchemeNames : public ::testing::TestWithParam<AutoCase> {};
 
 TEST_P(AutoSchemeNames, FirstSchemeThatFitsGivesTheFields) {
   const auto found = MatchAutoSchemes(GetParam().name);
-  ASSERT_TRUE(found) << found.error();
+  ASSERT_TRUE(found) << found.message();
   EXPECT_EQ(found.value(), GetParam().expected);
 }
 
@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(AutoSchemes, AnEmptyNameMatchesNone) {
   const auto found = MatchAutoSchemes("");
   ASSERT_FALSE(found);
-  EXPECT_NE(found.error().find("none of the automatic schemes"), std::string::npos);
+  EXPECT_NE(found.message().find("none of the automatic schemes"), std::string::npos);
 }
 
 TEST(AutoSchemes, EveryListedSchemeIsUsable) {
@@ -73,7 +73,7 @@ class CustomSchemes : public ::testing::TestWithParam<CustomCase> {};
 TEST_P(CustomSchemes, TheSchemeGivesTheFields) {
   const CustomCase& c = GetParam();
   const auto found = MatchScheme(c.scheme, c.name);
-  ASSERT_TRUE(found) << found.error();
+  ASSERT_TRUE(found) << found.message();
   EXPECT_EQ(found.value(), c.expected);
 }
 
@@ -115,10 +115,10 @@ class SchemeMismatch : public ::testing::TestWithParam<MismatchCase> {};
 TEST_P(SchemeMismatch, FailsNamingTheNameAndTheScheme) {
   const auto found = MatchScheme(GetParam().scheme, GetParam().name);
   ASSERT_FALSE(found);
-  EXPECT_NE(found.error().find("\"" + GetParam().name + "\""), std::string::npos) << found.error();
-  EXPECT_NE(found.error().find("\"" + GetParam().scheme + "\""), std::string::npos)
-      << found.error();
-  EXPECT_NE(found.error().find("does not match"), std::string::npos) << found.error();
+  EXPECT_NE(found.message().find("\"" + GetParam().name + "\""), std::string::npos) << found.message();
+  EXPECT_NE(found.message().find("\"" + GetParam().scheme + "\""), std::string::npos)
+      << found.message();
+  EXPECT_NE(found.message().find("does not match"), std::string::npos) << found.message();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -138,7 +138,7 @@ TEST(SchemeProblem, TellsWhyASchemeCannotBeUsed) {
   // MatchScheme refuses such a scheme instead of matching with it.
   const auto found = MatchScheme("A - A", "x - y");
   ASSERT_FALSE(found);
-  EXPECT_NE(found.error().find("more than once"), std::string::npos);
+  EXPECT_NE(found.message().find("more than once"), std::string::npos);
 }
 
 TEST(SchemeMatching, ManyFieldsOnALongNameThatDoesNotFitEndsAtOnce) {

@@ -17,7 +17,7 @@ TEST(TagArgs, TheThreeTagLineShapes) {
   {
     const auto a = ParseTagArgs(
         {"--auto", "--autoscheme", "--album", "Live", "--artist", "The Band", "/mp3/01 Intro.mp3"});
-    ASSERT_TRUE(a) << a.error();
+    ASSERT_TRUE(a) << a.message();
     EXPECT_EQ(a.value().source, TagFieldSource::AutoScheme);
     EXPECT_EQ(a.value().overrides.album, "Live");
     EXPECT_EQ(a.value().overrides.artist, "The Band");
@@ -26,7 +26,7 @@ TEST(TagArgs, TheThreeTagLineShapes) {
   }
   {
     const auto a = ParseTagArgs({"--auto", "--scheme", "N - T", "/mp3/01 Intro.mp3"});
-    ASSERT_TRUE(a) << a.error();
+    ASSERT_TRUE(a) << a.message();
     EXPECT_EQ(a.value().source, TagFieldSource::Scheme);
     EXPECT_EQ(a.value().scheme, "N - T");
     EXPECT_EQ(a.value().overrides, TagFields{});
@@ -34,7 +34,7 @@ TEST(TagArgs, TheThreeTagLineShapes) {
   {
     const auto a = ParseTagArgs({"--fromfile", "/rips/01 Intro.flac", "--year", "1999", "--genre",
                                  "Rock", "--comment", "c", "/mp3/01 Intro.mp3"});
-    ASSERT_TRUE(a) << a.error();
+    ASSERT_TRUE(a) << a.message();
     EXPECT_EQ(a.value().source, TagFieldSource::SourceFile);
     EXPECT_EQ(a.value().sourceFile, "/rips/01 Intro.flac");
     EXPECT_EQ(a.value().overrides.year, "1999");
@@ -48,7 +48,7 @@ TEST(TagArgs, ValuesAreTakenAsTheyStand) {
   // A field text may begin with dashes or be empty; the next argument is always its value.
   const auto a = ParseTagArgs({"--comment", "--not an option", "--album", "", "--title=a=b",
                                "--track=07", "--", "-odd name.mp3"});
-  ASSERT_TRUE(a) << a.error();
+  ASSERT_TRUE(a) << a.message();
   EXPECT_EQ(a.value().source, TagFieldSource::OwnTags);
   EXPECT_EQ(a.value().overrides.comment, "--not an option");
   EXPECT_EQ(a.value().overrides.album, "");
@@ -84,7 +84,7 @@ class BadTagArgs : public ::testing::TestWithParam<BadCase> {};
 TEST_P(BadTagArgs, FailWithAMessage) {
   const auto a = ParseTagArgs(GetParam().args);
   ASSERT_FALSE(a);
-  EXPECT_NE(a.error().find(GetParam().message), std::string::npos) << a.error();
+  EXPECT_NE(a.message().find(GetParam().message), std::string::npos) << a.message();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,4 +1,4 @@
-#include "ui/main_window_layout.h"
+#include "forms/main_window_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@
 
 #include "caption_checks.h"
 #include "ui/designed_font.h"
-#include "ui/twips.h"
+#include "forms/twips.h"
 #include "ui_fakes.h"
 
 namespace dunefold {

@@ -17,7 +17,7 @@
 #include "caption_checks.h"
 #include "settings/form_state.h"
 #include "settings/presets.h"
-#include "ui/twips.h"
+#include "forms/twips.h"
 #include "ui_fakes.h"
 
 namespace dunefold {

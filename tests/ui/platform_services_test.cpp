@@ -29,15 +29,15 @@ TEST(MessageBoxes, ProgramTitleTextAndOkAlone) {
   EXPECT_EQ(box->parentWidget(), &owner);
 }
 
-TEST(SetAlwaysOnTop, ModeOneKeepsTheWindowAboveModeZeroReleasesIt) {
+TEST(SetAlwaysOnTop, OnKeepsTheWindowAboveOffReleasesIt) {
   QWidget window;
   window.show();
-  SetAlwaysOnTop(&window, 1);
+  SetAlwaysOnTop(&window, AlwaysOnTop::On);
   EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
   EXPECT_TRUE(window.isVisible()) << "changing the flag must not leave the window hidden";
-  SetAlwaysOnTop(&window, 1);
+  SetAlwaysOnTop(&window, AlwaysOnTop::On);
   EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-  SetAlwaysOnTop(&window, 0);
+  SetAlwaysOnTop(&window, AlwaysOnTop::Off);
   EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
   EXPECT_TRUE(window.isVisible());
 }

@@ -9,7 +9,7 @@
 
 #include "common/process.h"
 #include "support/temp_folder.h"
-#include "ui/job_settings_source.h"
+#include "forms/job_settings_source.h"
 #include "ui/main_window.h"
 #include "ui/platform_services.h"
 

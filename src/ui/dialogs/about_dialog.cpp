@@ -9,12 +9,12 @@
 
 #include "ui/caption_width.h"
 #include "ui/dialog_logic.h"
-#include "ui/dialogs/about_box_content.h"
+#include "forms/about_box_content.h"
 #include "ui/dialogs/dialog_support.h"
 #include "ui/dialogs/link_opener.h"
 #include "ui/platform_services.h"
 #include "ui/qt_form_view.h"
-#include "ui/twips.h"
+#include "forms/twips.h"
 
 // The logo lives in a static library, whose resources are registered by hand; this
 // must be done outside any namespace.
@@ -51,7 +51,7 @@ void SetUnderline(QLabel* label, bool on) {
 
 }  // namespace
 
-AboutDialog::AboutDialog(QWidget* mainWindow, LinkOpener& links)
+AboutDialog::AboutDialog(QWidget* mainWindow, LinkOpener& links, DialogOwner* owner)
     : QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       links_(links) {
@@ -79,9 +79,9 @@ AboutDialog::AboutDialog(QWidget* mainWindow, LinkOpener& links)
   descriptions_[kNameLabel]->resize(descriptions_[kNameLabel]->sizeHint());
   descriptions_[kNameLabel]->setToolTip(QStringLiteral("Visit the DUNEFOLD website"));
 
-  auto* version = new QLabel(QStringLiteral("version"), this);
-  version->setObjectName(QStringLiteral("lblVersion"));
-  PlaceTwips(version, 1597, 480);
+  version_ = new QLabel(QStringLiteral("version"), this);
+  version_->setObjectName(QStringLiteral("lblVersion"));
+  PlaceTwips(version_, 1597, 480);
 
   descriptions_[0] = MakeLabel(this, QStringLiteral("by ") + Q(kAuthorName), 1597, 720);
   descriptions_[kMailLabel] = MakeLabel(this, Q(kAuthorMailAddress), 1597, 960);
@@ -98,20 +98,21 @@ AboutDialog::AboutDialog(QWidget* mainWindow, LinkOpener& links)
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
-  version->setText(Q(AboutVersionText()));
-  version->resize(version->sizeHint());
+  presenter_ = std::make_unique<AboutPresenter>(static_cast<AboutView&>(*this), owner);
+  presenter_->Load();
 
   // Texts wider than the designed box (another font than the designed one) widen it.
   const auto need = [](const QWidget* control) { return PixelsToTwips(CaptionWidth(control)); };
   const AboutLayout layout = LayOutAboutBox({{"name", need(descriptions_[kNameLabel])},
-                                             {"version", need(version)},
+                                             {"version", need(version_)},
                                              {"author", need(descriptions_[0])},
                                              {"mail", need(descriptions_[kMailLabel])},
                                              {"cmdOK", need(ok)}});
   setFixedSize(TwipsToPixels(layout.insideWidth), TwipsToPixels(kInsideHeight));
   PlaceTwips(ok, layout.okLeft, 1594, layout.okWidth, 345);
-  if (MainWindowOnTop(mainWindow)) SetAlwaysOnTop(this, 1);
 }
+
+AboutDialog::~AboutDialog() = default;
 
 int AboutDialog::IndexOf(const QObject* object) const {
   for (std::size_t i = 0; i < descriptions_.size(); ++i)
@@ -119,24 +120,24 @@ int AboutDialog::IndexOf(const QObject* object) const {
   return -1;
 }
 
-void AboutDialog::Light(int index) {
-  QLabel* label = descriptions_[static_cast<std::size_t>(index)];
-  SetTextColour(label, QColor(0, 0, 255));
-  SetUnderline(label, true);
-  label->setCursor(Qt::PointingHandCursor);
+void AboutDialog::SetVersionText(const std::string& text) {
+  version_->setText(Q(text));
+  version_->resize(version_->sizeHint());
 }
 
-void AboutDialog::Dim(int index) {
-  QLabel* label = descriptions_[static_cast<std::size_t>(index)];
-  SetTextColour(label, Qt::black);
-  SetUnderline(label, false);
-  label->unsetCursor();
+void AboutDialog::SetLinkLit(AboutPart part, bool lit) {
+  QLabel* label = descriptions_[static_cast<std::size_t>(part)];
+  SetTextColour(label, lit ? QColor(0, 0, 255) : QColor(Qt::black));
+  SetUnderline(label, lit);
+  if (lit)
+    label->setCursor(Qt::PointingHandCursor);
+  else
+    label->unsetCursor();
 }
 
-void AboutDialog::OpenLinkOf(int index) {
-  if (index == kMailLabel) links_.Open(this, MailLink(kAuthorMailAddress));
-  if (index == kNameLabel) links_.Open(this, kAuthorWebPage);
-}
+void AboutDialog::OpenLink(std::string_view address) { links_.Open(this, address); }
+
+void AboutDialog::SetAlwaysOnTop(AlwaysOnTop mode) { dunefold::SetAlwaysOnTop(this, mode); }
 
 bool AboutDialog::eventFilter(QObject* watched, QEvent* event) {
   const auto released = [event] {
@@ -144,27 +145,22 @@ bool AboutDialog::eventFilter(QObject* watched, QEvent* event) {
            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
   };
   const int index = IndexOf(watched);
-  if (watched != picture_ && index < 0) return QDialog::eventFilter(watched, event);
+  if (!presenter_ || (watched != picture_ && index < 0)) return QDialog::eventFilter(watched, event);
   // A move over the picture or a label is theirs alone: it must not reach the box's
   // background, which would turn the links off.
+  const AboutPart part = watched == picture_ ? AboutPart::Picture : static_cast<AboutPart>(index);
   if (event->type() == QEvent::MouseMove) {
-    if (index == kMailLabel || index == kNameLabel) Light(index);
+    presenter_->PointerOver(part);
     return true;
   }
-  if (released()) {
-    if (watched == picture_)
-      links_.Open(this, kLameWebPage);
-    else
-      OpenLinkOf(index);
-  }
+  if (released()) presenter_->Clicked(part);
   return false;
 }
 
 void AboutDialog::mouseMoveEvent(QMouseEvent* event) {
   // Only the box's own background turns the links off; passing over the picture or
   // the button leaves a lit label lit.
-  Dim(kMailLabel);
-  Dim(kNameLabel);
+  if (presenter_) presenter_->PointerOverBackground();
   QDialog::mouseMoveEvent(event);
 }
 

@@ -1,7 +1,5 @@
 #include "ui/dialogs/dialog_set.h"
 
-#include <QApplication>
-
 #include "ui/dialogs/about_dialog.h"
 #include "ui/dialogs/dialog_support.h"
 #include "ui/dialogs/locations_dialog.h"
@@ -9,53 +7,54 @@
 
 namespace dunefold {
 
-namespace {
-
-// Shows a loaded dialog modally over its owner.
-void ShowModal(QDialog& dialog, QWidget* owner) {
-  if (dialog.parentWidget() != owner) dialog.setParent(owner, dialog.windowFlags());
-  // A dialog loaded (hidden) before "On Top" was checked must not open beneath the
-  // topmost main window that it blocks.
-  if (MainWindowOnTop(owner)) SetAlwaysOnTop(&dialog, 1);
-  dialog.exec();
-}
-
-}  // namespace
-
 DialogSet::DialogSet(DialogSetConfig config, DialogSetServices services)
-    : config_(std::move(config)), services_(services) {}
+    : config_(std::move(config)),
+      services_(services),
+      stored_(config_.formStateFile, config_.dialect) {}
 
 DialogSet::~DialogSet() { UnloadAll(); }
 
-QWidget* DialogSet::MainWindow(QWidget* owner) {
-  if (owner != nullptr) mainWindow_ = owner;
-  if (mainWindow_) return mainWindow_;
-  // Read before any dialog was shown (the main window reads the tag method while it
-  // loads): the dialogs belong to the main window all the same.
-  for (QWidget* window : QApplication::topLevelWidgets())
-    if (window->objectName() == QLatin1String("frmMain")) return mainWindow_ = window;
-  return nullptr;
+DialogOwner* DialogSet::Owner() const { return dynamic_cast<DialogOwner*>(mainWindow_.data()); }
+
+bool DialogSet::OnTopChecked() const {
+  const DialogOwner* owner = Owner();
+  return owner != nullptr && owner->OnTopChecked();
 }
 
-LocationsDialog& DialogSet::LoadLocations(QWidget* owner) {
+void DialogSet::FocusSourceList(FocusWhen when) {
+  if (DialogOwner* owner = Owner()) owner->FocusSourceList(when);
+}
+
+void DialogSet::ShowModal(QDialog& dialog, QWidget* owner) {
+  if (dialog.parentWidget() != owner) dialog.setParent(owner, dialog.windowFlags());
+  // A dialog loaded (hidden) before "On Top" was checked must not open beneath the
+  // topmost main window that it blocks.
+  if (OnTopChecked()) SetAlwaysOnTop(&dialog, AlwaysOnTop::On);
+  dialog.exec();
+}
+
+LocationsDialog& DialogSet::LoadLocations() {
   if (!locations_)
-    locations_ = new LocationsDialog(MainWindow(owner), config_.formStateFile, config_.dialect,
+    locations_ = new LocationsDialog(mainWindow_, this, config_.formStateFile, config_.dialect,
                                      *services_.fileDialogs);
   return *locations_;
 }
 
-TagDialog& DialogSet::LoadTag(QWidget* owner) {
+TagDialog& DialogSet::LoadTag() {
   if (!tag_) {
     TagDialogContext context;
     context.formStateFile = config_.formStateFile;
-    context.programFolder = config_.programFolder;
-    context.dialect = config_.dialect;
-    context.helpPauseWanted = config_.helpPauseWanted;
-    context.tempFolder = config_.tempFolder;
+    context.help.programFolder = config_.programFolder;
+    context.help.dialect = config_.dialect;
+    context.help.pauseWanted = config_.helpPauseWanted;
+    context.help.tempFolder = config_.tempFolder;
+    context.help.launcher = services_.launcher;
+    context.help.tagToolPath = [this] { return Tools()[Tool::Tag]; };
     context.messages = services_.messages;
-    context.launcher = services_.launcher;
-    context.tagToolPath = [this] { return Tools()[Tool::Tag]; };
-    tag_ = new TagDialog(MainWindow(owner), std::move(context));
+    context.owner = this;
+    tag_ = new TagDialog(mainWindow_, std::move(context));
+    // What a job wrote back since the last OK shows, as it would in a loaded dialog.
+    if (stored_.HeldTags()) tag_->SetSettings(*stored_.HeldTags());
   }
   return *tag_;
 }
@@ -66,29 +65,46 @@ TagDialog* DialogSet::LoadedTag() const { return tag_; }
 
 void DialogSet::UnloadLocations() { delete locations_.data(); }
 
-void DialogSet::UnloadTag() { delete tag_.data(); }
+void DialogSet::UnloadTag() {
+  delete tag_.data();
+  stored_.Drop();
+}
 
 void DialogSet::ShowLocations(QWidget* owner) {
-  ShowModal(LoadLocations(owner), MainWindow(owner));
-  // OK has saved by now; whichever way it closed, the next reader loads it afresh.
+  if (owner != nullptr) mainWindow_ = owner;
+  ShowModal(LoadLocations(), mainWindow_);
+  // OK has saved by now; whichever way it closed, the next reader gets what was saved.
   UnloadLocations();
 }
 
 void DialogSet::ShowTagConfiguration(QWidget* owner) {
-  ShowModal(LoadTag(owner), MainWindow(owner));
+  if (owner != nullptr) mainWindow_ = owner;
+  ShowModal(LoadTag(), mainWindow_);
   UnloadTag();
 }
 
 void DialogSet::ShowAbout(QWidget* owner) {
-  AboutDialog box(MainWindow(owner), *services_.links);
+  if (owner != nullptr) mainWindow_ = owner;
+  AboutDialog box(mainWindow_, *services_.links, this);
   box.exec();
 }
 
-ToolPaths DialogSet::Tools() { return LoadLocations(nullptr).Paths(); }
+ToolPaths DialogSet::Tools() {
+  if (locations_) return locations_->Paths();
+  return stored_.Tools();
+}
 
-TagSettings DialogSet::Tags() { return LoadTag(nullptr).Settings(); }
+TagSettings DialogSet::Tags() {
+  if (tag_) return tag_->Settings();
+  return stored_.Tags();
+}
 
-void DialogSet::SetTags(const TagSettings& tags) { LoadTag(nullptr).SetSettings(tags); }
+void DialogSet::SetTags(const TagSettings& tags) {
+  if (tag_)
+    tag_->SetSettings(tags);
+  else
+    stored_.SetTags(tags);
+}
 
 void DialogSet::UnloadAll() {
   UnloadTag();

@@ -1,12 +1,16 @@
 #pragma once
 
 #include <QPointer>
+#include <optional>
 #include <string>
 
 #include "common/host.h"
-#include "ui/job_settings_source.h"
+#include "forms/dialog_owner.h"
+#include "forms/job_settings_source.h"
+#include "forms/stored_job_settings.h"
 #include "ui/platform_services.h"
 
+class QDialog;
 class QWidget;
 
 namespace dunefold {
@@ -31,12 +35,13 @@ struct DialogSetServices {
   LinkOpener* links = nullptr;
 };
 
-// The main window's three dialogs, and the settings two of them hold. The Locations and
-// Tag configuration dialogs are loaded when they are shown or their settings are read
-// (hidden then, restoring the last OK from the form state file) and unloaded whenever
-// they close, saved by OK only; so the job settings are always those of the last OK,
-// or the edits a job wrote back since. The About box is made anew for every showing.
-class DialogSet final : public DialogOpener, public JobSettingsSource {
+// The main window's three dialogs, and the job settings two of them edit. The settings
+// are read from the form state file through the job settings model, where the last OK
+// left them; tag settings a job wrote back are held until the next showing of the Tag
+// configuration dialog, which starts from them, or until everything is unloaded. A
+// dialog is loaded when it is shown and unloaded whenever it closes, saved by OK only.
+// The About box is made anew for every showing.
+class DialogSet final : public DialogOpener, public JobSettingsSource, private DialogOwner {
  public:
   DialogSet(DialogSetConfig config, DialogSetServices services);
   ~DialogSet() override;
@@ -54,20 +59,27 @@ class DialogSet final : public DialogOpener, public JobSettingsSource {
   // The Tag configuration dialog, then the Locations dialog, without saving.
   void UnloadAll() override;
 
+  // Loads a dialog without showing it, as its showing would; while it is loaded, the
+  // settings are those its controls hold.
+  LocationsDialog& LoadLocations();
+  TagDialog& LoadTag();
   // The loaded dialogs; none while unloaded.
   LocationsDialog* LoadedLocations() const;
   TagDialog* LoadedTag() const;
 
  private:
-  QWidget* MainWindow(QWidget* owner);
-  LocationsDialog& LoadLocations(QWidget* owner);
-  TagDialog& LoadTag(QWidget* owner);
+  // The dialogs' owner is whichever main window showed one last.
+  bool OnTopChecked() const override;
+  void FocusSourceList(FocusWhen when) override;
+  DialogOwner* Owner() const;
+  void ShowModal(QDialog& dialog, QWidget* owner);
   void UnloadLocations();
   void UnloadTag();
 
   DialogSetConfig config_;
   DialogSetServices services_;
   QPointer<QWidget> mainWindow_;
+  StoredJobSettings stored_;
   QPointer<LocationsDialog> locations_;
   QPointer<TagDialog> tag_;
 };

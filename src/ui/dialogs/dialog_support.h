@@ -25,10 +25,4 @@ QFont DialogFont();
 // on screen. A zero width or height keeps the widget's own (labels sized to their text).
 void PlaceTwips(QWidget* widget, double left, double top, double width = 0, double height = 0);
 
-// Whether the main window's "On Top" toggle is checked; false without a main window.
-bool MainWindowOnTop(const QWidget* mainWindow);
-
-// Gives the focus to the main window's source list; only when it is enabled, if asked.
-void FocusSourceList(QWidget* mainWindow, bool onlyWhenEnabled);
-
 }  // namespace dunefold

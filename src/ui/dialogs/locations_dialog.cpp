@@ -5,14 +5,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "settings/form_state.h"
 #include "ui/byte_text.h"
 #include "ui/caption_width.h"
 #include "ui/dialogs/dialog_support.h"
-#include "ui/dialogs/locations_rows.h"
+#include "forms/locations_rows.h"
 #include "ui/platform_services.h"
 #include "ui/qt_form_view.h"
-#include "ui/twips.h"
+#include "forms/twips.h"
 
 namespace dunefold {
 
@@ -30,15 +29,12 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
 
 }  // namespace
 
-LocationsDialog::LocationsDialog(QWidget* mainWindow, std::string formStateFile, Dialect dialect,
-                                 FileDialogs& fileDialogs)
-    : QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                              Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      formStateFile_(std::move(formStateFile)),
-      dialect_(dialect),
-      fileDialogs_(fileDialogs),
-      mainWindow_(mainWindow) {
-  setObjectName(kLocationsFormName);
+LocationsDialog::LocationsDialog(QWidget* parent, DialogOwner* owner, std::string formStateFile,
+                                 Dialect dialect, FileDialogs& fileDialogs)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      fileDialogs_(fileDialogs) {
+  setObjectName(Q(kLocationsFormName));
   setWindowTitle(QStringLiteral("Locations"));
   setFont(DialogFont());
 
@@ -46,17 +42,16 @@ LocationsDialog::LocationsDialog(QWidget* mainWindow, std::string formStateFile,
   QPushButton* ok = MakeButton(this, "OKButton", QStringLiteral("OK"));
   ok->setDefault(true);
   QPushButton* cancel = MakeButton(this, "CancelButton", QStringLiteral("Cancel"));
-  connect(ok, &QPushButton::clicked, this, &LocationsDialog::OkClicked);
-  connect(cancel, &QPushButton::clicked, this, &LocationsDialog::CancelClicked);
+  connect(ok, &QPushButton::clicked, this, [this] { presenter_->OkClicked(); });
+  connect(cancel, &QPushButton::clicked, this, [this] { presenter_->CancelClicked(); });
   // Only the default button answers Enter, wherever the focus is.
   ok->setAutoDefault(false);
   cancel->setAutoDefault(false);
 
-  const ToolPaths defaults = DefaultToolPaths(dialect_);
   for (std::size_t row = 0; row < kToolCount; ++row) {
     const Tool tool = kLocationsRows[row];
-    auto* box = new QLineEdit(Q(defaults[tool]), this);
-    box->setObjectName(QStringLiteral("txt") + Q(ToolName(tool)));
+    auto* box = new QLineEdit(this);
+    box->setObjectName(Q(ToolPathControl(tool).control));
     boxes_[static_cast<std::size_t>(tool)] = box;
   }
   std::array<QPushButton*, kToolCount> browseButtons{};
@@ -67,7 +62,7 @@ LocationsDialog::LocationsDialog(QWidget* mainWindow, std::string formStateFile,
     auto* browse = new QPushButton(QStringLiteral("..."), this);
     browse->setObjectName(QStringLiteral("cmd") + name);
     browse->setAutoDefault(false);
-    connect(browse, &QPushButton::clicked, this, [this, tool] { Browse(tool); });
+    connect(browse, &QPushButton::clicked, this, [this, tool] { presenter_->BrowseClicked(tool); });
     browseButtons[row] = browse;
 
     auto* label = new QLabel(name, this);
@@ -92,19 +87,36 @@ LocationsDialog::LocationsDialog(QWidget* mainWindow, std::string formStateFile,
     PlaceTwips(labels[row], 120, top, 0, 285);
   }
 
-  formView_ = std::make_unique<QtFormView>(this, kLocationsFormName, kDialogFrameExtraWidth,
-                                           kDialogFrameExtraHeight);
-  LoadFormState(*formView_, formStateFile_, false);
-  if (MainWindowOnTop(mainWindow_)) SetAlwaysOnTop(this, 1);
+  formView_ = std::make_unique<QtFormView>(this, std::string(kLocationsFormName),
+                                           kDialogFrameExtraWidth, kDialogFrameExtraHeight);
+  presenter_ = std::make_unique<LocationsPresenter>(static_cast<LocationsView&>(*this), *formView_, std::move(formStateFile),
+                                                    dialect, owner);
+  presenter_->Load();
 }
 
 LocationsDialog::~LocationsDialog() = default;
 
-ToolPaths LocationsDialog::Paths() const {
-  ToolPaths paths;
-  for (std::size_t i = 0; i < kToolCount; ++i)
-    paths[static_cast<Tool>(i)] = BytesFromText(boxes_[i]->text());
-  return paths;
+ToolPaths LocationsDialog::Paths() const { return presenter_->Paths(); }
+
+std::string LocationsDialog::PathText(Tool tool) const {
+  return BytesFromText(boxes_[static_cast<std::size_t>(tool)]->text());
+}
+
+void LocationsDialog::SetPathText(Tool tool, const std::string& text) {
+  boxes_[static_cast<std::size_t>(tool)]->setText(TextFromBytes(text));
+}
+
+OpenDialogResult LocationsDialog::AskForToolFile(std::string_view filterText) {
+  return fileDialogs_.ShowOpenDialog(this, filterText);
+}
+
+void LocationsDialog::SetAlwaysOnTop(AlwaysOnTop mode) { dunefold::SetAlwaysOnTop(this, mode); }
+
+void LocationsDialog::Close(DialogEnd end) {
+  if (end == DialogEnd::Accepted)
+    accept();
+  else
+    reject();
 }
 
 void LocationsDialog::keyPressEvent(QKeyEvent* event) {
@@ -114,26 +126,6 @@ void LocationsDialog::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QDialog::keyPressEvent(event);
-}
-
-void LocationsDialog::Browse(Tool tool) {
-  const std::string defaultName = DefaultToolPaths(dialect_)[tool];
-  const OpenDialogResult result = fileDialogs_.ShowOpenDialog(this, ToolBrowseFilter(defaultName));
-  if (const auto path = BrowsedToolPath(result, StyleOf(dialect_)))
-    boxes_[static_cast<std::size_t>(tool)]->setText(TextFromBytes(*path));
-}
-
-void LocationsDialog::OkClicked() {
-  // A file that cannot be written keeps its old settings; nothing tells the user, as
-  // with every other form state save.
-  (void)SaveFormState(*formView_, formStateFile_, true);
-  accept();
-  FocusSourceList(mainWindow_, false);
-}
-
-void LocationsDialog::CancelClicked() {
-  reject();
-  FocusSourceList(mainWindow_, false);
 }
 
 }  // namespace dunefold

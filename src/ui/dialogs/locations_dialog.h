@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/host.h"
+#include "forms/locations_presenter.h"
 #include "jobs/tool_paths.h"
 
 class QLineEdit;
@@ -16,17 +17,15 @@ class FileDialogs;
 class QtFormView;
 
 // The Locations dialog (dlgLocations): one text box per back-end tool with a browse
-// button. Its texts are the tool path table every job uses, shown or not.
-// Constructing it is its load: each text box starts with its tool's default path and
-// takes the text that the last OK saved, when that was not empty. OK saves and closes;
+// button, over LocationsPresenter, which holds its rules. Constructing it is its load.
 // Cancel and the close box close without saving, so the owner unloads it after either.
 // Enter is OK; Esc does nothing.
-class LocationsDialog final : public QDialog {
+class LocationsDialog final : public QDialog, private LocationsView {
   Q_OBJECT
 
  public:
-  LocationsDialog(QWidget* mainWindow, std::string formStateFile, Dialect dialect,
-                  FileDialogs& fileDialogs);
+  LocationsDialog(QWidget* parent, DialogOwner* owner, std::string formStateFile,
+                  Dialect dialect, FileDialogs& fileDialogs);
   ~LocationsDialog() override;
 
   ToolPaths Paths() const;
@@ -35,16 +34,16 @@ class LocationsDialog final : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  void Browse(Tool tool);
-  void OkClicked();
-  void CancelClicked();
+  std::string PathText(Tool tool) const override;
+  void SetPathText(Tool tool, const std::string& text) override;
+  OpenDialogResult AskForToolFile(std::string_view filterText) override;
+  void SetAlwaysOnTop(AlwaysOnTop mode) override;
+  void Close(DialogEnd end) override;
 
-  std::string formStateFile_;
-  Dialect dialect_;
   FileDialogs& fileDialogs_;
-  QWidget* mainWindow_;
   std::array<QLineEdit*, kToolCount> boxes_{};  // by Tool
   std::unique_ptr<QtFormView> formView_;
+  std::unique_ptr<LocationsPresenter> presenter_;
 };
 
 }  // namespace dunefold

@@ -11,17 +11,13 @@
 #include <QRadioButton>
 #include <iterator>
 
-#include "common/files.h"
-#include "common/process.h"
-#include "jobs/job_command.h"
-#include "settings/form_state.h"
 #include "ui/byte_text.h"
 #include "ui/caption_width.h"
 #include "ui/dialogs/dialog_support.h"
-#include "ui/dialogs/tag_dialog_rules.h"
+#include "forms/tag_dialog_rules.h"
 #include "ui/platform_services.h"
 #include "ui/qt_form_view.h"
-#include "ui/twips.h"
+#include "forms/twips.h"
 
 namespace dunefold {
 
@@ -42,6 +38,13 @@ W* Named(W* widget, const char* name) {
   return widget;
 }
 
+// A saved control is named as the settings model keys it.
+template <typename W>
+W* Named(W* widget, const SavedControl& control) {
+  widget->setObjectName(Q(control.control));
+  return widget;
+}
+
 QString Text(const QLineEdit* box) { return box->text(); }
 std::string Std(const QString& text) { return BytesFromText(text); }
 
@@ -58,12 +61,11 @@ void SetTextBoxEnabled(QLineEdit* box, bool enabled) {
   box->setEnabled(enabled);
 }
 
-TagDialog::TagDialog(QWidget* mainWindow, TagDialogContext context)
-    : QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                              Qt::WindowCloseButtonHint),
-      context_(std::move(context)),
-      mainWindow_(mainWindow) {
-  setObjectName(kTagFormName);
+TagDialog::TagDialog(QWidget* parent, TagDialogContext context)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      messages_(context.messages) {
+  setObjectName(Q(kTagFormName));
   setWindowTitle(QStringLiteral("Tag configuration"));
   setFont(DialogFont());
   BuildControls();
@@ -79,15 +81,12 @@ TagDialog::TagDialog(QWidget* mainWindow, TagDialogContext context)
   resize(minimumSize());
   ApplySizeRule();
 
-  formView_ = std::make_unique<QtFormView>(this, kTagFormName, kDialogFrameExtraWidth,
-                                           kDialogFrameExtraHeight);
+  formView_ = std::make_unique<QtFormView>(this, std::string(kTagFormName),
+                                           kDialogFrameExtraWidth, kDialogFrameExtraHeight);
+  presenter_ = std::make_unique<TagDialogPresenter>(static_cast<TagDialogView&>(*this), *formView_, context.formStateFile,
+                                                    std::move(context.help), context.owner);
   // Restoring an option button notifies it as a click does, which runs the scheme rule.
-  LoadFormState(*formView_, context_.formStateFile, false);
-  // Exactly one method is always chosen: with none saved (a first run, or a Cancel
-  // before any OK) auto detection is, as the main window chooses at start.
-  if (!optCustom_->isChecked() && !optCopyTags_->isChecked()) optAuto_->setChecked(true);
-  if (MainWindowOnTop(mainWindow_)) SetAlwaysOnTop(this, 1);
-  ApplyOptionsRule();
+  presenter_->Load();
 }
 
 TagDialog::~TagDialog() = default;
@@ -95,15 +94,16 @@ TagDialog::~TagDialog() = default;
 // Controls are created in the order the form state store walks and keys them.
 void TagDialog::BuildControls() {
   frame2_ = Named(new QGroupBox(QStringLiteral("Method"), this), "Frame2");
-  optAuto_ =
-      Named(new QRadioButton(QStringLiteral("Auto detect filename scheme"), frame2_), "optAuto");
-  optCustom_ =
-      Named(new QRadioButton(QStringLiteral("Custom filename scheme:"), frame2_), "optCustom");
-  txtScheme_ = Named(new QLineEdit(frame2_), "txtScheme");
+  optAuto_ = Named(new QRadioButton(QStringLiteral("Auto detect filename scheme"), frame2_),
+                   kTagAutoControl);
+  optCustom_ = Named(new QRadioButton(QStringLiteral("Custom filename scheme:"), frame2_),
+                     kTagCustomControl);
+  txtScheme_ = Named(new QLineEdit(frame2_), kSchemeControl);
   optCopyTags_ = Named(new QRadioButton(QStringLiteral("Copy tags from source files"), frame2_),
-                       "optCopyTags");
-  chkOpts_ = Named(new QCheckBox(QStringLiteral("Other tag.exe options:"), frame2_), "chkOpts");
-  txtOpts_ = Named(new QLineEdit(frame2_), "txtOpts");
+                       kTagCopyControl);
+  chkOpts_ = Named(new QCheckBox(QStringLiteral("Other tag.exe options:"), frame2_),
+                   kOtherOptionsWantedControl);
+  txtOpts_ = Named(new QLineEdit(frame2_), kOtherOptionsControl);
   optCustom_->setToolTip(Q(kSchemeToolTip));
   txtScheme_->setToolTip(Q(kSchemeToolTip));
   PlaceTwips(optAuto_, 120, 260, 0, kOptionHeight);
@@ -114,14 +114,14 @@ void TagDialog::BuildControls() {
   frame1_ = Named(new QGroupBox(this), "Frame1");
   const struct {
     QLineEdit** box;
-    const char* name;
+    SavedControl control;
     const char* label;
     double top;
-  } fields[] = {{&txtArtist_, "txtArtist", "Artist:", 300},
-                {&txtAlbum_, "txtAlbum", "Album:", 700},
-                {&txtYear_, "txtYear", "Year:", 1100},
-                {nullptr, "cmbGenre", "Genre:", 1500},
-                {&txtComment_, "txtComment", "Comment:", 1930}};
+  } fields[] = {{&txtArtist_, kArtistControl, "Artist:", 300},
+                {&txtAlbum_, kAlbumControl, "Album:", 700},
+                {&txtYear_, kYearControl, "Year:", 1100},
+                {nullptr, kGenreControl, "Genre:", 1500},
+                {&txtComment_, kCommentControl, "Comment:", 1930}};
   int labelNumber = 1;
   for (const auto& field : fields) {
     auto* label = new QLabel(QString::fromUtf8(field.label), frame1_);
@@ -129,9 +129,9 @@ void TagDialog::BuildControls() {
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     PlaceTwips(label, 120, field.top, 0, kTextHeight);
     if (field.box != nullptr) {
-      *field.box = Named(new QLineEdit(frame1_), field.name);
+      *field.box = Named(new QLineEdit(frame1_), field.control);
     } else {
-      cmbGenre_ = Named(new QComboBox(frame1_), field.name);
+      cmbGenre_ = Named(new QComboBox(frame1_), field.control);
       cmbGenre_->setEditable(true);
       cmbGenre_->setInsertPolicy(QComboBox::NoInsert);
       // Whatever is typed is kept as typed; no completion towards a listed name.
@@ -156,16 +156,20 @@ void TagDialog::BuildControls() {
                                optCustom_, txtScheme_, optCopyTags_, chkOpts_,    txtOpts_};
   for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
-  for (QRadioButton* option : {optAuto_, optCustom_, optCopyTags_}) {
-    connect(option, &QRadioButton::toggled, this, [this](bool chosen) {
-      if (chosen) ApplySchemeRule();
+  const std::pair<QRadioButton*, TagMethod> options[] = {
+      {optAuto_, TagMethod::Auto}, {optCustom_, TagMethod::Custom}, {optCopyTags_, TagMethod::Copy}};
+  for (const auto& [option, method] : options) {
+    connect(option, &QRadioButton::toggled, this, [this, method = method](bool chosen) {
+      if (chosen && presenter_) presenter_->MethodChosen(method);
     });
   }
-  connect(chkOpts_, &QCheckBox::toggled, this, [this] { ApplyOptionsRule(); });
-  connect(cmdClear_, &QPushButton::clicked, this, &TagDialog::ClearFields);
-  connect(cmdTagHelp_, &QPushButton::clicked, this, &TagDialog::ShowHelp);
-  connect(cmdOK_, &QPushButton::clicked, this, &TagDialog::OkClicked);
-  connect(cmdCancel_, &QPushButton::clicked, this, &TagDialog::CancelClicked);
+  connect(chkOpts_, &QCheckBox::toggled, this, [this] {
+    if (presenter_) presenter_->OtherOptionsClicked();
+  });
+  connect(cmdClear_, &QPushButton::clicked, this, [this] { presenter_->ClearClicked(); });
+  connect(cmdTagHelp_, &QPushButton::clicked, this, [this] { presenter_->HelpClicked(); });
+  connect(cmdOK_, &QPushButton::clicked, this, [this] { presenter_->OkClicked(); });
+  connect(cmdCancel_, &QPushButton::clicked, this, [this] { presenter_->CancelClicked(); });
 }
 
 TagSettings TagDialog::Settings() const {
@@ -189,7 +193,9 @@ TagSettings TagDialog::Settings() const {
   return settings;
 }
 
-void TagDialog::SetSettings(const TagSettings& settings) {
+void TagDialog::SetSettings(const TagSettings& settings) { presenter_->SetSettings(settings); }
+
+void TagDialog::ShowSettings(const TagSettings& settings) {
   switch (settings.method) {
     case TagMethod::Auto:
       optAuto_->setChecked(true);
@@ -219,9 +225,22 @@ void TagDialog::SetSettings(const TagSettings& settings) {
   txtComment_->setText(TextFromBytes(settings.comment));
 }
 
-void TagDialog::ApplySchemeRule() { SetTextBoxEnabled(txtScheme_, optCustom_->isChecked()); }
+void TagDialog::SetSchemeEditable(bool editable) { SetTextBoxEnabled(txtScheme_, editable); }
 
-void TagDialog::ApplyOptionsRule() { SetTextBoxEnabled(txtOpts_, chkOpts_->isChecked()); }
+void TagDialog::SetOptionsEditable(bool editable) { SetTextBoxEnabled(txtOpts_, editable); }
+
+void TagDialog::SetAlwaysOnTop(AlwaysOnTop mode) { dunefold::SetAlwaysOnTop(this, mode); }
+
+void TagDialog::ShowMessage(std::string_view text) {
+  if (messages_ != nullptr) messages_->Show(this, ProgramMessage(text));
+}
+
+void TagDialog::Close(DialogEnd end) {
+  if (end == DialogEnd::Accepted)
+    accept();
+  else
+    reject();
+}
 
 void TagDialog::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
@@ -250,49 +269,10 @@ void TagDialog::keyPressEvent(QKeyEvent* event) {
   // Esc is the Cancel button, focus step included.
   if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
     event->accept();
-    CancelClicked();
+    presenter_->CancelClicked();
     return;
   }
   QDialog::keyPressEvent(event);
-}
-
-void TagDialog::ClearFields() {
-  txtArtist_->clear();
-  txtAlbum_->clear();
-  txtYear_->clear();
-  cmbGenre_->setEditText(QString());
-  txtComment_->clear();
-}
-
-void TagDialog::ShowHelp() {
-  const std::string tagPath = context_.tagToolPath ? context_.tagToolPath() : std::string();
-  const std::string script =
-      TagHelpScript(context_.programFolder, tagPath, context_.dialect, context_.helpPauseWanted);
-  const std::string path = TagHelpScriptPath(context_.tempFolder, context_.dialect);
-  Status status = context_.tempFolder.empty()
-                      ? Status::Failure("The temporary folder could not be found.")
-                      : WriteFileAtomically(path, JobScriptBytes(script, context_.dialect));
-  // Nothing is started unless the whole script was written: an older file of that
-  // name is not ours to run.
-  if (status && context_.launcher != nullptr) status = context_.launcher->Start(path);
-  if (!status && context_.messages != nullptr)
-    context_.messages->Show(this, ProgramMessage(status.message()));
-}
-
-void TagDialog::OkClicked() {
-  if (optCustom_->isChecked() && txtScheme_->text().isEmpty()) {
-    if (context_.messages != nullptr)
-      context_.messages->Show(this, ProgramMessage(kCustomSchemeMissing));
-    return;
-  }
-  (void)SaveFormState(*formView_, context_.formStateFile, true);
-  accept();
-  FocusSourceList(mainWindow_, true);
-}
-
-void TagDialog::CancelClicked() {
-  reject();
-  FocusSourceList(mainWindow_, true);
 }
 
 }  // namespace dunefold

@@ -6,8 +6,9 @@
 #include <string>
 
 #include "common/host.h"
+#include "forms/tag_dialog_presenter.h"
 #include "jobs/tag_settings.h"
-#include "ui/caption_room.h"
+#include "forms/caption_room.h"
 
 class QCheckBox;
 class QComboBox;
@@ -26,28 +27,23 @@ class QtFormView;
 // the services tests replace.
 struct TagDialogContext {
   std::string formStateFile;
-  std::string programFolder;  // the help script changes into it first
-  Dialect dialect = NativeDialect();
-  bool helpPauseWanted = true;
-  std::string tempFolder;  // ends in a separator; the help script is written there
+  TagHelpSetup help;
   MessageBoxes* messages = nullptr;
-  Launcher* launcher = nullptr;
-  std::function<std::string()> tagToolPath;  // read when the help is asked for
+  DialogOwner* owner = nullptr;  // the main window; none for a dialog on its own
 };
 
 // The Tag configuration dialog (frmTag): the tag method, the custom scheme, other
-// options and the five field texts that every tagged job uses. Constructing it is its
-// load: the settings of the last OK come back from the form state file. OK checks the
-// custom scheme, saves and closes; Cancel (Esc) and the close box close without saving,
-// so the owner unloads it after either. Only its width can be changed.
-class TagDialog final : public QDialog {
+// options and the five field texts, over TagDialogPresenter, which holds its rules.
+// Constructing it is its load. Cancel (Esc) and the close box close without saving, so
+// the owner unloads it after either. Only its width can be changed.
+class TagDialog final : public QDialog, private TagDialogView {
   Q_OBJECT
 
  public:
-  TagDialog(QWidget* mainWindow, TagDialogContext context);
+  TagDialog(QWidget* parent, TagDialogContext context);
   ~TagDialog() override;
 
-  TagSettings Settings() const;
+  TagSettings Settings() const override;
   // Puts settings into the controls (the cleaned ones of a job, the default method)
   // without saving them.
   void SetSettings(const TagSettings& settings);
@@ -60,16 +56,16 @@ class TagDialog final : public QDialog {
 
  private:
   void BuildControls();
-  void ApplySchemeRule();
-  void ApplyOptionsRule();
   void ApplySizeRule();
-  void ClearFields();
-  void ShowHelp();
-  void OkClicked();
-  void CancelClicked();
 
-  TagDialogContext context_;
-  QWidget* mainWindow_;
+  void ShowSettings(const TagSettings& settings) override;
+  void SetSchemeEditable(bool editable) override;
+  void SetOptionsEditable(bool editable) override;
+  void SetAlwaysOnTop(AlwaysOnTop mode) override;
+  void ShowMessage(std::string_view text) override;
+  void Close(DialogEnd end) override;
+
+  MessageBoxes* messages_;
   QGroupBox* frame1_ = nullptr;
   QGroupBox* frame2_ = nullptr;
   QRadioButton* optAuto_ = nullptr;
@@ -89,6 +85,7 @@ class TagDialog final : public QDialog {
   QPushButton* cmdCancel_ = nullptr;
   CaptionNeeds captionNeeds_;
   std::unique_ptr<QtFormView> formView_;
+  std::unique_ptr<TagDialogPresenter> presenter_;
 };
 
 // Enables a text box on the text background colour, or disables it on the button face

@@ -10,7 +10,7 @@
 
 #include "dialog_test_support.h"
 #include "ui/dialog_logic.h"
-#include "ui/dialogs/about_box_content.h"
+#include "forms/about_box_content.h"
 #include "ui/qt_form_view.h"
 
 namespace dunefold {

@@ -8,13 +8,13 @@
 
 #include "caption_checks.h"
 #include "dialog_test_support.h"
-#include "ui/dialogs/about_box_content.h"
+#include "forms/about_box_content.h"
 #include "ui/dialogs/about_dialog.h"
 #include "ui/dialogs/locations_dialog.h"
-#include "ui/dialogs/locations_rows.h"
+#include "forms/locations_rows.h"
 #include "ui/dialogs/tag_dialog.h"
-#include "ui/dialogs/tag_dialog_rules.h"
-#include "ui/twips.h"
+#include "forms/tag_dialog_rules.h"
+#include "forms/twips.h"
 
 namespace dunefold {
 namespace {
@@ -177,8 +177,7 @@ void ExpectAtLeast(const QWidget* control, const QRect& design) {
 
 TEST(DialogCaptions, LocationsShowsEveryCaptionWhole) {
   DialogFixture f;
-  (void)f.dialogs->Tools();
-  LocationsDialog& d = *f.dialogs->LoadedLocations();
+  LocationsDialog& d = f.dialogs->LoadLocations();
   d.show();
   SCOPED_TRACE(QFontInfo(d.font()).family().toStdString());
   EXPECT_DOUBLE_EQ(d.font().pointSizeF(), 8) << "the designed size, never shrunk";
@@ -212,8 +211,7 @@ TEST(DialogCaptions, LocationsShowsEveryCaptionWhole) {
 
 TEST(DialogCaptions, TagConfigurationShowsEveryCaptionWholeAtAnyWidth) {
   DialogFixture f;
-  (void)f.dialogs->Tags();
-  TagDialog& d = *f.dialogs->LoadedTag();
+  TagDialog& d = f.dialogs->LoadTag();
   d.show();
   SCOPED_TRACE(QFontInfo(d.font()).family().toStdString());
   EXPECT_DOUBLE_EQ(d.font().pointSizeF(), 8) << "the designed size, never shrunk";

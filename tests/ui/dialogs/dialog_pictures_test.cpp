@@ -37,8 +37,7 @@ void SavePicture(QWidget& dialog) {
 
 TEST(DialogPictures, SavedInTheBuildFolder) {
   testing::DialogFixture f;
-  (void)f.dialogs->Tools();
-  SavePicture(*f.dialogs->LoadedLocations());
+  SavePicture(f.dialogs->LoadLocations());
 
   TagSettings tags;
   tags.artist = "The Dunes";
@@ -48,7 +47,7 @@ TEST(DialogPictures, SavedInTheBuildFolder) {
   tags.otherOptionsWanted = true;
   tags.otherOptions = "--v2";
   f.dialogs->SetTags(tags);
-  SavePicture(*f.dialogs->LoadedTag());
+  SavePicture(f.dialogs->LoadTag());
 
   AboutDialog about(nullptr, f.links);
   SavePicture(about);

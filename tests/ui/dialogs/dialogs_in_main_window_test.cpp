@@ -111,8 +111,8 @@ TEST(DialogsInTheProgram, AnEncodeWithTaggingUsesTheSavedDialogSettings) {
 
 TEST(DialogsInTheProgram, StartChoosesAutoDetectionAndClosingUnloadsWithoutSaving) {
   Program p;
-  TagDialog* tag = p.dialogs->LoadedTag();
-  ASSERT_NE(tag, nullptr) << "the start reads the tag method";
+  EXPECT_EQ(p.dialogs->Tags().method, TagMethod::Auto) << "the start reads the tag method";
+  TagDialog* tag = &p.dialogs->LoadTag();
   EXPECT_FALSE(tag->isVisible());
   EXPECT_TRUE(Child<QRadioButton>(*tag, "optAuto")->isChecked());
   EXPECT_FALSE(Child<QLineEdit>(*tag, "txtScheme")->isEnabled());
@@ -121,9 +121,8 @@ TEST(DialogsInTheProgram, StartChoosesAutoDetectionAndClosingUnloadsWithoutSavin
   TagSettings tags = p.dialogs->Tags();
   tags.album = "Not saved";
   p.dialogs->SetTags(tags);
-  (void)p.dialogs->Tools();
-  ASSERT_NE(p.dialogs->LoadedLocations(), nullptr);
-  Child<QLineEdit>(*p.dialogs->LoadedLocations(), "txtlame")->setText(QStringLiteral("unsaved"));
+  Child<QLineEdit>(p.dialogs->LoadLocations(), "txtlame")->setText(QStringLiteral("unsaved"));
+  EXPECT_EQ(p.dialogs->Tools()[Tool::Lame], "unsaved") << "a loaded dialog's text is in force";
 
   p.window->close();
   EXPECT_EQ(p.dialogs->LoadedTag(), nullptr);

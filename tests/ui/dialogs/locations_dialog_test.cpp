@@ -10,7 +10,7 @@
 #include <algorithm>
 
 #include "dialog_test_support.h"
-#include "ui/dialogs/locations_rows.h"
+#include "forms/locations_rows.h"
 
 namespace dunefold {
 namespace {
@@ -49,12 +49,13 @@ TEST(LocationsDialog, FirstRunShowsEveryToolsDefaultTopToBottom) {
                                           "mac",    "optimfrog", "shorten", "wvunpack"};
   for (const Case& c : cases) {
     DialogFixture f(c.dialect);
-    // Read before the dialog was ever shown: loaded hidden, from nothing saved.
+    // Read before the dialog was ever shown: from nothing saved, without loading it.
     const ToolPaths tools = f.dialogs->Tools();
     EXPECT_EQ(tools, DefaultToolPaths(c.dialect));
-    LocationsDialog* dialog = f.dialogs->LoadedLocations();
-    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(f.dialogs->LoadedLocations(), nullptr);
+    LocationsDialog* dialog = &f.dialogs->LoadLocations();
     EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->Paths(), tools);
 
     // The rows as a person sees them: label, box and "..." on one line, in order.
     const QList<QLineEdit*> found = dialog->findChildren<QLineEdit*>();
@@ -80,8 +81,7 @@ TEST(LocationsDialog, FirstRunShowsEveryToolsDefaultTopToBottom) {
 
 TEST(LocationsDialog, KeyboardOrderIsOkCancelTheBoxesThenTheBrowseButtons) {
   DialogFixture f(Dialect::Batch);
-  (void)f.dialogs->Tools();
-  LocationsDialog& d = *f.dialogs->LoadedLocations();
+  LocationsDialog& d = f.dialogs->LoadLocations();
   std::vector<std::string> order;
   QWidget* w = Child<QWidget>(d, "OKButton");
   do {

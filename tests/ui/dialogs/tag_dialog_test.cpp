@@ -13,8 +13,8 @@
 #include <filesystem>
 
 #include "dialog_test_support.h"
-#include "ui/dialogs/tag_dialog_rules.h"
-#include "ui/twips.h"
+#include "forms/tag_dialog_rules.h"
+#include "forms/twips.h"
 
 namespace dunefold {
 namespace {
@@ -127,8 +127,8 @@ TEST(TagDialog, EnablingRulesFollowTheClicksAndComeBackAfterARestart) {
     EXPECT_EQ(tags.otherOptionsWanted, c.otherOptions);
     EXPECT_EQ(tags.scheme, "N - T");
     EXPECT_EQ(tags.otherOptions, "--nocase");
-    TagDialog* dialog = f.dialogs->LoadedTag();
-    ASSERT_NE(dialog, nullptr);
+    TagDialog* dialog = &f.dialogs->LoadTag();
+    EXPECT_EQ(dialog->Settings(), tags) << "the loaded dialog holds what the store gave";
     EXPECT_TRUE(Child<QRadioButton>(*dialog, c.option)->isChecked());
     ExpectEditable(Child<QLineEdit>(*dialog, "txtScheme"), c.method == TagMethod::Custom);
     ExpectEditable(Child<QLineEdit>(*dialog, "txtOpts"), c.otherOptions);
@@ -143,7 +143,7 @@ TEST(TagDialog, ACancelBeforeAnyOkStillLeavesAutoDetectionChosen) {
   });
   f.dialogs->ShowTagConfiguration(nullptr);
   EXPECT_EQ(f.dialogs->Tags().method, TagMethod::Auto);
-  ExpectEditable(Child<QLineEdit>(*f.dialogs->LoadedTag(), "txtScheme"), false);
+  ExpectEditable(Child<QLineEdit>(f.dialogs->LoadTag(), "txtScheme"), false);
 }
 
 TEST(TagDialog, ClearAllFieldsEmptiesTheFiveFieldsAndNothingElse) {
@@ -213,8 +213,7 @@ TEST(TagDialog, EscIsCancelAndTheCloseBoxDropsEditsToo) {
 
 TEST(TagDialog, KeyboardOrderRunsFromOkToTheOptionsText) {
   DialogFixture f;
-  (void)f.dialogs->Tags();
-  TagDialog& d = *f.dialogs->LoadedTag();
+  TagDialog& d = f.dialogs->LoadTag();
   std::vector<std::string> order;
   QWidget* w = Child<QWidget>(d, "cmdOK");
   do {
@@ -244,8 +243,7 @@ TEST(TagDialog, GenreListOffersTheNamesInOrderAndKeepsTypedText) {
     EXPECT_NE(std::find(kGenreNames.begin(), kGenreNames.end(), name), kGenreNames.end()) << name;
 
   DialogFixture f;
-  (void)f.dialogs->Tags();
-  auto* genre = Child<QComboBox>(*f.dialogs->LoadedTag(), "cmbGenre");
+  auto* genre = Child<QComboBox>(f.dialogs->LoadTag(), "cmbGenre");
   ASSERT_NE(genre, nullptr);
   EXPECT_EQ(genre->currentText(), QString()) << "empty at first";
   ASSERT_EQ(genre->count(), 148);
@@ -274,8 +272,7 @@ TEST(TagDialog, SizeRuleAtWidth6845) {
 
   // On screen: the window keeps its height and its least width, and its parts follow.
   DialogFixture f;
-  (void)f.dialogs->Tags();
-  TagDialog& d = *f.dialogs->LoadedTag();
+  TagDialog& d = f.dialogs->LoadTag();
   d.show();
   const int height = d.height();
   EXPECT_EQ(height, TwipsToPixels(5300 - 410));

@@ -1,4 +1,4 @@
-#include "ui/main_window_layout.h"
+#include "forms/main_window_layout.h"
 
 #include <algorithm>
 #include <cmath>

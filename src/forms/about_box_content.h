@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/caption_room.h"
+#include "forms/caption_room.h"
 
 namespace dunefold {
 

@@ -1,4 +1,4 @@
-#include "ui/dialogs/locations_rows.h"
+#include "forms/locations_rows.h"
 
 #include <algorithm>
 #include <cmath>

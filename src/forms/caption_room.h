@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/twips.h"
+#include "forms/twips.h"
 
 namespace dunefold {
 

@@ -5,11 +5,10 @@
 #include <string_view>
 
 #include "common/host.h"
-#include "ui/caption_room.h"
+#include "forms/caption_room.h"
+#include "settings/job_settings_model.h"
 
 namespace dunefold {
-
-inline constexpr char kTagFormName[] = "frmTag";
 
 inline constexpr std::string_view kCustomSchemeMissing =
     "Please enter your custom filename scheme or select auto-detect";

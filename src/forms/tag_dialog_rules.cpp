@@ -1,4 +1,4 @@
-#include "ui/dialogs/tag_dialog_rules.h"
+#include "forms/tag_dialog_rules.h"
 
 #include <algorithm>
 #include <initializer_list>

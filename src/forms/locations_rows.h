@@ -7,19 +7,11 @@
 
 #include "common/path_style.h"
 #include "jobs/tool_paths.h"
-#include "ui/caption_room.h"
-#include "ui/dialog_logic.h"
+#include "settings/job_settings_model.h"
+#include "forms/caption_room.h"
+#include "forms/file_dialog_answers.h"
 
 namespace dunefold {
-
-// The Locations dialog's name, as its controls are keyed in the form state file.
-inline constexpr char kLocationsFormName[] = "dlgLocations";
-
-// The dialog's rows from top to bottom. Row k's text box is "txt" + name and its
-// browse button "cmd" + name; the label shows the name.
-inline constexpr std::array<Tool, kToolCount> kLocationsRows = {
-    Tool::Lame, Tool::Tag,  Tool::Faad, Tool::Mppdec,    Tool::Oggdec,  Tool::Flac,
-    Tool::La,   Tool::Lpac, Tool::Mac,  Tool::Optimfrog, Tool::Shorten, Tool::Wvunpack};
 
 // Row k's label, "lbl" + the tool's name.
 const std::array<std::string, kToolCount>& LocationsLabelNames();

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "common/host.h"
+#include "forms/dialog_owner.h"
+#include "forms/file_dialog_answers.h"
+#include "jobs/tool_paths.h"
+#include "settings/form_view.h"
+
+namespace dunefold {
+
+// The Locations dialog as its rules see it: one path text per tool.
+class LocationsView {
+ public:
+  virtual ~LocationsView() = default;
+  virtual std::string PathText(Tool tool) const = 0;
+  virtual void SetPathText(Tool tool, const std::string& text) = 0;
+  // The open-file dialog over this one, with the filter text as ParseFilterText takes it.
+  virtual OpenDialogResult AskForToolFile(std::string_view filterText) = 0;
+  virtual void SetAlwaysOnTop(AlwaysOnTop mode) = 0;
+  virtual void Close(DialogEnd end) = 0;
+};
+
+// Every rule of the Locations dialog. Load puts each tool's default path in its box and
+// then the texts the last OK saved; OK saves and closes, Cancel closes; either gives
+// the focus back to the source list.
+class LocationsPresenter {
+ public:
+  LocationsPresenter(LocationsView& view, FormView& form, std::string formStateFile,
+                     Dialect dialect, DialogOwner* owner);
+
+  void Load();
+  ToolPaths Paths() const;
+
+  void BrowseClicked(Tool tool);
+  void OkClicked();
+  void CancelClicked();
+
+ private:
+  LocationsView& view_;
+  FormView& form_;
+  std::string formStateFile_;
+  Dialect dialect_;
+  DialogOwner* owner_;
+};
+
+}  // namespace dunefold

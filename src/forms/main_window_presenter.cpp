@@ -1,0 +1,209 @@
+#include "forms/main_window_presenter.h"
+
+#include "common/files.h"
+#include "common/host.h"
+#include "forms/job_settings_source.h"
+#include "jobs/job_request.h"
+#include "jobs/job_plan.h"
+#include "settings/form_state.h"
+#include "settings/ini_file.h"
+#include "settings/job_settings_model.h"
+#include "sources/folder_scan.h"
+
+namespace dunefold {
+
+namespace {
+
+constexpr std::string_view kBrowseTitle = "Select an output folder";
+// Said after "PATH cannot be read (why)" when a settings file is in the way at start-up.
+constexpr std::string_view kFormStateLeftAlone =
+    "; the window starts as designed and its settings are not saved, so the file stays as "
+    "it is.";
+constexpr std::string_view kPresetsLeftAlone =
+    "; the switch presets are neither loaded nor saved, so the file stays as it is.";
+constexpr std::string_view kPresetsNotSaved = "The switch presets could not be saved.\n";
+
+// The "Add Files" filter, description then pattern.
+constexpr std::pair<std::string_view, std::string_view> kAudioFilterPairs[] = {
+    {"All supported file types",
+     "*.wav; *.mp3; *.ogg; *.mpc; *.mp+; *.aac; *.mp4; *.ape; *.ofr; *.pac; *.shn; *.wv; *.flac"},
+    {"WAVE files (*.wav)", "*.wav"},
+    {"MP3 files (*.mp3)", "*.mp3"},
+    {"Ogg Vorbis files (*.ogg)", "*.ogg"},
+    {"AAC files (*.aac)", "*.aac"},
+    {"MP4 files (*.mp4)", "*.mp4"},
+    {"MusePack files (*.mpc, *.mp+)", "*.mpc; *.mp+"},
+    {"FLAC files (*.flac)", "*.flac"},
+    {"Monkey's Audio files (*.ape)", "*.ape"},
+    {"WavPack files (*.wv)", "*.wv"},
+    {"LPAC files (*.pac)", "*.pac"},
+    {"Shorten files (*.shn)", "*.shn"},
+    {"OptimFrog files (*.ofr)", "*.ofr"},
+    {"All files (*.*)", "*.*"},
+};
+
+}  // namespace
+
+std::string AudioFileFilter() {
+  std::string filter;
+  for (const auto& [description, pattern] : kAudioFilterPairs) {
+    if (!filter.empty()) filter += '\0';
+    filter += description;
+    filter += '\0';
+    filter += pattern;
+  }
+  return filter;
+}
+
+MainWindowPresenter::MainWindowPresenter(MainWindowView& view, FormView& form,
+                                         JobSettingsSource& jobSettings, MainWindowSetup setup)
+    : view_(view), form_(form), jobSettings_(jobSettings), setup_(std::move(setup)) {}
+
+void MainWindowPresenter::Load() {
+  PresetList presets = view_.Presets();
+  const Status presetsRead = LoadPresets(PresetsPathIn(setup_.programFolder), presets);
+  presetsReadFailed_ = !presetsRead.ok();
+  view_.ShowPresets(presets);
+  // A settings file that cannot be used (a FIFO, a folder, an unreadable or oversized
+  // file) is never replaced; the store leaves it alone, and the user is told why once.
+  if (!presetsRead) view_.ShowMessage(presetsRead.message() + std::string(kPresetsLeftAlone));
+  const std::string formStateFile = FormStatePathIn(setup_.programFolder);
+  if (std::string problem; !IniDocument::Open(formStateFile, &problem))
+    view_.ShowMessage(UnreadableFileText(formStateFile, problem) + std::string(kFormStateLeftAlone));
+  LoadFormState(form_, formStateFile, FormStateLoad::Restore);
+  Loaded();
+}
+
+void MainWindowPresenter::Closing() {
+  // Neither failure is the user's to handle at closing: the old files stay as they were.
+  (void)SaveFormState(form_, FormStatePathIn(setup_.programFolder), TextBoxes::Kept);
+  // Presets that could not be read are not replaced by what little the list holds.
+  if (!presetsReadFailed_) (void)SavePresets(PresetsPathIn(setup_.programFolder), view_.Presets());
+  jobSettings_.UnloadAll();
+}
+
+void MainWindowPresenter::AddPresetClicked() {
+  PresetList presets = view_.Presets();
+  AddPreset(presets);
+  view_.ShowPresets(presets);
+  SavePresetsNow(presets);
+}
+
+void MainWindowPresenter::RemovePresetClicked() {
+  PresetList presets = view_.Presets();
+  const std::size_t before = presets.items.size();
+  RemovePreset(presets);
+  view_.ShowPresets(presets);
+  if (presets.items.size() != before) SavePresetsNow(presets);
+}
+
+void MainWindowPresenter::SavePresetsNow(const PresetList& presets) {
+  // Written at once, so that a preset outlives a program that is killed; presets that
+  // could not be read are not replaced by what little the list holds.
+  if (presetsReadFailed_) return;
+  if (Status saved = SavePresets(PresetsPathIn(setup_.programFolder), presets); !saved)
+    view_.ShowMessage(std::string(kPresetsNotSaved) + saved.message());
+}
+
+void MainWindowPresenter::RunJob(JobKind kind) {
+  JobRequest request;
+  request.dialect = setup_.dialect;
+  request.entries = view_.SourceEntries();
+  request.switchLine = view_.Presets().text;
+  request.outputFolder = view_.OutputFolderText();
+  request.gapless = view_.GaplessChecked();
+  request.tagging = view_.TaggingChecked();
+  request.programFolder = setup_.programFolder;
+  request.pauseWanted = setup_.pauseWanted;
+  const bool nothingToDo = request.entries.empty();
+  const bool tagged = kind == JobKind::Encode && request.tagging;
+  if (!nothingToDo) {
+    request.tools = jobSettings_.Tools();
+    if (tagged) request.tags = jobSettings_.Tags();
+  }
+
+  JobChecks checks;
+  checks.againstFiles = true;
+  checks.existing = [this](const std::vector<PlannedOutput>& existing) {
+    return view_.AskAboutExistingOutputs(ExistingOutputsQuestion(existing));
+  };
+  const JobOutcome outcome = RunJobCommand(
+      kind, request, checks,
+      [&](const std::string& script, const std::vector<PlannedOutput>& outputs) {
+        if (setup_.launcher == nullptr) return Status::Failure("No job can be started here.");
+        return RunJobScript(setup_.programFolder, script, request.dialect, *setup_.launcher,
+                            outputs);
+      });
+  if (!nothingToDo) {
+    // The normalised folder and the cleaned tag settings stay, whatever the builder said.
+    view_.SetOutputFolderText(request.outputFolder);
+    if (tagged) jobSettings_.SetTags(request.tags);
+  }
+  if (outcome.kind == JobOutcome::Kind::Stopped || outcome.kind == JobOutcome::Kind::Failed)
+    view_.ShowMessage(outcome.message);
+}
+
+void MainWindowPresenter::Loaded() {
+  OnTopToggled(view_.OnTopChecked());
+  GaplessToggled(view_.GaplessChecked());
+  // Reading the tag method loads the tag settings; with no method chosen, auto
+  // detection is, and the settings hold it from now on.
+  TagSettings tags = jobSettings_.Tags();
+  if (const TagMethod method = ChosenOrAuto(tags.method); method != tags.method) {
+    tags.method = method;
+    jobSettings_.SetTags(tags);
+  }
+}
+
+void MainWindowPresenter::OutputFolderClicked() {
+  if (view_.OutputFolderText() == kOutputFolderPlaceholder) view_.SetOutputFolderText({});
+}
+
+void MainWindowPresenter::OutputFolderLeft() {
+  if (view_.OutputFolderText().empty())
+    view_.SetOutputFolderText(std::string(kOutputFolderPlaceholder));
+}
+
+void MainWindowPresenter::GaplessToggled(bool checked) { view_.SetAlbumSeparatorEnabled(checked); }
+
+void MainWindowPresenter::OnTopToggled(bool checked) {
+  view_.SetAlwaysOnTop(checked ? AlwaysOnTop::On : AlwaysOnTop::Off);
+}
+
+void MainWindowPresenter::BrowseOutputFolderClicked() {
+  // A cancel keeps the text.
+  const std::string folder = view_.AskForFolder(kBrowseTitle);
+  if (!folder.empty()) view_.SetOutputFolderText(folder);
+}
+
+void MainWindowPresenter::AddFilesClicked() {
+  const OpenDialogResult result = view_.AskForSourceFiles(AudioFileFilter());
+  if (!result.Cancelled)
+    view_.AppendSources(EntriesFromDialog(result.FileNames, result.Folder, NativePathStyle()));
+  view_.FitLastColumn();
+  view_.SetCurrentRowSelected(false);
+}
+
+void MainWindowPresenter::RemoveClicked() {
+  view_.RemoveSelectedSources();
+  view_.SetCurrentRowSelected(true);
+  view_.FitLastColumn();
+}
+
+void MainWindowPresenter::ClearClicked() {
+  view_.ClearSources();
+  view_.FitLastColumn();
+}
+
+void MainWindowPresenter::AlbumSeparatorClicked() {
+  if (!view_.AppendAlbumSeparator()) return;
+  view_.FitLastColumn();
+  view_.SetCurrentRowSelected(false);
+}
+
+void MainWindowPresenter::Dropped(const std::vector<std::string>& paths) {
+  view_.AppendSources(AddDroppedItems(paths, NativePathStyle()));
+  view_.FitLastColumn();
+}
+
+}  // namespace dunefold

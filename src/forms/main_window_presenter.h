@@ -1,0 +1,115 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/host.h"
+#include "forms/dialog_owner.h"
+#include "forms/file_dialog_answers.h"
+#include "jobs/job_command.h"
+#include "settings/form_view.h"
+#include "settings/presets.h"
+#include "sources/source_list.h"
+
+namespace dunefold {
+
+class JobSettingsSource;
+class Launcher;
+
+// The filter of the "Add Files" dialog: fourteen description/pattern pairs, NUL
+// separated.
+std::string AudioFileFilter();
+
+// The main window's own controls as its rules see them.
+class MainWindowView {
+ public:
+  virtual ~MainWindowView() = default;
+  virtual std::string OutputFolderText() const = 0;
+  virtual void SetOutputFolderText(const std::string& text) = 0;
+  virtual bool GaplessChecked() const = 0;
+  virtual bool TaggingChecked() const = 0;
+  virtual bool OnTopChecked() const = 0;
+  virtual void SetAlbumSeparatorEnabled(bool enabled) = 0;
+  virtual void SetAlwaysOnTop(AlwaysOnTop mode) = 0;
+
+  // The platform's open-file dialog over the window, several files selectable, and its
+  // folder browser (a folder with a separator, or empty text after a cancel).
+  virtual OpenDialogResult AskForSourceFiles(std::string_view filterText) = 0;
+  virtual std::string AskForFolder(std::string_view title) = 0;
+
+  // The source list.
+  virtual void AppendSources(std::vector<SourceEntry> entries) = 0;
+  virtual void RemoveSelectedSources() = 0;
+  virtual void ClearSources() = 0;
+  // False when the list is empty or ends in a separator already.
+  virtual bool AppendAlbumSeparator() = 0;
+  // Selects or deselects the row that has the focus, when there is one.
+  virtual void SetCurrentRowSelected(bool selected) = 0;
+  virtual void FitLastColumn() = 0;
+  virtual std::vector<SourceEntry> SourceEntries() const = 0;
+
+  // The switch line box: its list, the item picked from it and its text.
+  virtual PresetList Presets() const = 0;
+  virtual void ShowPresets(const PresetList& presets) = 0;
+
+  // A message box with the program title and OK, owned by the window.
+  virtual void ShowMessage(std::string_view text) = 0;
+  // The question about outputs that exist already, answered Overwrite, Skip or Cancel.
+  virtual ExistingOutputs AskAboutExistingOutputs(const std::string& question) = 0;
+};
+
+// Where the main window keeps its files and how it starts a job.
+struct MainWindowSetup {
+  std::string programFolder;
+  Dialect dialect = NativeDialect();
+  bool pauseWanted = true;  // the job script ends with a pause
+  Launcher* launcher = nullptr;
+};
+
+// Every rule of the main window: its load and closing, the switch presets, Encode and
+// Decode, the source list's buttons and drops, the output folder and its placeholder,
+// the album separator button, "On Top", and the tag method that the start makes sure of.
+class MainWindowPresenter {
+ public:
+  MainWindowPresenter(MainWindowView& view, FormView& form, JobSettingsSource& jobSettings,
+                      MainWindowSetup setup);
+
+  // Presets read, the window's state restored, then the rules that follow from it. A
+  // settings file that cannot be used is named once and left alone from then on.
+  void Load();
+  // State and presets saved, the dialogs' settings dropped. Closing is never refused.
+  void Closing();
+
+  void AddPresetClicked();
+  void RemovePresetClicked();
+  void RunJob(JobKind kind);
+
+  // Only a click takes the placeholder out; moving in with the keyboard leaves it.
+  void OutputFolderClicked();
+  // An exactly empty box gets the placeholder back; blanks stay.
+  void OutputFolderLeft();
+  void GaplessToggled(bool checked);
+  void OnTopToggled(bool checked);
+  void BrowseOutputFolderClicked();
+
+  // New rows leave the focused row unselected; after a removal the row that takes the
+  // focus is selected, so the Delete key can go on.
+  void AddFilesClicked();
+  void RemoveClicked();
+  void ClearClicked();
+  void AlbumSeparatorClicked();
+  void Dropped(const std::vector<std::string>& paths);
+
+ private:
+  void Loaded();
+  void SavePresetsNow(const PresetList& presets);
+
+  MainWindowView& view_;
+  FormView& form_;
+  JobSettingsSource& jobSettings_;
+  MainWindowSetup setup_;
+  bool presetsReadFailed_ = false;
+};
+
+}  // namespace dunefold

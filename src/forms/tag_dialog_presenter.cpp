@@ -1,0 +1,85 @@
+#include "forms/tag_dialog_presenter.h"
+
+#include "common/files.h"
+#include "common/process.h"
+#include "forms/tag_dialog_rules.h"
+#include "jobs/job_command.h"
+#include "settings/form_state.h"
+#include "settings/job_settings_model.h"
+
+namespace dunefold {
+
+TagDialogPresenter::TagDialogPresenter(TagDialogView& view, FormView& form,
+                                       std::string formStateFile, TagHelpSetup help,
+                                       DialogOwner* owner)
+    : view_(view),
+      form_(form),
+      formStateFile_(std::move(formStateFile)),
+      help_(std::move(help)),
+      owner_(owner) {}
+
+void TagDialogPresenter::Load() {
+  LoadFormState(form_, formStateFile_, FormStateLoad::Restore);
+  TagSettings settings = view_.Settings();
+  if (settings.method == TagMethod::None) {
+    settings.method = ChosenOrAuto(settings.method);
+    view_.ShowSettings(settings);
+  }
+  // Not every window system tells of a choice that a restore made.
+  MethodChosen(settings.method);
+  if (owner_ != nullptr && owner_->OnTopChecked()) view_.SetAlwaysOnTop(AlwaysOnTop::On);
+  OtherOptionsClicked();
+}
+
+void TagDialogPresenter::SetSettings(const TagSettings& settings) { view_.ShowSettings(settings); }
+
+void TagDialogPresenter::MethodChosen(TagMethod method) {
+  view_.SetSchemeEditable(method == TagMethod::Custom);
+}
+
+void TagDialogPresenter::OtherOptionsClicked() {
+  view_.SetOptionsEditable(view_.Settings().otherOptionsWanted);
+}
+
+void TagDialogPresenter::ClearClicked() {
+  // The five field texts only; the method, the scheme and the options stay.
+  TagSettings settings = view_.Settings();
+  settings.album.clear();
+  settings.artist.clear();
+  settings.year.clear();
+  settings.genre.clear();
+  settings.comment.clear();
+  view_.ShowSettings(settings);
+}
+
+void TagDialogPresenter::HelpClicked() {
+  const std::string tagPath = help_.tagToolPath ? help_.tagToolPath() : std::string();
+  const std::string script =
+      TagHelpScript(help_.programFolder, tagPath, help_.dialect, help_.pauseWanted);
+  const std::string path = TagHelpScriptPath(help_.tempFolder, help_.dialect);
+  Status status = help_.tempFolder.empty()
+                      ? Status::Failure("The temporary folder could not be found.")
+                      : WriteFileAtomically(path, JobScriptBytes(script, help_.dialect));
+  // Nothing is started unless the whole script was written: an older file of that
+  // name is not ours to run.
+  if (status && help_.launcher != nullptr) status = help_.launcher->Start(path);
+  if (!status) view_.ShowMessage(status.message());
+}
+
+void TagDialogPresenter::OkClicked() {
+  const TagSettings settings = view_.Settings();
+  if (settings.method == TagMethod::Custom && settings.scheme.empty()) {
+    view_.ShowMessage(kCustomSchemeMissing);
+    return;
+  }
+  (void)SaveFormState(form_, formStateFile_, TextBoxes::Kept);
+  view_.Close(DialogEnd::Accepted);
+  if (owner_ != nullptr) owner_->FocusSourceList(FocusWhen::OnlyWhenEnabled);
+}
+
+void TagDialogPresenter::CancelClicked() {
+  view_.Close(DialogEnd::Rejected);
+  if (owner_ != nullptr) owner_->FocusSourceList(FocusWhen::OnlyWhenEnabled);
+}
+
+}  // namespace dunefold

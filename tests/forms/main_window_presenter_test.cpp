@@ -1,0 +1,365 @@
+#include "forms/main_window_presenter.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "common/host.h"
+#include "common/process.h"
+#include "fake_views.h"
+#include "forms/file_dialog_answers.h"
+#include "forms/job_settings_source.h"
+#include "jobs/job_request.h"
+#include "settings/job_settings_model.h"
+#include "support/temp_folder.h"
+
+namespace dunefold {
+namespace {
+
+// The window's saved controls live in a fake form, so what the presenter reads is what
+// the store restores and saves.
+struct FakeMainWindow final : MainWindowView {
+  FakeMainWindow() {
+    form.Add(std::string(kGaplessControl.control), "CheckBox").With("Value", 0.0);
+    form.Add(std::string(kTaggingControl.control), "CheckBox").With("Value", 0.0);
+    form.Add(std::string(kSwitchLineControl.control), "ComboBox").With("Text", std::string());
+    form.Add(std::string(kOnTopControl.control), "CheckBox").With("Value", 0.0);
+    form.Add(std::string(kOutputFolderControl.control), "TextBox")
+        .With("Text", std::string(kOutputFolderPlaceholder));
+  }
+  bool Checked(std::size_t i) const {
+    return std::get<double>(const_cast<testing::FakeForm&>(form).Control(i).properties.at("Value")) != 0;
+  }
+  std::string& Text(std::size_t i) const {
+    return std::get<std::string>(const_cast<testing::FakeForm&>(form).Control(i).properties.at("Text"));
+  }
+  void Check(std::size_t i, bool on) { form.Control(i).properties["Value"] = on ? 1.0 : 0.0; }
+
+  std::string OutputFolderText() const override { return Text(4); }
+  void SetOutputFolderText(const std::string& text) override { Text(4) = text; }
+  bool GaplessChecked() const override { return Checked(0); }
+  bool TaggingChecked() const override { return Checked(1); }
+  bool OnTopChecked() const override { return Checked(3); }
+  void SetAlbumSeparatorEnabled(bool enabled) override { albumEnabled = enabled; }
+  void SetAlwaysOnTop(AlwaysOnTop mode) override { onTopModes.push_back(mode); }
+  OpenDialogResult AskForSourceFiles(std::string_view filterText) override {
+    filters.emplace_back(filterText);
+    return filesAnswer;
+  }
+  std::string AskForFolder(std::string_view title) override {
+    titles.emplace_back(title);
+    return folderAnswer;
+  }
+  void AppendSources(std::vector<SourceEntry> entries) override {
+    list.AppendAll(std::move(entries));
+    log += "append,";
+  }
+  void RemoveSelectedSources() override {
+    list.RemoveRows(std::vector<std::size_t>(selected.begin(), selected.end()));
+    selected.clear();
+    log += "remove,";
+  }
+  void ClearSources() override {
+    list.Clear();
+    log += "clear,";
+  }
+  bool AppendAlbumSeparator() override {
+    log += "separator,";
+    return list.AddAlbumSeparator();
+  }
+  void SetCurrentRowSelected(bool on) override { log += on ? "select," : "deselect,"; }
+  void FitLastColumn() override { log += "fit,"; }
+  std::vector<SourceEntry> SourceEntries() const override { return list.Entries(); }
+  PresetList Presets() const override {
+    PresetList shown = presets;
+    shown.text = Text(2);
+    return shown;
+  }
+  void ShowPresets(const PresetList& p) override {
+    presets = p;
+    Text(2) = p.text;
+  }
+  void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
+  ExistingOutputs AskAboutExistingOutputs(const std::string& question) override {
+    questions.push_back(question);
+    return existingAnswer;
+  }
+
+  testing::FakeForm form{std::string(kMainFormName)};
+  std::optional<bool> albumEnabled;
+  std::vector<AlwaysOnTop> onTopModes;
+  OpenDialogResult filesAnswer;
+  std::string folderAnswer;
+  std::vector<std::string> filters;
+  std::vector<std::string> titles;
+  SourceList list;
+  std::vector<std::size_t> selected;
+  std::string log;
+  PresetList presets;
+  std::vector<std::string> messages;
+  std::vector<std::string> questions;
+  ExistingOutputs existingAnswer = ExistingOutputs::Cancel;
+};
+
+struct FakeSettings final : JobSettingsSource {
+  ToolPaths Tools() override { return DefaultToolPaths(Dialect::Sh); }
+  TagSettings Tags() override { return tags; }
+  void SetTags(const TagSettings& t) override {
+    tags = t;
+    ++writes;
+  }
+  void UnloadAll() override { ++unloads; }
+  TagSettings tags;
+  int writes = 0;
+  int unloads = 0;
+};
+
+struct RecordingLauncher final : Launcher {
+  Status Start(const std::string& path) override {
+    started.push_back(path);
+    return {};
+  }
+  std::vector<std::string> started;
+};
+
+struct Fixture {
+  explicit Fixture(Dialect dialect = Dialect::Sh)
+      : presenter(view, view.form, settings, Setup(dialect)) {}
+  MainWindowSetup Setup(Dialect dialect) {
+    MainWindowSetup setup;
+    setup.programFolder = program.str();
+    setup.dialect = dialect;
+    setup.pauseWanted = false;
+    setup.launcher = &launcher;
+    return setup;
+  }
+  testing::TempDir program;
+  FakeMainWindow view;
+  FakeSettings settings;
+  RecordingLauncher launcher;
+  MainWindowPresenter presenter;
+};
+
+TEST(MainWindowPresenter, LoadRestoresTheWindowThenAppliesOnTopTheAlbumButtonAndATagMethod) {
+  const struct {
+    bool onTop, gapless;
+    TagMethod before, after;
+    int writes;
+  } cases[] = {{true, true, TagMethod::None, TagMethod::Auto, 1},
+               {false, false, TagMethod::Auto, TagMethod::Auto, 0},
+               {false, true, TagMethod::Custom, TagMethod::Custom, 0},
+               {true, false, TagMethod::Copy, TagMethod::Copy, 0}};
+  for (const auto& c : cases) {
+    Fixture f;
+    f.program.Write("dunefold.ini", "[Control Data]\r\n" + kOnTopControl.Key() + "=" +
+                                        (c.onTop ? "1" : "0") + "\r\n" + kGaplessControl.Key() +
+                                        "=" + (c.gapless ? "1" : "0") + "\r\n" +
+                                        kOutputFolderControl.Key() + "=/srv/mp3/\r\n");
+    f.settings.tags.method = c.before;
+    f.settings.tags.album = "kept";
+    f.presenter.Load();
+    EXPECT_EQ(f.view.OutputFolderText(), "/srv/mp3/") << "restored before the rules run";
+    EXPECT_EQ(f.view.onTopModes,
+              std::vector<AlwaysOnTop>{c.onTop ? AlwaysOnTop::On : AlwaysOnTop::Off});
+    EXPECT_EQ(f.view.albumEnabled, c.gapless);
+    EXPECT_EQ(f.settings.tags.method, c.after);
+    EXPECT_EQ(f.settings.tags.album, "kept");
+    EXPECT_EQ(f.settings.writes, c.writes);
+    EXPECT_TRUE(f.view.messages.empty());
+  }
+}
+
+TEST(MainWindowPresenter, PresetsAreReadAtLoadSavedAtOnceAndWithTheWindowAtClosing) {
+  Fixture f;
+  f.program.Write("presets.cfg", "-V 2\r\n");
+  f.presenter.Load();
+  EXPECT_EQ(f.view.presets.items, std::vector<std::string>{"-V 2"});
+
+  f.view.Text(2) = "-b 320";
+  f.presenter.AddPresetClicked();
+  EXPECT_EQ(testing::ReadFile(f.program / "presets.cfg"), "-V 2\r\n-b 320\r\n");
+  f.view.Check(0, true);
+  f.view.SetOutputFolderText("/srv/mp3/");
+  f.presenter.Closing();
+  EXPECT_EQ(f.settings.unloads, 1);
+  const std::string ini = testing::ReadFile(f.program / "dunefold.ini");
+  EXPECT_NE(ini.find(kGaplessControl.Key() + "=1\r\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find(kOutputFolderControl.Key() + "=/srv/mp3/\r\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find(kSwitchLineControl.Key() + "=-b 320\r\n"), std::string::npos) << ini;
+  EXPECT_TRUE(f.view.messages.empty());
+}
+
+TEST(MainWindowPresenter, UnusableSettingsFilesAreNamedOnceAndLeftAlone) {
+  Fixture f;
+  std::filesystem::create_directory(f.program.path() / "presets.cfg");
+  std::filesystem::create_directory(f.program.path() / "dunefold.ini");
+  f.presenter.Load();
+  ASSERT_EQ(f.view.messages.size(), 2u);
+  EXPECT_NE(f.view.messages[0].find("presets.cfg"), std::string::npos) << f.view.messages[0];
+  EXPECT_NE(f.view.messages[0].find("neither loaded nor saved"), std::string::npos);
+  EXPECT_NE(f.view.messages[1].find("dunefold.ini"), std::string::npos) << f.view.messages[1];
+  f.view.Text(2) = "-b 320";
+  f.presenter.AddPresetClicked();
+  f.presenter.Closing();
+  EXPECT_EQ(f.view.messages.size(), 2u) << "said once";
+  EXPECT_TRUE(std::filesystem::is_directory(f.program.path() / "presets.cfg"));
+  EXPECT_TRUE(std::filesystem::is_directory(f.program.path() / "dunefold.ini"));
+}
+
+TEST(MainWindowPresenter, AJobWritesItsScriptStartsItAndKeepsTheCleanedSettings) {
+  Fixture f;
+  testing::TempDir music;
+  music.Write("a.wav", "RIFF");
+  f.view.list.Append({"a.wav", music.str() + "/"});
+  f.view.Text(2) = "-V 2";
+  f.view.Check(1, true);  // tagging
+  f.settings.tags.method = TagMethod::Custom;
+  f.settings.tags.scheme = "N - T";
+  f.settings.tags.artist = "  The Band ";
+  f.view.SetOutputFolderText("/srv/mp3");
+  f.presenter.RunJob(JobKind::Encode);
+  EXPECT_TRUE(f.view.messages.empty()) << f.view.messages.front();
+  ASSERT_EQ(f.launcher.started.size(), 1u);
+  EXPECT_EQ(f.view.OutputFolderText(), "/srv/mp3/") << "the normalised folder stays";
+  EXPECT_EQ(f.settings.tags.artist, "The Band") << "the cleaned texts are written back";
+  const std::string script = testing::ReadFile(JobScriptPath(f.program.str(), Dialect::Sh));
+  EXPECT_NE(script.find("-V 2"), std::string::npos) << script;
+  EXPECT_NE(script.find("--artist 'The Band'"), std::string::npos) << script;
+}
+
+TEST(MainWindowPresenter, AJobThatStopsSaysWhyAndAnEmptyListTouchesNothing) {
+  Fixture f;
+  f.view.SetOutputFolderText("relative/folder");
+  f.presenter.RunJob(JobKind::Decode);
+  EXPECT_EQ(f.view.messages.size(), 1u) << "the builder's stop message";
+  EXPECT_TRUE(f.launcher.started.empty());
+  EXPECT_EQ(f.view.OutputFolderText(), "relative/folder") << "nothing to do, nothing rewritten";
+  EXPECT_EQ(f.settings.writes, 0);
+}
+
+TEST(MainWindowPresenter, OutputsThatExistAlreadyAreAskedAboutOnce) {
+  const struct {
+    ExistingOutputs answer;
+    std::size_t started;
+  } cases[] = {{ExistingOutputs::Cancel, 0}, {ExistingOutputs::Overwrite, 1}};
+  for (const auto& c : cases) {
+    // Against real files, whose paths only the host's own dialect knows.
+    Fixture f(NativeDialect());
+    testing::TempDir music;
+    music.Write("a.wav", "RIFF");
+    music.Write("a.mp3", "ID3");
+    f.view.list.Append({"a.wav", music.str() + SeparatorOf(NativePathStyle())});
+    f.view.existingAnswer = c.answer;
+    f.presenter.RunJob(JobKind::Encode);
+    ASSERT_EQ(f.view.questions.size(), 1u);
+    EXPECT_NE(f.view.questions[0].find("a.mp3"), std::string::npos) << f.view.questions[0];
+    EXPECT_EQ(f.launcher.started.size(), c.started);
+    EXPECT_TRUE(f.view.messages.empty());
+  }
+}
+
+TEST(MainWindowPresenter, OutputFolderPlaceholderGoesOnAClickAndComesBackWhenLeftEmpty) {
+  const struct {
+    const char* what;
+    std::string before;
+    bool click;
+    std::string after;
+  } cases[] = {
+      {"a click takes the placeholder out", std::string(kOutputFolderPlaceholder), true, ""},
+      {"a click keeps a folder", "/music/", true, "/music/"},
+      {"leaving an empty box puts it back", "", false, std::string(kOutputFolderPlaceholder)},
+      {"blanks stay", "  ", false, "  "},
+      {"a folder stays", "/music/", false, "/music/"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fixture f;
+    f.view.SetOutputFolderText(c.before);
+    if (c.click)
+      f.presenter.OutputFolderClicked();
+    else
+      f.presenter.OutputFolderLeft();
+    EXPECT_EQ(f.view.OutputFolderText(), c.after);
+  }
+}
+
+TEST(MainWindowPresenter, TogglesReachTheWindowAtOnce) {
+  Fixture f;
+  auto& view = f.view;
+  auto& presenter = f.presenter;
+  presenter.GaplessToggled(true);
+  EXPECT_EQ(view.albumEnabled, true);
+  presenter.GaplessToggled(false);
+  EXPECT_EQ(view.albumEnabled, false);
+  presenter.OnTopToggled(true);
+  presenter.OnTopToggled(false);
+  EXPECT_EQ(view.onTopModes, (std::vector<AlwaysOnTop>{AlwaysOnTop::On, AlwaysOnTop::Off}));
+}
+
+TEST(MainWindowPresenter, SourceListButtonsKeepTheFocusedRowSelectedOnlyAfterARemoval) {
+  const char sep = SeparatorOf(NativePathStyle());
+  const std::string music = std::string("music") + sep;
+  Fixture f;
+  auto& view = f.view;
+  auto& presenter = f.presenter;
+
+  presenter.AlbumSeparatorClicked();
+  EXPECT_EQ(view.log, "separator,") << "an empty list takes no separator, and nothing follows";
+  view.log.clear();
+
+  view.filesAnswer = {2, {"a.wav", "b.flac"}, music, false};
+  presenter.AddFilesClicked();
+  EXPECT_EQ(view.log, "append,fit,deselect,");
+  ASSERT_EQ(view.filters, std::vector<std::string>{AudioFileFilter()});
+  EXPECT_EQ(view.list.Entries(),
+            (std::vector<SourceEntry>{{"a.wav", music}, {"b.flac", music}}));
+
+  view.log.clear();
+  view.filesAnswer = {};  // a cancel adds nothing, the rest still happens
+  presenter.AddFilesClicked();
+  EXPECT_EQ(view.log, "fit,deselect,");
+  EXPECT_EQ(view.list.Count(), 2u);
+
+  view.log.clear();
+  presenter.AlbumSeparatorClicked();
+  presenter.AlbumSeparatorClicked();
+  EXPECT_EQ(view.log, "separator,fit,deselect,separator,") << "never two separators in a row";
+  EXPECT_EQ(view.list.Count(), 3u);
+
+  view.log.clear();
+  view.selected = {0, 2};
+  presenter.RemoveClicked();
+  EXPECT_EQ(view.log, "remove,select,fit,");
+  EXPECT_EQ(view.list.Entries(), (std::vector<SourceEntry>{{"b.flac", music}}));
+
+  view.log.clear();
+  presenter.Dropped({music + "c.wav"});
+  EXPECT_EQ(view.log, "append,fit,");
+  EXPECT_EQ(view.list.At(1), (SourceEntry{"c.wav", music}));
+
+  view.log.clear();
+  presenter.ClearClicked();
+  EXPECT_EQ(view.log, "clear,fit,");
+  EXPECT_TRUE(view.list.Empty());
+}
+
+TEST(MainWindowPresenter, BrowseTakesTheChosenFolderAndACancelKeepsTheText) {
+  Fixture f;
+  f.presenter.BrowseOutputFolderClicked();
+  EXPECT_EQ(f.view.OutputFolderText(), kOutputFolderPlaceholder);
+  f.view.folderAnswer = "/srv/mp3/";
+  f.presenter.BrowseOutputFolderClicked();
+  EXPECT_EQ(f.view.OutputFolderText(), "/srv/mp3/");
+  EXPECT_EQ(f.view.titles, (std::vector<std::string>{"Select an output folder",
+                                                   "Select an output folder"}));
+}
+
+TEST(AudioFileFilter, FourteenPairsAllSupportedFirstAllFilesLast) {
+  const std::vector<FilterPair> pairs = ParseFilterText(AudioFileFilter());
+  ASSERT_EQ(pairs.size(), 14u);
+  EXPECT_EQ(pairs.front().description, "All supported file types");
+  EXPECT_EQ(pairs.back().pattern, "*.*");
+}
+
+}  // namespace
+}  // namespace dunefold
