@@ -75,7 +75,97 @@ class BatchDialect final : public ScriptDialect {
     return std::string(call) + std::string(Eol());
   }
   bool TagsFollowTheirAlbum() const override { return false; }
+
+  // Workers are this same script started again with `:worker W` (so the job stays one
+  // file): the line after the cd sends them to the worker part before win2dos runs.
+  std::string ParallelHeader(std::string_view programFolder) const override {
+    return Header(programFolder) + "if \"%~1\"==\":worker\" goto worker\r\n";
+  }
+  std::string ParallelPrologue() const override { return "goto main\r\n"; }
+  // Called with "outputs" a unit only names itself and the files it makes.
+  std::string UnitStart(std::size_t index, std::string_view label,
+                        const std::vector<std::string>& quotedOutputs) const override {
+    std::string start =
+        ":unit" + std::to_string(index) + "\r\nset label=" + Quote(label) + "\r\nset outputs=";
+    for (const auto& output : quotedOutputs) start += output + " ";
+    if (!quotedOutputs.empty()) start.pop_back();
+    return start + "\r\nif \"%1\"==\"outputs\" goto :eof\r\n";
+  }
+  std::string UnitEnd() const override { return "goto :eof\r\n"; }
+  std::string ParallelEnd(std::size_t units, std::size_t workers, bool pauseWanted) const override;
 };
+
+// The end of a batch job whose units run several at a time. Every unit of a worker is a
+// `call :unitN` with its output in the unit's log; a unit failed when its last tool
+// failed or a file it makes is missing. cmd has no `wait`: the first worker is this
+// script itself, and then it waits for the others' end marks.
+std::string BatchDialect::ParallelEnd(std::size_t units, std::size_t workers,
+                                      bool pauseWanted) const {
+  const std::string u = std::to_string(units);
+  const std::string w = std::to_string(workers);
+  const std::string width = std::to_string(u.size());
+  std::string t;
+  const auto line = [&](std::string_view text) { t.append(text).append("\r\n"); };
+  line(":main");
+  line("set \"job=%~f0\"");
+  line("set \"state=%~f0.units\"");
+  line("rd /s /q \"%state%\" 2>nul");
+  line("md \"%state%\"");
+  line("setlocal EnableDelayedExpansion");
+  line("for /l %%w in (2,1," + w + ") do start \"\" /b cmd /c \"\"!job!\" :worker %%w\"");
+  line("endlocal");
+  line("call :worker 1");
+  line(":wait");
+  line("for /l %%w in (2,1," + w +
+       ") do if not exist \"%state%\\%%w.end\" (ping -n 2 127.0.0.1 >nul & goto wait)");
+  line("set /a failed=0");
+  line("for /l %%i in (1,1," + u + ") do if exist \"%state%\\%%i.failed\" set /a failed+=1");
+  line("set /a done=" + u + "-failed");
+  line(">\"%job%.result\" echo dunefold-result 1");
+  // A FOR variable is put in after cmd has read the line, so the path's & and ^ stay text.
+  line("for %%j in (\"%job%\") do for /l %%i in (1,1," + u +
+       ") do if exist \"%state%\\%%i.failed\" (>>\"%%~j.result\" echo unit %%i failed - "
+       "%%~j.%%i.log)"
+       " else (>>\"%%~j.result\" echo unit %%i done -& del \"%%~j.%%i.log\")");
+  line(">>\"%job%.result\" echo units " + u);
+  line(">>\"%job%.result\" echo failed %failed%");
+  line("1>&2 echo " + u + (units == 1 ? " unit" : " units") + ": %done% done, %failed% failed");
+  line("for /l %%i in (1,1," + u +
+       ") do if exist \"%state%\\%%i.failed\" 1>&2 type \"%state%\\%%i.failed\"");
+  line("rd /s /q \"%state%\"");
+  line("set status=0");
+  line("if not %failed%==0 set status=1");
+  line(">>\"%job%.result\" echo status %status%");
+  if (pauseWanted) line(PauseTrailer());
+  line("exit /b %status%");
+  // A worker takes each unit nobody has claimed: md makes the claim, and only one
+  // process can make a folder.
+  line(":worker");
+  line("set /a unit=0");
+  line(":claim");
+  line("set /a unit+=1");
+  line("if %unit% gtr " + u + " goto claimed");
+  line("md \"%state%\\%unit%\" 2>nul || goto claim");
+  line("call :run %unit%");
+  line("goto claim");
+  line(":claimed");
+  line("if not \"%2\"==\"1\" type nul >\"%state%\\%2.end\"");
+  line("goto :eof");
+  line(":run");
+  line("call :unit%1 outputs");
+  line("set \"n=          %1\"");
+  line("set \"n=[%n:~-" + width + "%/" + u + "]\"");
+  line("echo %n% started %label%");
+  line("call :unit%1 >\"%job%.%1.log\" 2>&1");
+  line("if errorlevel 1 goto unit_failed");
+  line("for %%f in (%outputs%) do if not exist %%f goto unit_failed");
+  line("echo %n% done    %label%");
+  line("goto :eof");
+  line(":unit_failed");
+  line(">\"%state%\\%1.failed\" echo %label%");
+  t += "echo %n% FAILED  %label%  see \"%job%.%1.log\"";
+  return t;
+}
 
 // The functions every sh job starts with. Each file is made under a hidden name in its
 // output folder (a rename there cannot fail half way), so a failed or interrupted step
@@ -162,6 +252,108 @@ summary() {
   printf '%s %s: %s done, %s failed\n%s' "$files" "$noun" $((files - failed)) "$failed" \
     "$failures" >&2
   [ "$failed" = 0 ] || status=1
+}
+)SH";
+
+// The functions of a sh job whose units run several at a time, after the ones above.
+// Workers run in the background; each walks the units in order and runs one only when
+// it makes the unit's claim file (under noclobber only one worker can), so no unit runs
+// twice and none is left. Tools write to the unit's log; the terminal gets a line as a
+// unit starts and ends.
+constexpr std::string_view kShParallelFunctions =
+    R"SH(# The units run several at a time; each unit's tools write to JOB.UNIT.log.
+state=$job.units-$$
+# run_unit I: runs unit I here, its output in its log, and notes how it went
+run_unit() {
+  log=$job.$1.log
+  eval "label=\$label_$1"
+  printf "$line_format %-7s %s\n" "$1" started "$label"
+  t0=$(date +%s)
+  files=0 failed=0 failures=
+  "unit_$1" >"$log" 2>&1 4>&1
+  t1=$(date +%s)
+  printf '%s %s %s\n%s' "$files" "$failed" $((t1 - t0)) "$failures" >"$state/$1.status"
+  if [ "$failed" = 0 ]; then
+    printf "$line_format %-7s %s  %s s\n" "$1" done "$label" $((t1 - t0))
+  else
+    printf "$line_format %-7s %s  see %s\n" "$1" FAILED "$label" "$log"
+  fi
+}
+# worker: runs every unit that no other worker has claimed yet
+worker() {
+  trap 'stop 129' HUP
+  trap 'stop 143' TERM
+  i=0
+  while [ "$i" -lt "$units" ]; do
+    i=$((i + 1))
+    set -C
+    if { true; } 2>/dev/null >"$state/$i.claim"; then
+      set +C
+      run_unit "$i"
+    fi
+    set +C
+  done
+}
+# halt STATUS: ends every worker and tool of the job (they share its process group);
+# each worker removes the file it was making
+halt() {
+  trap '' HUP INT TERM
+  kill -TERM 0 2>/dev/null
+  wait
+  status=$1
+  account
+  exit "$1"
+}
+trap 'halt 129' HUP
+trap 'halt 130' INT
+trap 'halt 143' TERM
+# account: what the units' notes say, in list order: the counts and failed sources for
+# the summary, and JOB.result for a front end; only the logs of failed units stay
+account() {
+  files=0 failed=0 failures= results= i=0
+  set --
+  while [ "$i" -lt "$units" ]; do
+    i=$((i + 1))
+    if [ ! -f "$state/$i.status" ]; then
+      results="${results}unit $i not-run
+"
+      status=1
+      set -- "$@" "$job.$i.log"
+      continue
+    fi
+    {
+      read -r f b s
+      while IFS= read -r l; do
+        failures="$failures$l
+"
+      done
+    } <"$state/$i.status"
+    files=$((files + f)) failed=$((failed + b))
+    if [ "$b" = 0 ]; then
+      results="${results}unit $i done $s
+"
+      set -- "$@" "$job.$i.log"
+    else
+      results="${results}unit $i failed $s $job.$i.log
+"
+    fi
+  done
+  rm -rf -- "$state" "$@"
+  [ "$failed" = 0 ] || status=1
+  printf 'dunefold-result 1\n%sfiles %s\nfailed %s\nstatus %s\n' "$results" "$files" \
+    "$failed" "$status" >"$job.result"
+}
+# run_units WORKERS: runs the units, then tells how they went
+run_units() {
+  mkdir -p -- "$state" || exit 1
+  n=0
+  while [ "$n" -lt "$1" ]; do
+    n=$((n + 1))
+    worker &
+  done
+  wait
+  account
+  summary
 }
 )SH";
 
@@ -269,6 +461,28 @@ class ShDialect final : public ScriptDialect {
     return std::string(call) + "; album_made $?\n";
   }
   bool TagsFollowTheirAlbum() const override { return true; }
+
+  // The script's path is taken before the cd, while a relative one still leads to it.
+  std::string ParallelHeader(std::string_view programFolder) const override {
+    return "#!/bin/sh\ncase $0 in /*) job=$0 ;; *) job=$PWD/$0 ;; esac\ncd " +
+           Quote(programFolder) + "\n";
+  }
+  std::string ParallelPrologue() const override {
+    return std::string(kShJobFunctions) + std::string(kShParallelFunctions);
+  }
+  std::string UnitStart(std::size_t index, std::string_view label,
+                        const std::vector<std::string>&) const override {
+    const std::string n = std::to_string(index);
+    return "label_" + n + "=" + Quote(label) + "\nunit_" + n + "() {\n";
+  }
+  std::string UnitEnd() const override { return "}\n"; }
+  std::string ParallelEnd(std::size_t units, std::size_t workers, bool pauseWanted) const override {
+    const std::string total = std::to_string(units);
+    std::string end = "units=" + total + " line_format='[%" + std::to_string(total.size()) + "d/" +
+                      total + "]'\nrun_units " + std::to_string(workers) + "\n";
+    if (pauseWanted) end += PauseTrailer() + "\n";
+    return end + "exit \"$status\"";
+  }
 };
 
 }  // namespace

@@ -186,8 +186,10 @@ TEST(CliTest, RunsTheScriptAndReturnsItsStatus) {
   const std::string lame = dir.Write("fake-lame", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args\"\nexit 3\n");
   std::filesystem::permissions(lame, std::filesystem::perms::owner_all);
   dir.Write("x y.wav", "RIFF");
+  // One unit at a time: the job is the plain script, its tools on the terminal.
   const CliRun run = RunCliWith({"encode", "--program-folder", dir.str(), "--tool", "lame=" + lame,
-                          "--output-folder", dir / "out", "--switches", "-b 128", dir / "x y.wav"});
+                          "--output-folder", dir / "out", "--switches", "-b 128", "--jobs", "1",
+                          dir / "x y.wav"});
   // The tool writes to a hidden name beside the output; its failure fails the job.
   EXPECT_EQ(run.status, 1) << run.err;
   EXPECT_EQ(ReadFile(lame + ".args").rfind(
