@@ -148,10 +148,9 @@ bool IsDiskFull(int error) {
 }
 
 // "Cannot ..." for the messages that stand as a sentence of their own.
-std::string AsSentence(std::string text) {
-  if (!text.empty() && text.front() >= 'a' && text.front() <= 'z')
-    text.front() = static_cast<char>(text.front() - 'a' + 'A');
-  return text;
+std::string AsSentence(std::string_view text) {
+  if (text.empty() || text.front() < 'a' || text.front() > 'z') return std::string(text);
+  return static_cast<char>(text.front() - 'a' + 'A') + std::string(text.substr(1));
 }
 
 // Writes all bytes into an open descriptor; 0 or the system error.
@@ -276,7 +275,7 @@ Status WriteFileAtomically(const std::string& path, std::string_view bytes) {
   const auto failed = [&](std::string text) {
     std::error_code ignored;
     fs::remove(temp, ignored);
-    return Status::Failure(AsSentence(std::move(text)));
+    return Status::Failure(AsSentence(text));
   };
   // The new file keeps the old one's permissions (a private settings file stays private).
   if (replacing) fs::permissions(temp, old.permissions(), ec);
