@@ -82,14 +82,23 @@ class BatchDialect final : public ScriptDialect {
     return Header(programFolder) + "if \"%~1\"==\":worker\" goto worker\r\n";
   }
   std::string ParallelPrologue() const override { return "goto main\r\n"; }
-  // Called with "outputs" a unit only names itself and the files it makes.
+  // Called with an argument a unit only speaks of itself: its line on the terminal, its
+  // name, or whether its files are there. The names are written out in each line rather
+  // than kept in a variable, since some cmd builds expand a % that a variable's value
+  // brings in.
   std::string UnitStart(std::size_t index, std::string_view label,
-                        const std::vector<std::string>& quotedOutputs) const override {
-    std::string start =
-        ":unit" + std::to_string(index) + "\r\nset label=" + Quote(label) + "\r\nset outputs=";
-    for (const auto& output : quotedOutputs) start += output + " ";
-    if (!quotedOutputs.empty()) start.pop_back();
-    return start + "\r\nif \"%1\"==\"outputs\" goto :eof\r\n";
+                        const std::vector<std::string>& quotedOutputs,
+                        std::string_view programFolder) const override {
+    const std::string n = std::to_string(index);
+    const std::string name = Quote(label);
+    std::string start = ":unit" + n + "\r\n";
+    start += "if \"%1\"==\"say\" echo %n% %~2 " + name + "\r\n";
+    start += "if \"%1\"==\"name\" echo " + name + "\r\n";
+    start += "if \"%1\"==\"failed\" echo %n% FAILED  " + name + "  see " +
+             Quote(std::string(programFolder) + "\\") + "%job%." + n + ".log\r\n";
+    for (const auto& output : quotedOutputs)
+      start += "if \"%1\"==\"check\" if not exist " + output + " set missing=1\r\n";
+    return start + "if not \"%1\"==\"\" goto :eof\r\n";
   }
   std::string UnitEnd() const override { return "goto :eof\r\n"; }
   std::string ParallelEnd(std::size_t units, std::size_t workers, bool pauseWanted) const override;
@@ -98,7 +107,9 @@ class BatchDialect final : public ScriptDialect {
 // The end of a batch job whose units run several at a time. Every unit of a worker is a
 // `call :unitN` with its output in the unit's log; a unit failed when its last tool
 // failed or a file it makes is missing. cmd has no `wait`: the first worker is this
-// script itself, and then it waits for the others' end marks.
+// script itself, and then it waits for the others' end marks. Some cmd builds (Wine's)
+// neither report md's outcome reliably, nor goto out of a FOR, nor redirect a
+// parenthesised echo: the lines keep to what every cmd does alike.
 std::string BatchDialect::ParallelEnd(std::size_t units, std::size_t workers,
                                       bool pauseWanted) const {
   const std::string u = std::to_string(units);
@@ -107,63 +118,77 @@ std::string BatchDialect::ParallelEnd(std::size_t units, std::size_t workers,
   std::string t;
   const auto line = [&](std::string_view text) { t.append(text).append("\r\n"); };
   line(":main");
-  line("set \"job=%~f0\"");
-  line("set \"state=%~f0.units\"");
+  // The script by a path from the program folder, where every worker starts too: a
+  // path with & or ^ does not survive start and cmd /c whole, and one with % does not
+  // survive %0 under every cmd.
+  line("set \"job=%~nx0\"");
+  line("if not exist \"%job%\" set \"job=jobs\\%~nx0\"");
+  line("if not exist \"%job%\" set \"job=%~f0\"");
+  line("set \"state=%job%.units\"");
   line("rd /s /q \"%state%\" 2>nul");
   line("md \"%state%\"");
-  line("setlocal EnableDelayedExpansion");
-  line("for /l %%w in (2,1," + w + ") do start \"\" /b cmd /c \"\"!job!\" :worker %%w\"");
-  line("endlocal");
-  line("call :worker 1");
+  // One token per unit: the worker that renames it to its own name has claimed the
+  // unit, and only one rename of a file can succeed.
+  line("for /l %%i in (1,1," + u + ") do type nul >\"%state%\\%%i\"");
+  line("for /l %%w in (2,1," + w + ") do start \"\" /b cmd /c call \"%job%\" :worker %%w");
+  line("call :worker :worker 1");
   line(":wait");
-  line("for /l %%w in (2,1," + w +
-       ") do if not exist \"%state%\\%%w.end\" (ping -n 2 127.0.0.1 >nul & goto wait)");
+  line("set pending=");
+  line("for /l %%w in (2,1," + w + ") do if not exist \"%state%\\worker%%w.end\" set pending=%%w");
+  line("if not defined pending goto waited");
+  line("ping -n 2 127.0.0.1 >nul 2>&1");
+  line("goto wait");
+  line(":waited");
   line("set /a failed=0");
-  line("for /l %%i in (1,1," + u + ") do if exist \"%state%\\%%i.failed\" set /a failed+=1");
-  line("set /a done=" + u + "-failed");
   line(">\"%job%.result\" echo dunefold-result 1");
-  // A FOR variable is put in after cmd has read the line, so the path's & and ^ stay text.
-  line("for %%j in (\"%job%\") do for /l %%i in (1,1," + u +
-       ") do if exist \"%state%\\%%i.failed\" (>>\"%%~j.result\" echo unit %%i failed - "
-       "%%~j.%%i.log)"
-       " else (>>\"%%~j.result\" echo unit %%i done -& del \"%%~j.%%i.log\")");
+  line("for /l %%i in (1,1," + u + ") do call :result %%i");
+  line("set /a done=" + u + "-failed");
   line(">>\"%job%.result\" echo units " + u);
   line(">>\"%job%.result\" echo failed %failed%");
-  line("1>&2 echo " + u + (units == 1 ? " unit" : " units") + ": %done% done, %failed% failed");
+  line(">&2 echo " + u + (units == 1 ? " unit" : " units") + ": %done% done, %failed% failed");
   line("for /l %%i in (1,1," + u +
-       ") do if exist \"%state%\\%%i.failed\" 1>&2 type \"%state%\\%%i.failed\"");
+       ") do if exist \"%state%\\%%i.failed\" >&2 type \"%state%\\%%i.failed\"");
   line("rd /s /q \"%state%\"");
   line("set status=0");
   line("if not %failed%==0 set status=1");
   line(">>\"%job%.result\" echo status %status%");
   if (pauseWanted) line(PauseTrailer());
   line("exit /b %status%");
-  // A worker takes each unit nobody has claimed: md makes the claim, and only one
-  // process can make a folder.
+  line(":result");
+  line("if exist \"%state%\\%1.failed\" goto result_failed");
+  line(">>\"%job%.result\" echo unit %1 done -");
+  line("del \"%job%.%1.log\"");
+  line("goto :eof");
+  line(":result_failed");
+  line("set /a failed+=1");
+  line(">>\"%job%.result\" echo unit %1 failed - %job%.%1.log");
+  line("goto :eof");
   line(":worker");
   line("set /a unit=0");
   line(":claim");
   line("set /a unit+=1");
   line("if %unit% gtr " + u + " goto claimed");
-  line("md \"%state%\\%unit%\" 2>nul || goto claim");
+  line("ren \"%state%\\%unit%\" \"%unit%.%2\" 2>nul");
+  line("if not exist \"%state%\\%unit%.%2\" goto claim");
   line("call :run %unit%");
   line("goto claim");
   line(":claimed");
-  line("if not \"%2\"==\"1\" type nul >\"%state%\\%2.end\"");
+  line("type nul >\"%state%\\worker%2.end\"");
   line("goto :eof");
   line(":run");
-  line("call :unit%1 outputs");
   line("set \"n=          %1\"");
   line("set \"n=[%n:~-" + width + "%/" + u + "]\"");
-  line("echo %n% started %label%");
+  line("call :unit%1 say started");
   line("call :unit%1 >\"%job%.%1.log\" 2>&1");
   line("if errorlevel 1 goto unit_failed");
-  line("for %%f in (%outputs%) do if not exist %%f goto unit_failed");
-  line("echo %n% done    %label%");
+  line("set missing=");
+  line("call :unit%1 check");
+  line("if defined missing goto unit_failed");
+  line("call :unit%1 say \"done   \"");
   line("goto :eof");
   line(":unit_failed");
-  line(">\"%state%\\%1.failed\" echo %label%");
-  t += "echo %n% FAILED  %label%  see \"%job%.%1.log\"";
+  line(">\"%state%\\%1.failed\" call :unit%1 name");
+  t += "call :unit%1 failed";
   return t;
 }
 
@@ -268,7 +293,7 @@ run_unit() {
   log=$job.$1.log
   eval "label=\$label_$1"
   printf "$line_format %-7s %s\n" "$1" started "$label"
-  t0=$(date +%s)
+  t0=$t1
   files=0 failed=0 failures=
   "unit_$1" >"$log" 2>&1 4>&1
   t1=$(date +%s)
@@ -279,10 +304,12 @@ run_unit() {
     printf "$line_format %-7s %s  see %s\n" "$1" FAILED "$label" "$log"
   fi
 }
-# worker: runs every unit that no other worker has claimed yet
+# worker: runs every unit that no other worker has claimed yet; a unit starts when the
+# one before it ends, so one clock reading times both
 worker() {
   trap 'stop 129' HUP
   trap 'stop 143' TERM
+  t1=$(date +%s)
   i=0
   while [ "$i" -lt "$units" ]; do
     i=$((i + 1))
@@ -470,8 +497,8 @@ class ShDialect final : public ScriptDialect {
   std::string ParallelPrologue() const override {
     return std::string(kShJobFunctions) + std::string(kShParallelFunctions);
   }
-  std::string UnitStart(std::size_t index, std::string_view label,
-                        const std::vector<std::string>&) const override {
+  std::string UnitStart(std::size_t index, std::string_view label, const std::vector<std::string>&,
+                        std::string_view) const override {
     const std::string n = std::to_string(index);
     return "label_" + n + "=" + Quote(label) + "\nunit_" + n + "() {\n";
   }

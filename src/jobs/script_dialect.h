@@ -103,9 +103,10 @@ class ScriptDialect {
   // Lines after the header and the win2dos line.
   virtual std::string ParallelPrologue() const = 0;
   // Opens and closes the lines of unit `index` (from 1), shown as `label`, which makes
-  // the quoted outputs.
+  // the quoted outputs; the job runs from the program folder.
   virtual std::string UnitStart(std::size_t index, std::string_view label,
-                                const std::vector<std::string>& quotedOutputs) const = 0;
+                                const std::vector<std::string>& quotedOutputs,
+                                std::string_view programFolder) const = 0;
   virtual std::string UnitEnd() const = 0;
   // Runs the units with that many workers, tells how they went, pauses when wanted.
   virtual std::string ParallelEnd(std::size_t units, std::size_t workers,

@@ -57,11 +57,17 @@ std::vector<Unit> UnitsOf(const std::string& script, Dialect dialect) {
       for (++i; i < lines.size() && lines[i] != "}"; ++i) unit.lines += lines[i] + "\n";
     } else {
       if (lines[i] != ":unit" + n) continue;
-      if (i + 3 >= lines.size() || lines[i + 3] != "if \"%1\"==\"outputs\" goto :eof") return {};
-      unit.label = lines[i + 1].substr(std::string("set label=").size());
-      unit.outputs = lines[i + 2].substr(std::string("set outputs=").size());
-      for (i += 4; i < lines.size() && lines[i] != "goto :eof"; ++i)
-        unit.lines += lines[i] + "\r\n";
+      const std::string say = "if \"%1\"==\"say\" echo %n% %~2 ";
+      const std::string check = "if \"%1\"==\"check\" if not exist ";
+      for (++i; i < lines.size() && lines[i] != "if not \"%1\"==\"\" goto :eof"; ++i) {
+        if (lines[i].rfind(say, 0) == 0) unit.label = lines[i].substr(say.size());
+        if (lines[i].rfind(check, 0) == 0) {
+          const std::string output = lines[i].substr(check.size());
+          unit.outputs += (unit.outputs.empty() ? "" : " ") +
+                          output.substr(0, output.size() - std::string(" set missing=1").size());
+        }
+      }
+      for (++i; i < lines.size() && lines[i] != "goto :eof"; ++i) unit.lines += lines[i] + "\r\n";
     }
     units.push_back(unit);
   }
