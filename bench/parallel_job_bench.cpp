@@ -4,7 +4,7 @@
 // that the job's MP3s are byte for byte those of LAME run by hand with the same
 // switches. It reports; it decides nothing.
 //
-// Usage: dunefold_parallel_bench [RUNS]   (each figure is the median of RUNS, default 3)
+// Usage: dunefold_parallel_bench [RUNS]   (each figure is the median of RUNS, default 5)
 
 #include <algorithm>
 #include <chrono>
@@ -42,18 +42,31 @@ std::string Quoted(const fs::path& path) {
   return out + "'";
 }
 
-// Seconds of wall time of the command, the median of `runs`; `prepare` runs untimed
-// before each (it empties the output folder).
-double Timed(const std::string& prepare, const std::string& command, int runs) {
-  std::vector<double> times;
+struct Timing {
+  std::string prepare;  // runs untimed before each run (it empties the output folder)
+  std::string command;
+  std::vector<double> seconds;
+};
+
+// Runs the commands in turn, `runs` rounds, so that a machine shared with other work
+// slows each of them alike; each figure is then the median of its rounds.
+bool TimeInTurn(std::vector<Timing*> timings, int runs) {
   for (int i = 0; i < runs; ++i) {
-    if (!Run(prepare)) return -1;
-    const auto start = std::chrono::steady_clock::now();
-    if (!Run(command)) return -1;
-    times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    for (Timing* t : timings) {
+      if (!Run(t->prepare)) return false;
+      const auto start = std::chrono::steady_clock::now();
+      if (!Run(t->command)) return false;
+      t->seconds.push_back(
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
   }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
+  return true;
+}
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return -1;
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
 }
 
 std::string Bytes(const fs::path& path) {
@@ -89,7 +102,8 @@ void Measure(const Set& set, const fs::path& root, unsigned cores, int runs) {
   for (int i = 2; i <= set.files; ++i) {
     char name[32];
     std::snprintf(name, sizeof name, "t%04d", i);
-    fs::copy_file(first, sources / (std::string(name) + ".wav"), fs::copy_options::overwrite_existing);
+    fs::copy_file(first, sources / (std::string(name) + ".wav"),
+                  fs::copy_options::overwrite_existing);
   }
   for (int i = 1; i <= set.files; ++i) {
     char name[32];
@@ -106,44 +120,45 @@ void Measure(const Set& set, const fs::path& root, unsigned cores, int runs) {
   const std::string nameList = Quoted(root / set.name / "names");
 
   const fs::path byHand = folder("one-by-one");
-  const double sequential =
-      set.files <= 100
-          ? Timed(emptied(byHand),
-                  "while read -r n; do lame " + std::string(kSwitches) + " " + Quoted(sources) +
-                      "/$n.wav " + Quoted(byHand) + "/$n.mp3 || exit 1; done < " + nameList +
-                      quiet,
-                  runs)
-          : -1;
-
+  Timing sequential{emptied(byHand),
+                    "while read -r n; do lame " + std::string(kSwitches) + " " + Quoted(sources) +
+                        "/$n.wav " + Quoted(byHand) + "/$n.mp3 || exit 1; done < " + nameList +
+                        quiet,
+                    {}};
   const fs::path xargsOut = folder("xargs");
-  const double xargs = Timed(
-      emptied(xargsOut),
-      "xargs -P" + std::to_string(jobs) + " -I{} lame " + kSwitches + " " + Quoted(sources) +
-          "/{}.wav " + Quoted(xargsOut) + "/{}.mp3 < " + nameList + quiet,
-      runs);
-
+  Timing xargs{emptied(xargsOut),
+               "xargs -P" + std::to_string(jobs) + " -I{} lame " + kSwitches + " " +
+                   Quoted(sources) + "/{}.wav " + Quoted(xargsOut) + "/{}.mp3 < " + nameList +
+                   quiet,
+               {}};
   const fs::path jobOut = folder("dunefold");
   const fs::path program = folder("program");
   fs::create_directories(program);
-  const double job = Timed(emptied(jobOut),
-                           std::string(DUNEFOLD_CLI_PATH) + " encode --program-folder " +
-                               Quoted(program) + " --output-folder " + Quoted(jobOut) +
-                               " --switches '" + kSwitches + "' --jobs " + std::to_string(jobs) +
-                               " " + Quoted(sources) + quiet,
-                           runs);
+  Timing job{emptied(jobOut),
+             std::string(DUNEFOLD_CLI_PATH) + " encode --program-folder " + Quoted(program) +
+                 " --output-folder " + Quoted(jobOut) + " --switches '" + kSwitches + "' --jobs " +
+                 std::to_string(jobs) + " " + Quoted(sources) + quiet,
+             {}};
+  std::vector<Timing*> timings = {&xargs, &job};
+  // One after another takes long for a thousand files and is not the yardstick.
+  if (set.files <= 100) timings.insert(timings.begin(), &sequential);
+  if (!TimeInTurn(timings, runs)) return;
 
-  if (sequential > 0) std::printf("  lame one by one      %8.2f s\n", sequential);
-  std::printf("  xargs -P%u lame       %8.2f s\n", jobs, xargs);
-  std::printf("  dunefold --jobs %u    %8.2f s\n", jobs, job);
-  if (xargs > 0 && job > 0) std::printf("  dunefold / xargs     %8.3f\n", job / xargs);
-  const bool same = SameMp3s(jobOut, xargsOut, set.files);
+  const double oneByOne = Median(sequential.seconds);
+  const double xargsSeconds = Median(xargs.seconds);
+  const double jobSeconds = Median(job.seconds);
+  if (oneByOne > 0) std::printf("  lame one by one      %8.2f s\n", oneByOne);
+  std::printf("  xargs -P%u lame       %8.2f s\n", jobs, xargsSeconds);
+  std::printf("  dunefold --jobs %u    %8.2f s\n", jobs, jobSeconds);
+  std::printf("  dunefold / xargs     %8.3f\n", jobSeconds / xargsSeconds);
+  const bool same = SameMp3s(jobOut, set.files <= 100 ? byHand : xargsOut, set.files);
   std::printf("  MP3s byte-identical to LAME run by hand: %s\n", same ? "yes" : "NO");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   const fs::path root = fs::temp_directory_path() / "dunefold-parallel-bench";
   fs::remove_all(root);

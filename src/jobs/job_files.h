@@ -29,7 +29,8 @@ struct JobFiles {
   //   unit I failed SECONDS LOGPATH  (the log of a failed unit stays)
   //   unit I not-run                 (a unit no worker finished)
   //   files N / failed N / status S  (files made or tried, those that failed, exit status)
-  // A batch job writes "-" for SECONDS and "units N" in place of "files N".
+  // A batch job writes "-" for SECONDS, a LOGPATH from the program folder, and
+  // "units N" in place of "files N".
   std::string resultFile;
 };
 

@@ -296,7 +296,7 @@ run_unit() {
   t0=$t1
   files=0 failed=0 failures=
   "unit_$1" >"$log" 2>&1 4>&1
-  t1=$(date +%s)
+  read -r t1 <"$state/clock"
   printf '%s %s %s\n%s' "$files" "$failed" $((t1 - t0)) "$failures" >"$state/$1.status"
   if [ "$failed" = 0 ]; then
     printf "$line_format %-7s %s  %s s\n" "$1" done "$label" $((t1 - t0))
@@ -304,12 +304,18 @@ run_unit() {
     printf "$line_format %-7s %s  see %s\n" "$1" FAILED "$label" "$log"
   fi
 }
+# tick: keeps the time in whole seconds in a file, which the workers read without
+# starting a program for each unit (that would slow a job of many short files)
+tick() {
+  while sleep 1 && date +%s >"$state/clock.new" && mv -f -- "$state/clock.new" "$state/clock"
+  do :; done 2>/dev/null
+}
 # worker: runs every unit that no other worker has claimed yet; a unit starts when the
-# one before it ends, so one clock reading times both
+# one before it ends, so one reading of the clock times both
 worker() {
   trap 'stop 129' HUP
   trap 'stop 143' TERM
-  t1=$(date +%s)
+  read -r t1 <"$state/clock"
   i=0
   while [ "$i" -lt "$units" ]; do
     i=$((i + 1))
@@ -372,13 +378,16 @@ account() {
 }
 # run_units WORKERS: runs the units, then tells how they went
 run_units() {
-  mkdir -p -- "$state" || exit 1
-  n=0
+  mkdir -p -- "$state" && date +%s >"$state/clock" || exit 1
+  tick >/dev/null 2>&1 &
+  clock=$! workers= n=0
   while [ "$n" -lt "$1" ]; do
     n=$((n + 1))
     worker &
+    workers="$workers $!"
   done
-  wait
+  wait $workers
+  kill "$clock" 2>/dev/null
   account
   summary
 }
