@@ -94,8 +94,12 @@ class BatchDialect final : public ScriptDialect {
     std::string start = ":unit" + n + "\r\n";
     start += "if \"%1\"==\"say\" echo %n% %~2 " + name + "\r\n";
     start += "if \"%1\"==\"name\" echo " + name + "\r\n";
-    start += "if \"%1\"==\"failed\" echo %n% FAILED  " + name + "  see " +
-             Quote(std::string(programFolder) + "\\") + "%job%." + n + ".log\r\n";
+    // The log's path: the program folder written out, the job's own name (no % in it)
+    // from the variable, all between one pair of quotes.
+    std::string log = Quote(programFolder);
+    log.pop_back();
+    log += "\\%job%." + n + ".log\"";
+    start += "if \"%1\"==\"failed\" echo %n% FAILED  " + name + "  see " + log + "\r\n";
     for (const auto& output : quotedOutputs)
       start += "if \"%1\"==\"check\" if not exist " + output + " set missing=1\r\n";
     return start + "if not \"%1\"==\"\" goto :eof\r\n";
