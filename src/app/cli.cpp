@@ -41,6 +41,9 @@ Options:
   --program-folder DIR    where the script is written and run (default: the
                           program's settings folder)
   --pause, --no-pause     end the script with a pause (default: no pause)
+  --jobs N                run up to N sources (or gapless albums) at once, each
+                          tool's output in a log beside the job script (default:
+                          the number of processors for sh, 1 for batch)
   --nogap, --no-nogap     encode each album of WAV files gaplessly, or not
   --tag, --no-tag         add ID3 tag lines after encoding, or not
   --tag-method auto|custom|copy|none   how tags are found (default: auto)
@@ -60,12 +63,15 @@ struct CliOptions {
   JobRequest request;
   bool dialectSet = false;
   bool programFolderSet = false;
+  bool jobsSet = false;
   bool print = false;
   ExistingOutputs existing = ExistingOutputs::Stop;
   std::vector<std::string> items;  // paths, or the separator marker below
 };
 
 constexpr std::string_view kSeparatorItem = "--separator";
+// More workers than this only crowd the machine.
+constexpr unsigned kMaxJobs = 256;
 
 class UsageError {
  public:
@@ -137,6 +143,16 @@ void ParseOptions(const std::vector<std::string>& args, std::size_t first, CliOp
     } else if (a == "--program-folder") {
       req.programFolder = value();
       o.programFolderSet = true;
+    } else if (a == "--jobs") {
+      const std::string& n = value();
+      const bool digits = !n.empty() && n.size() <= 4 &&
+                          n.find_first_not_of("0123456789") == std::string::npos;
+      const unsigned count = digits ? static_cast<unsigned>(std::stoul(n)) : 0;
+      if (count < 1 || count > kMaxJobs)
+        throw UsageError("--jobs wants a whole number from 1 to " + std::to_string(kMaxJobs) +
+                         ", not '" + n + "'");
+      req.jobs = count;
+      o.jobsSet = true;
     } else if (a == "--pause") {
       req.pauseWanted = true;
     } else if (a == "--no-pause") {
@@ -286,6 +302,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     return 2;
   }
   if (!o.programFolderSet) req.programFolder = ProgramFolder(!o.print);
+  if (!o.jobsSet) req.jobs = DefaultJobCount(req.dialect);
   req.entries = EntriesOf(o.items, req.dialect);
   if (const std::string cleaned = CleanText(req.outputFolder);
       !cleaned.empty() && cleaned != kOutputFolderPlaceholder)
@@ -317,8 +334,9 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     // (cmd's own status is that of the script's last line, which says nothing.)
     std::vector<std::string> failed;
     for (const auto& planned : OutputsNotMade(outputs, started)) failed.push_back(planned.source);
-    err << JobSummaryText(outputs.size(), failed);
-    exitStatus = failed.empty() ? 0 : 1;
+    // Units run several at a time tell their own results, from the job's own checks.
+    if (req.jobs <= 1) err << JobSummaryText(outputs.size(), failed);
+    exitStatus = failed.empty() && (req.jobs <= 1 || status == 0) ? 0 : 1;
 #else
     (void)started;
 #endif

@@ -11,6 +11,7 @@ JobResult BuildDecodeScript(const JobRequest& request) {
   const std::string lame = dialect.Quote(request.tools[Tool::Lame]);
   std::string text = ctx.Begin();
   text.reserve(ctx.ExpectedSize());
+  std::size_t units = 0;
   for (const auto& entry : request.entries) {
     if (entry.IsAlbumSeparator()) return JobResult::Stop(kAlbumSeparatorsOnlyInNogap);
     const std::string outputPath = ctx.OutputPathOf(entry, ".wav");
@@ -19,6 +20,7 @@ JobResult BuildDecodeScript(const JobRequest& request) {
     const std::string source = dialect.Quote(entry.SourcePath());
     const std::string output = dialect.Quote(outputPath);
     const std::string target = dialect.Target(output);
+    text += ctx.UnitStart(++units, entry.text, {output});
     text += dialect.FileStart(source, output);
     std::string command;
     if (const auto format = FormatOf(entry.text)) {
@@ -33,8 +35,9 @@ JobResult BuildDecodeScript(const JobRequest& request) {
     }
     text += dialect.ConversionLine({}, command);
     text += dialect.EchoBlankLine();
+    text += ctx.UnitEnd();
   }
-  return {ctx.End(std::move(text)), {}};
+  return {ctx.End(std::move(text), units), {}};
 }
 
 }  // namespace dunefold

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <thread>
 #include <vector>
 
 #include "common/files.h"
@@ -18,14 +20,18 @@ JobResult BuildNormal(const JobContext& ctx) {
   if (auto stop = ctx.RefuseTagTexts()) return *stop;
   std::string text = ctx.Begin();
   text.reserve(ctx.ExpectedSize());
+  std::size_t units = 0;
   for (const auto& entry : req.entries) {
     if (entry.IsAlbumSeparator()) return JobResult::Stop(kAlbumSeparatorsOnlyInNogap);
     const std::string outputPath = ctx.OutputPathOf(entry, ".mp3");
     if (auto stop = ctx.RefusePaths(entry, outputPath)) return *stop;
     const std::string source = dialect.Quote(entry.SourcePath());
     const std::string output = dialect.Quote(outputPath);
+    const auto format = FormatOf(entry.text);
+    text += ctx.UnitStart(++units, entry.text,
+                          format ? std::vector<std::string>{output} : std::vector<std::string>{});
     text += dialect.FileStart(source, output);
-    if (const auto format = FormatOf(entry.text)) {
+    if (format) {
       if (auto stop = ctx.ReplacesSource(entry, outputPath)) return *stop;
       if (auto stop = ctx.RefuseTool(Tool::Lame)) return *stop;
       const std::string target = dialect.Target(output);
@@ -47,8 +53,9 @@ JobResult BuildNormal(const JobContext& ctx) {
       text += ctx.TagLineFor(entry);
     }
     text += ctx.DashLine();
+    text += ctx.UnitEnd();
   }
-  return {ctx.End(std::move(text)), {}};
+  return {ctx.End(std::move(text), units), {}};
 }
 
 using Album = std::vector<const SourceEntry*>;
@@ -76,6 +83,14 @@ std::vector<Album> AlbumsOf(const JobRequest& req, std::string& stopMessage) {
     }
   }
   return albums;
+}
+
+// How the terminal names an album while it runs: its first track, and how many follow.
+std::string AlbumLabel(const Album& album) {
+  if (album.empty()) return "(empty album)";
+  std::string label = album.front()->text;
+  if (album.size() > 1) label += " and " + std::to_string(album.size() - 1) + " more";
+  return label;
 }
 
 JobResult BuildGapless(const JobContext& ctx) {
@@ -107,31 +122,36 @@ JobResult BuildGapless(const JobContext& ctx) {
     for (const SourceEntry* entry : album) lines += ctx.TagLineFor(*entry);
     return lines;
   };
-  const bool tagsFollowAlbum = req.tagging && dialect.TagsFollowTheirAlbum();
+  // Run several at a time, an album's tags must follow its own call.
+  const bool tagsFollowAlbum = req.tagging && (dialect.TagsFollowTheirAlbum() || ctx.Parallel());
   for (std::size_t a = 0; a < albums.size(); ++a) {
-    if (a > 0) {
-      text += ctx.DashLine();
-      text += std::string(kNewAlbumText) + std::string(dialect.Eol());
-      text += ctx.DashLine();
-    }
     std::vector<QuotedTrack> tracks;
+    std::vector<std::string> outputs;
     std::string call = callStart;
     for (const SourceEntry* entry : albums[a]) {
       const std::string outputPath = ctx.OutputPathOf(*entry, ".mp3");
       if (auto stop = ctx.RefusePaths(*entry, outputPath)) return *stop;
       tracks.emplace_back(dialect.Quote(entry->SourcePath()), dialect.Quote(outputPath));
+      outputs.push_back(tracks.back().second);
       call += tracks.back().first + " ";
     }
     call += callEnd;
+    text += ctx.UnitStart(a + 1, AlbumLabel(albums[a]), outputs);
+    if (a > 0) {
+      text += ctx.DashLine();
+      text += std::string(kNewAlbumText) + std::string(dialect.Eol());
+      text += ctx.DashLine();
+    }
     text += dialect.AlbumStart(tracks);
     text += dialect.AlbumCallLine(call);
     if (tagsFollowAlbum) text += dialect.EchoBlankLine() + tagLinesOf(albums[a]);
+    text += ctx.UnitEnd();
   }
   if (req.tagging && !tagsFollowAlbum) {
     text += dialect.EchoBlankLine();
     for (const auto& album : albums) text += tagLinesOf(album);
   }
-  return {ctx.End(std::move(text)), {}};
+  return {ctx.End(std::move(text), albums.size()), {}};
 }
 
 }  // namespace
@@ -143,6 +163,11 @@ std::string NormaliseOutputFolder(std::string_view text, PathStyle style) {
 }
 
 void CreateOutputFolder(const std::string& folder) { CreateFolders(folder); }
+
+unsigned DefaultJobCount(Dialect dialect) {
+  if (dialect == Dialect::Batch) return 1;
+  return std::max(1u, std::thread::hardware_concurrency());
+}
 
 JobResult BuildEncodeScript(const JobRequest& request) {
   const JobContext ctx(request);

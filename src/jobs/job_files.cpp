@@ -31,6 +31,7 @@ constexpr char kJobsFolder[] = "jobs";
 constexpr char kLockName[] = ".lock";
 constexpr char kOutputsSuffix[] = ".outputs";
 constexpr char kPidSuffix[] = ".pid";
+constexpr char kResultSuffix[] = ".result";
 // A job whose process has not recorded itself yet is starting; a terminal takes a
 // moment to come up, but not this long.
 constexpr auto kStartingGrace = std::chrono::seconds(60);
@@ -277,6 +278,7 @@ JobFilesResult WriteJobFiles(const std::string& programFolder, const std::string
   }
   files.outputsFile = files.runScript + kOutputsSuffix;
   files.pidFile = files.runScript + kPidSuffix;
+  files.resultFile = files.runScript + kResultSuffix;
   if (Status written = CreateFileExclusively(files.outputsFile, record); !written) {
     RemoveJobFiles(files);
     result.status = written;
@@ -297,7 +299,7 @@ Status RecordJobProcess(const JobFiles& files, long processId) {
 
 void RemoveJobFiles(const JobFiles& files) {
   std::error_code ignored;
-  for (const auto* path : {&files.pidFile, &files.outputsFile, &files.runScript}) {
+  for (const auto* path : {&files.pidFile, &files.outputsFile, &files.runScript, &files.resultFile}) {
     if (!path->empty()) fs::remove(NativePath(*path), ignored);
   }
 }

@@ -22,6 +22,16 @@ struct JobFiles {
   std::string userScript;  // go.sh / go.bat, the last job's script for the user to read
   std::string outputsFile;
   std::string pidFile;
+  // How the job went, for a front end to read once it has ended; written by a job whose
+  // units run several at a time. Lines of text:
+  //   dunefold-result 1
+  //   unit I done SECONDS            (one line per unit, in list order, I from 1)
+  //   unit I failed SECONDS LOGPATH  (the log of a failed unit stays)
+  //   unit I not-run                 (a unit no worker finished)
+  //   files N / failed N / status S  (files made or tried, those that failed, exit status)
+  // A batch job writes "-" for SECONDS, a LOGPATH from the program folder, and
+  // "units N" in place of "files N".
+  std::string resultFile;
 };
 
 struct JobFilesResult {

@@ -46,7 +46,14 @@ struct JobRequest {
   std::string programFolder;
   bool pauseWanted = false;
   Dialect dialect = Dialect::Batch;
+  // How many units (a source, or a gapless album) run at once; 1 keeps the plain
+  // one-after-another script.
+  unsigned jobs = 1;
 };
+
+// The units a job runs at once unless told: every processor for a sh job; one for a
+// batch job, whose plain lines users know.
+unsigned DefaultJobCount(Dialect dialect);
 
 // The script text, or a stop message; never both.
 struct JobResult {

@@ -1,5 +1,7 @@
 #include "jobs/job_script_context.h"
 
+#include <algorithm>
+
 #include "common/files.h"
 #include "common/text.h"
 
@@ -79,12 +81,24 @@ std::string JobContext::TagLineFor(const SourceEntry& entry) const {
 }
 
 std::string JobContext::Begin() const {
+  if (Parallel())
+    return dialect.ParallelHeader(request.programFolder) + dialect.Win2dosLine() +
+           dialect.ParallelPrologue();
   return dialect.Header(request.programFolder) + dialect.Win2dosLine() + dialect.JobPrologue();
 }
 
-std::string JobContext::End(std::string text) const {
-  return text + dialect.JobEnd(request.pauseWanted);
+std::string JobContext::End(std::string text, std::size_t units) const {
+  if (!Parallel()) return text + dialect.JobEnd(request.pauseWanted);
+  const std::size_t workers = std::max<std::size_t>(1, std::min<std::size_t>(request.jobs, units));
+  return text + dialect.ParallelEnd(units, workers, request.pauseWanted);
 }
+
+std::string JobContext::UnitStart(std::size_t index, std::string_view label,
+                                  const std::vector<std::string>& quotedOutputs) const {
+  return Parallel() ? dialect.UnitStart(index, label, quotedOutputs, request.programFolder) : std::string();
+}
+
+std::string JobContext::UnitEnd() const { return Parallel() ? dialect.UnitEnd() : std::string(); }
 
 std::optional<JobResult> JobContext::Refuse(std::string_view what, std::string_view text,
                                             bool showText) const {

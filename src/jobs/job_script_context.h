@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "jobs/job_request.h"
 #include "jobs/script_dialect.h"
@@ -44,7 +45,16 @@ class JobContext {
   std::string TagLineFor(const SourceEntry& entry) const;
 
   std::string Begin() const;
-  std::string End(std::string text) const;
+  // The end of the job; `units` is how many units the text holds.
+  std::string End(std::string text, std::size_t units) const;
+
+  // Whether the units run several at a time.
+  bool Parallel() const { return request.jobs > 1; }
+  // The lines around one unit (a source, or a gapless album) of a parallel job, which
+  // the terminal names by its label; empty when the units run one after another.
+  std::string UnitStart(std::size_t index, std::string_view label,
+                        const std::vector<std::string>& quotedOutputs) const;
+  std::string UnitEnd() const;
 
   // A stop when the dialect cannot carry the text whole; `what` names it for the user,
   // and with showText the text follows the message.

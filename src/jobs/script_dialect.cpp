@@ -75,7 +75,126 @@ class BatchDialect final : public ScriptDialect {
     return std::string(call) + std::string(Eol());
   }
   bool TagsFollowTheirAlbum() const override { return false; }
+
+  // Workers are this same script started again with `:worker W` (so the job stays one
+  // file): the line after the cd sends them to the worker part before win2dos runs.
+  std::string ParallelHeader(std::string_view programFolder) const override {
+    return Header(programFolder) + "if \"%~1\"==\":worker\" goto worker\r\n";
+  }
+  std::string ParallelPrologue() const override { return "goto main\r\n"; }
+  // Called with an argument a unit only speaks of itself: its line on the terminal, its
+  // name, or whether its files are there. The names are written out in each line rather
+  // than kept in a variable, since some cmd builds expand a % that a variable's value
+  // brings in.
+  std::string UnitStart(std::size_t index, std::string_view label,
+                        const std::vector<std::string>& quotedOutputs,
+                        std::string_view programFolder) const override {
+    const std::string n = std::to_string(index);
+    const std::string name = Quote(label);
+    std::string start = ":unit" + n + "\r\n";
+    start += "if \"%1\"==\"say\" echo %n% %~2 " + name + "\r\n";
+    start += "if \"%1\"==\"name\" echo " + name + "\r\n";
+    // The log's path: the program folder written out, the job's own name (no % in it)
+    // from the variable, all between one pair of quotes.
+    std::string log = Quote(programFolder);
+    log.pop_back();
+    log += "\\%job%." + n + ".log\"";
+    start += "if \"%1\"==\"failed\" echo %n% FAILED  " + name + "  see " + log + "\r\n";
+    for (const auto& output : quotedOutputs)
+      start += "if \"%1\"==\"check\" if not exist " + output + " set missing=1\r\n";
+    return start + "if not \"%1\"==\"\" goto :eof\r\n";
+  }
+  std::string UnitEnd() const override { return "goto :eof\r\n"; }
+  std::string ParallelEnd(std::size_t units, std::size_t workers, bool pauseWanted) const override;
 };
+
+// The end of a batch job whose units run several at a time. Every unit of a worker is a
+// `call :unitN` with its output in the unit's log; a unit failed when its last tool
+// failed or a file it makes is missing. cmd has no `wait`: the first worker is this
+// script itself, and then it waits for the others' end marks. Some cmd builds (Wine's)
+// neither report md's outcome reliably, nor goto out of a FOR, nor redirect a
+// parenthesised echo: the lines keep to what every cmd does alike.
+std::string BatchDialect::ParallelEnd(std::size_t units, std::size_t workers,
+                                      bool pauseWanted) const {
+  const std::string u = std::to_string(units);
+  const std::string w = std::to_string(workers);
+  const std::string width = std::to_string(u.size());
+  std::string t;
+  const auto line = [&](std::string_view text) { t.append(text).append("\r\n"); };
+  line(":main");
+  // The script by a path from the program folder, where every worker starts too: a
+  // path with & or ^ does not survive start and cmd /c whole, and one with % does not
+  // survive %0 under every cmd.
+  line("set \"job=%~nx0\"");
+  line("if not exist \"%job%\" set \"job=jobs\\%~nx0\"");
+  line("if not exist \"%job%\" set \"job=%~f0\"");
+  line("set \"state=%job%.units\"");
+  line("rd /s /q \"%state%\" 2>nul");
+  line("md \"%state%\"");
+  // One token per unit: the worker that renames it to its own name has claimed the
+  // unit, and only one rename of a file can succeed.
+  line("for /l %%i in (1,1," + u + ") do type nul >\"%state%\\%%i\"");
+  line("for /l %%w in (2,1," + w + ") do start \"\" /b cmd /c call \"%job%\" :worker %%w");
+  line("call :worker :worker 1");
+  line(":wait");
+  line("set pending=");
+  line("for /l %%w in (2,1," + w + ") do if not exist \"%state%\\worker%%w.end\" set pending=%%w");
+  line("if not defined pending goto waited");
+  line("ping -n 2 127.0.0.1 >nul 2>&1");
+  line("goto wait");
+  line(":waited");
+  line("set /a failed=0");
+  line(">\"%job%.result\" echo dunefold-result 1");
+  line("for /l %%i in (1,1," + u + ") do call :result %%i");
+  line("set /a done=" + u + "-failed");
+  line(">>\"%job%.result\" echo units " + u);
+  line(">>\"%job%.result\" echo failed %failed%");
+  line(">&2 echo " + u + (units == 1 ? " unit" : " units") + ": %done% done, %failed% failed");
+  line("for /l %%i in (1,1," + u +
+       ") do if exist \"%state%\\%%i.failed\" >&2 type \"%state%\\%%i.failed\"");
+  line("rd /s /q \"%state%\"");
+  line("set status=0");
+  line("if not %failed%==0 set status=1");
+  line(">>\"%job%.result\" echo status %status%");
+  if (pauseWanted) line(PauseTrailer());
+  line("exit /b %status%");
+  line(":result");
+  line("if exist \"%state%\\%1.failed\" goto result_failed");
+  line(">>\"%job%.result\" echo unit %1 done -");
+  line("del \"%job%.%1.log\"");
+  line("goto :eof");
+  line(":result_failed");
+  line("set /a failed+=1");
+  line(">>\"%job%.result\" echo unit %1 failed - %job%.%1.log");
+  line("goto :eof");
+  line(":worker");
+  line("set /a unit=0");
+  line(":claim");
+  line("set /a unit+=1");
+  line("if %unit% gtr " + u + " goto claimed");
+  line("ren \"%state%\\%unit%\" \"%unit%.%2\" 2>nul");
+  line("if not exist \"%state%\\%unit%.%2\" goto claim");
+  line("call :run %unit%");
+  line("goto claim");
+  line(":claimed");
+  line("type nul >\"%state%\\worker%2.end\"");
+  line("goto :eof");
+  line(":run");
+  line("set \"n=          %1\"");
+  line("set \"n=[%n:~-" + width + "%/" + u + "]\"");
+  line("call :unit%1 say started");
+  line("call :unit%1 >\"%job%.%1.log\" 2>&1");
+  line("if errorlevel 1 goto unit_failed");
+  line("set missing=");
+  line("call :unit%1 check");
+  line("if defined missing goto unit_failed");
+  line("call :unit%1 say \"done   \"");
+  line("goto :eof");
+  line(":unit_failed");
+  line(">\"%state%\\%1.failed\" call :unit%1 name");
+  t += "call :unit%1 failed";
+  return t;
+}
 
 // The functions every sh job starts with. Each file is made under a hidden name in its
 // output folder (a rename there cannot fail half way), so a failed or interrupted step
@@ -162,6 +281,119 @@ summary() {
   printf '%s %s: %s done, %s failed\n%s' "$files" "$noun" $((files - failed)) "$failed" \
     "$failures" >&2
   [ "$failed" = 0 ] || status=1
+}
+)SH";
+
+// The functions of a sh job whose units run several at a time, after the ones above.
+// Workers run in the background; each walks the units in order and runs one only when
+// it makes the unit's claim file (under noclobber only one worker can), so no unit runs
+// twice and none is left. Tools write to the unit's log; the terminal gets a line as a
+// unit starts and ends.
+constexpr std::string_view kShParallelFunctions =
+    R"SH(# The units run several at a time; each unit's tools write to JOB.UNIT.log.
+state=$job.units-$$
+# run_unit I: runs unit I here, its output in its log, and notes how it went
+run_unit() {
+  log=$job.$1.log
+  eval "label=\$label_$1"
+  printf "$line_format %-7s %s\n" "$1" started "$label"
+  t0=$t1
+  files=0 failed=0 failures=
+  "unit_$1" >"$log" 2>&1 4>&1
+  read -r t1 <"$state/clock"
+  printf '%s %s %s\n%s' "$files" "$failed" $((t1 - t0)) "$failures" >"$state/$1.status"
+  if [ "$failed" = 0 ]; then
+    printf "$line_format %-7s %s  %s s\n" "$1" done "$label" $((t1 - t0))
+  else
+    printf "$line_format %-7s %s  see %s\n" "$1" FAILED "$label" "$log"
+  fi
+}
+# tick: keeps the time in whole seconds in a file, which the workers read without
+# starting a program for each unit (that would slow a job of many short files)
+tick() {
+  while sleep 1 && date +%s >"$state/clock.new" && mv -f -- "$state/clock.new" "$state/clock"
+  do :; done 2>/dev/null
+}
+# worker: runs every unit that no other worker has claimed yet; a unit starts when the
+# one before it ends, so one reading of the clock times both
+worker() {
+  trap 'stop 129' HUP
+  trap 'stop 143' TERM
+  read -r t1 <"$state/clock"
+  i=0
+  while [ "$i" -lt "$units" ]; do
+    i=$((i + 1))
+    set -C
+    if { true; } 2>/dev/null >"$state/$i.claim"; then
+      set +C
+      run_unit "$i"
+    fi
+    set +C
+  done
+}
+# halt STATUS: ends every worker and tool of the job (they share its process group);
+# each worker removes the file it was making
+halt() {
+  trap '' HUP INT TERM
+  kill -TERM 0 2>/dev/null
+  wait
+  status=$1
+  account
+  exit "$1"
+}
+trap 'halt 129' HUP
+trap 'halt 130' INT
+trap 'halt 143' TERM
+# account: what the units' notes say, in list order: the counts and failed sources for
+# the summary, and JOB.result for a front end; only the logs of failed units stay
+account() {
+  files=0 failed=0 failures= results= i=0
+  set --
+  while [ "$i" -lt "$units" ]; do
+    i=$((i + 1))
+    if [ ! -f "$state/$i.status" ]; then
+      results="${results}unit $i not-run
+"
+      status=1
+      set -- "$@" "$job.$i.log"
+      continue
+    fi
+    {
+      read -r f b s
+      while IFS= read -r l; do
+        failures="$failures$l
+"
+      done
+    } <"$state/$i.status"
+    files=$((files + f)) failed=$((failed + b))
+    if [ "$b" = 0 ]; then
+      results="${results}unit $i done $s
+"
+      set -- "$@" "$job.$i.log"
+    else
+      results="${results}unit $i failed $s $job.$i.log
+"
+    fi
+  done
+  rm -rf -- "$state" "$@"
+  [ "$failed" = 0 ] || status=1
+  printf 'dunefold-result 1\n%sfiles %s\nfailed %s\nstatus %s\n' "$results" "$files" \
+    "$failed" "$status" >"$job.result"
+}
+# run_units WORKERS: runs the units, then tells how they went
+run_units() {
+  mkdir -p -- "$state" && date +%s >"$state/clock" || exit 1
+  tick >/dev/null 2>&1 &
+  clock=$! workers= n=0
+  while [ "$n" -lt "$1" ]; do
+    n=$((n + 1))
+    worker &
+    workers="$workers $!"
+  done
+  wait $workers
+  kill "$clock" 2>/dev/null
+  account
+  summary
 }
 )SH";
 
@@ -269,6 +501,28 @@ class ShDialect final : public ScriptDialect {
     return std::string(call) + "; album_made $?\n";
   }
   bool TagsFollowTheirAlbum() const override { return true; }
+
+  // The script's path is taken before the cd, while a relative one still leads to it.
+  std::string ParallelHeader(std::string_view programFolder) const override {
+    return "#!/bin/sh\ncase $0 in /*) job=$0 ;; *) job=$PWD/$0 ;; esac\ncd " +
+           Quote(programFolder) + "\n";
+  }
+  std::string ParallelPrologue() const override {
+    return std::string(kShJobFunctions) + std::string(kShParallelFunctions);
+  }
+  std::string UnitStart(std::size_t index, std::string_view label, const std::vector<std::string>&,
+                        std::string_view) const override {
+    const std::string n = std::to_string(index);
+    return "label_" + n + "=" + Quote(label) + "\nunit_" + n + "() {\n";
+  }
+  std::string UnitEnd() const override { return "}\n"; }
+  std::string ParallelEnd(std::size_t units, std::size_t workers, bool pauseWanted) const override {
+    const std::string total = std::to_string(units);
+    std::string end = "units=" + total + " line_format='[%" + std::to_string(total.size()) + "d/" +
+                      total + "]'\nrun_units " + std::to_string(workers) + "\n";
+    if (pauseWanted) end += PauseTrailer() + "\n";
+    return end + "exit \"$status\"";
+  }
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -93,6 +94,23 @@ class ScriptDialect {
   // Whether an album's tag lines follow its call (so that they run only when that call
   // made the files) rather than all of them after the last call.
   virtual bool TagsFollowTheirAlbum() const = 0;
+
+  // A job whose units (a source, or a gapless album) run several at a time. Each
+  // unit's tools write to a log of its own beside the job script; the terminal shows a
+  // line as each unit starts and ends, then the summary in list order.
+  // The opening lines (they also note the script's own path, which names the logs).
+  virtual std::string ParallelHeader(std::string_view programFolder) const = 0;
+  // Lines after the header and the win2dos line.
+  virtual std::string ParallelPrologue() const = 0;
+  // Opens and closes the lines of unit `index` (from 1), shown as `label`, which makes
+  // the quoted outputs; the job runs from the program folder.
+  virtual std::string UnitStart(std::size_t index, std::string_view label,
+                                const std::vector<std::string>& quotedOutputs,
+                                std::string_view programFolder) const = 0;
+  virtual std::string UnitEnd() const = 0;
+  // Runs the units with that many workers, tells how they went, pauses when wanted.
+  virtual std::string ParallelEnd(std::size_t units, std::size_t workers,
+                                  bool pauseWanted) const = 0;
 };
 
 const ScriptDialect& DialectFor(Dialect dialect);

@@ -169,7 +169,37 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{{"encode", "--tool", "lame", "a.wav"}, "NAME=PATH"},
                       UsageCase{{"encode", "--dialect", "cmd", "a.wav"}, "batch or sh"},
                       UsageCase{{"encode", "--tag-method", "guess", "a.wav"}, "auto, custom"},
-                      UsageCase{{"encode", "--dialect", kForeignDialect, "a.wav"}, "--print"}));
+                      UsageCase{{"encode", "--dialect", kForeignDialect, "a.wav"}, "--print"},
+                      UsageCase{{"encode", "--jobs", "0", "a.wav"}, "from 1 to 256, not '0'"},
+                      UsageCase{{"encode", "--jobs", "257", "a.wav"}, "not '257'"},
+                      UsageCase{{"encode", "--jobs", "-2", "a.wav"}, "not '-2'"},
+                      UsageCase{{"encode", "--jobs", "2x", "a.wav"}, "not '2x'"},
+                      UsageCase{{"encode", "--jobs", "99999999999", "a.wav"}, "from 1 to 256"},
+                      UsageCase{{"encode", "a.wav", "--jobs"}, "--jobs needs a value"}));
+
+// Without --jobs an sh job runs a unit on every processor; a batch job keeps the plain
+// lines of one unit after another until the user asks for more.
+TEST(CliTest, JobsDefaultToTheProcessorsForShAndToOneForBatch) {
+  const std::vector<std::string> sh = {"encode", "--dialect", "sh", "--program-folder", "/p",
+                                       "--print", "/r/a.wav", "/r/b.wav", "/r/c.wav"};
+  const std::vector<std::string> batch = {"encode", "--dialect", "batch", "--program-folder",
+                                          "C:\\p", "--print", "C:\\r\\a.wav", "C:\\r\\b.wav"};
+  const auto with = [](std::vector<std::string> args, const std::string& jobs) {
+    args.insert(args.begin() + 1, {"--jobs", jobs});
+    return RunCliWith(args);
+  };
+  const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
+  const CliRun shDefault = RunCliWith(sh);
+  ASSERT_EQ(shDefault.status, 0) << shDefault.err;
+  EXPECT_EQ(shDefault.out, with(sh, std::to_string(processors)).out);
+  const CliRun batchDefault = RunCliWith(batch);
+  ASSERT_EQ(batchDefault.status, 0) << batchDefault.err;
+  EXPECT_EQ(batchDefault.out, with(batch, "1").out);
+  // And the option is heard: more than one unit at a time is another script.
+  EXPECT_NE(with(sh, "2").out, with(sh, "1").out);
+  EXPECT_NE(with(batch, "2").out, batchDefault.out);
+  EXPECT_NE(with(batch, "2").out.find(":worker"), std::string::npos);
+}
 
 TEST(CliTest, HelpAndVersion) {
   CliRun run = RunCliWith({"--help"});
@@ -186,8 +216,10 @@ TEST(CliTest, RunsTheScriptAndReturnsItsStatus) {
   const std::string lame = dir.Write("fake-lame", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args\"\nexit 3\n");
   std::filesystem::permissions(lame, std::filesystem::perms::owner_all);
   dir.Write("x y.wav", "RIFF");
+  // One unit at a time: the job is the plain script, its tools on the terminal.
   const CliRun run = RunCliWith({"encode", "--program-folder", dir.str(), "--tool", "lame=" + lame,
-                          "--output-folder", dir / "out", "--switches", "-b 128", dir / "x y.wav"});
+                          "--output-folder", dir / "out", "--switches", "-b 128", "--jobs", "1",
+                          dir / "x y.wav"});
   // The tool writes to a hidden name beside the output; its failure fails the job.
   EXPECT_EQ(run.status, 1) << run.err;
   EXPECT_EQ(ReadFile(lame + ".args").rfind(

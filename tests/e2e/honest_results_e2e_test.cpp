@@ -103,9 +103,11 @@ class HonestJob : public ::testing::Test {
   }
 
   // dunefold-cli prints the sh job for the arguments; sh runs it from the program
-  // folder as the desktop program's terminal would. Returns the exit status.
+  // folder as the desktop program's terminal would. Returns the exit status. One unit
+  // at a time, so that the tag calls come in list order.
   int Run(std::vector<std::string> args, std::vector<std::string> sources) {
-    args.insert(args.end(), {"--dialect", "sh", "--program-folder", program_, "--print"});
+    args.insert(args.end(),
+                {"--dialect", "sh", "--program-folder", program_, "--print", "--jobs", "1"});
     args.insert(args.end(), sources.begin(), sources.end());
     script_ = program_ + "/go.sh";
     EXPECT_EQ(RunSplit(Cli(args), script_, tmp_ / "cli.err"), 0) << ReadFile(tmp_ / "cli.err");

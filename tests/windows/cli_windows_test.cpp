@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <utility>
 #include <string>
 #include <vector>
@@ -144,6 +145,70 @@ TEST_F(CliWindowsRunTest, AFileThatWasNotMadeFailsTheJob) {
   const ProgramRun again = Cli(EncodeArgs());
   EXPECT_EQ(again.status, 1);
   EXPECT_EQ(Cli(EncodeArgs("--overwrite")).status, 0);
+}
+
+// The calls a stand-in tool received, in any order: one entry per call.
+std::multiset<std::string> CallsOf(const std::string& record) {
+  std::multiset<std::string> calls;
+  std::size_t at = 0;
+  while (at < record.size()) {
+    const auto end = record.find("--\n", at);
+    if (end == std::string::npos) break;
+    calls.insert(record.substr(at, end - at));
+    at = end + 3;
+  }
+  return calls;
+}
+
+std::set<std::string> NamesIn(const std::string& folder) {
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder))
+    names.insert(e.path().filename().string());
+  return names;
+}
+
+// Several units at a time: cmd runs workers that are the job script started again, and
+// the names still reach the tools whole.
+TEST_F(CliWindowsRunTest, UnitsRunSeveralAtATime) {
+  const std::string third = dir_.Write("Rips 100% & ^ 'live'\\03 x & y.wav", "RIFF");
+  std::vector<std::string> args = EncodeArgs();
+  args.insert(args.end(), {third, "--jobs", "3"});
+  const ProgramRun printed = Cli([&] {
+    auto p = args;
+    p.push_back("--print");
+    return p;
+  }());
+  ASSERT_EQ(printed.status, 0);
+
+  const ProgramRun run = Cli(args);
+  EXPECT_EQ(run.status, 0) << run.out;
+  std::multiset<std::string> expected = CallsOf(ExpectedLameArgs());
+  expected.insert("-b\n128\n" + third + "\n" + out_ + "\\03 x & y.mp3\n");
+  EXPECT_EQ(CallsOf(ReadFile(tools_ + "\\lame.exe.args")), expected) << run.out;
+  EXPECT_EQ(ReadFile(tools_ + "\\flac.exe.args"), "-dcs\n" + flac_ + "\n--\n") << run.out;
+  for (const char* line : {"[1/3] started ", "[2/3] started ", "[3/3] started ", "[1/3] done ",
+                           "[2/3] done ", "[3/3] done "})
+    EXPECT_NE(run.out.find(line), std::string::npos) << line << " in\n" << run.out;
+  EXPECT_NE(run.out.find("\"03 x & y.wav\""), std::string::npos) << run.out;
+  EXPECT_EQ(ReadFile(program_ + "\\go.bat"), printed.out);
+  // The logs of units that went well, the claims and the result are gone.
+  EXPECT_TRUE(std::filesystem::is_empty(program_ + "\\jobs")) << run.out;
+}
+
+TEST_F(CliWindowsRunTest, SeveralAtATimeAFailedUnitKeepsItsLogAndFailsTheJob) {
+  dir_.Write("Tools & Co 'x'\\lame.exe.fail", "");
+  std::vector<std::string> args = EncodeArgs();
+  args.insert(args.end(), {"--jobs", "2"});
+  const ProgramRun run = Cli(args);
+  EXPECT_EQ(run.status, 1) << run.out;
+  EXPECT_NE(run.out.find("[1/2] FAILED  "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("[2/2] FAILED  "), std::string::npos) << run.out;
+  // Each failure names its log, which stays in the jobs folder.
+  EXPECT_NE(run.out.find("  see \"" + program_ + "\\jobs\\go-"), std::string::npos) << run.out;
+  EXPECT_FALSE(PathExists(std::string(out_ + "\\*.mp3"), std::nullopt));
+  const std::set<std::string> kept = NamesIn(program_ + "\\jobs");
+  ASSERT_EQ(kept.size(), 2u) << run.out;
+  for (const auto& name : kept) EXPECT_TRUE(name.ends_with(".log")) << name;
 }
 
 TEST_F(CliWindowsRunTest, WithoutWin2dosAccentedLettersDoNotSurvive) {

@@ -1,0 +1,284 @@
+// Jobs that run several units at once, with dunefold-cli and the real tools: the same
+// files as one at a time, failures told in list order with their logs kept, an
+// interruption that ends every tool and leaves no part of a file, and a result file
+// that a front end can read.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <ostream>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e_support.h"
+#include "support/temp_folder.h"
+
+namespace dunefold::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::set<std::string> Names(const std::string& folder) {
+  std::set<std::string> names;
+  if (!fs::is_directory(folder)) return names;
+  for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
+  return names;
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    auto end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return lines;
+}
+
+class ParallelJob : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string missing = MissingPrograms({"sh", "sox", "lame", "flac"});
+    if (!missing.empty()) GTEST_SKIP() << "needs these Debian tools on PATH: " << missing;
+    sources_ = tmp_.MakeFolder("Sources & 'x' 100%");
+    program_ = tmp_.MakeFolder("program $P");
+    log_ = tmp_ / "tools.log";
+  }
+
+  // A WAV tone of its own length (so that every output differs), or a FLAC of it;
+  // a broken FLAC stops a third of the way in.
+  std::string Source(const std::string& name, double seconds) {
+    const std::string path = sources_ + "/" + name;
+    const bool flac = name.ends_with(".flac");
+    const std::string wav = flac ? tmp_ / (name + ".wav") : path;
+    EXPECT_TRUE(MakeTone(wav, seconds, log_)) << LogText(log_);
+    if (flac) {
+      EXPECT_EQ(RunLogged({"flac", "-s", "-f", "-o", path, wav}, log_), 0) << LogText(log_);
+      if (name.find("broken") != std::string::npos) fs::resize_file(path, fs::file_size(path) / 3);
+    }
+    return path;
+  }
+
+  std::string Executable(const std::string& name, const std::string& text) {
+    const std::string path = tmp_.Write("tools/" + name, text);
+    fs::permissions(path, fs::perms::owner_all);
+    return path;
+  }
+
+  // Runs dunefold-cli; its standard output and error land in cli.out and cli.err.
+  int Cli(std::vector<std::string> args) {
+    args.insert(args.begin(), DUNEFOLD_CLI_PATH);
+    return RunSplit(args, tmp_ / "cli.out", tmp_ / "cli.err");
+  }
+  std::string Out() const { return ReadFile(tmp_ / "cli.out"); }
+  std::string Err() const { return ReadFile(tmp_ / "cli.err"); }
+  std::string Jobs() const { return program_ + "/jobs"; }
+
+  std::vector<std::string> EncodeArgs(const std::string& output, unsigned jobs) const {
+    return {
+        "encode", "--program-folder",  program_, "--output-folder", output, "--switches", "-V 2",
+        "--jobs", std::to_string(jobs)};
+  }
+
+  TempDir tmp_;
+  std::string sources_, program_, log_;
+};
+
+class SameFiles : public ParallelJob, public ::testing::WithParamInterface<unsigned> {};
+
+// Including more workers than units.
+TEST_P(SameFiles, AsOneAtATimeWithALineAsEachUnitStartsAndEnds) {
+  const std::vector<std::string> names = {"01 a.wav", "02 b.flac", "03 c's.wav", "04 d.wav",
+                                          "05 e & f.flac"};
+  std::vector<std::string> paths;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    paths.push_back(Source(names[i], 1.0 + 0.25 * static_cast<double>(i)));
+  const std::string one = tmp_ / "one";
+  const std::string many = tmp_ / "many";
+
+  std::vector<std::string> args = EncodeArgs(one, 1);
+  args.insert(args.end(), paths.begin(), paths.end());
+  ASSERT_EQ(Cli(args), 0) << Err();
+  args = EncodeArgs(many, GetParam());
+  args.insert(args.end(), paths.begin(), paths.end());
+  ASSERT_EQ(Cli(args), 0) << Err();
+
+  ASSERT_EQ(Names(one).size(), names.size());
+  EXPECT_EQ(Names(many), Names(one));
+  for (const auto& name : Names(one)) {
+    EXPECT_TRUE(ReadFile(one + "/" + name) == ReadFile(many + "/" + name)) << name << " differs";
+  }
+  // One line as each unit starts and one as it ends, whatever the order; the tools
+  // themselves wrote to logs, which went when their units went well.
+  std::multiset<std::string> lines;
+  for (const auto& line : SplitLines(Out())) lines.insert(line.substr(0, line.rfind("  ")));
+  std::multiset<std::string> expected;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string n = "[" + std::to_string(i + 1) + "/5] ";
+    expected.insert(n + "started " + names[i]);
+    expected.insert(n + "done    " + names[i]);
+  }
+  EXPECT_EQ(lines, expected) << Out();
+  EXPECT_TRUE(Err().ends_with("5 files: 5 done, 0 failed\n")) << Err();
+  EXPECT_EQ(Names(Jobs()), std::set<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Workers, SameFiles, ::testing::Values(2u, 3u, 16u));
+
+TEST_F(ParallelJob, FailedUnitsAreToldInListOrderAndKeepTheirLogs) {
+  const std::vector<std::string> names = {"1 good.wav", "2 broken.flac", "3 good.wav",
+                                          "4 broken.flac", "5 good.flac"};
+  std::vector<std::string> paths;
+  for (const auto& name : names) paths.push_back(Source(name, 1.0));
+  const std::string out = tmp_ / "out";
+  // The second broken file is the quicker to fail: units end in another order than
+  // the list's.
+  fs::resize_file(paths[3], 100);
+  std::vector<std::string> args = EncodeArgs(out, 2);
+  args.insert(args.end(), paths.begin(), paths.end());
+
+  EXPECT_EQ(Cli(args), 1) << Err();
+
+  EXPECT_TRUE(Err().ends_with("5 files: 3 done, 2 failed\n" + paths[1] + "\n" + paths[3] + "\n"))
+      << Err();
+  EXPECT_EQ(Names(out), (std::set<std::string>{"1 good.mp3", "3 good.mp3", "5 good.mp3"}));
+  // Each failure names its log, and those logs alone stay.
+  std::set<std::string> logs;
+  for (const auto& line : SplitLines(Out())) {
+    const auto see = line.find("  see ");
+    if (line.find("] FAILED  ") == std::string::npos || see == std::string::npos) continue;
+    const std::string log = line.substr(see + 6);
+    EXPECT_EQ(fs::path(log).parent_path(), fs::path(Jobs())) << line;
+    EXPECT_NE(ReadFile(log).find("flac"), std::string::npos) << log << ":\n" << ReadFile(log);
+    logs.insert(fs::path(log).filename().string());
+  }
+  EXPECT_EQ(logs.size(), 2u) << Out();
+  EXPECT_EQ(Names(Jobs()), logs);
+}
+
+TEST_F(ParallelJob, TheJobRunByHandLeavesAResultFileBesideItself) {
+  const std::string good = Source("good.wav", 1.0);
+  const std::string bad = Source("bad.flac", 1.0);
+  const std::string out = tmp_ / "out";
+  fs::create_directories(out);
+  std::vector<std::string> args = EncodeArgs(out, 2);
+  args.insert(args.end(), {"--tool", "flac=" + (tmp_ / "no such flac"), "--print", good, bad});
+  ASSERT_EQ(Cli(args), 0) << Err();
+  const std::string script = program_ + "/go.sh";
+  fs::rename(tmp_ / "cli.out", script);
+
+  // From another folder, by a relative path: the logs and the result still go beside it.
+  const std::string elsewhere = tmp_.MakeFolder("elsewhere");
+  const int status =
+      RunSplit({"sh", "-c", "cd \"$1\" && sh ../'program $P'/go.sh", "sh", elsewhere},
+               tmp_ / "job.out", tmp_ / "job.err");
+  EXPECT_EQ(status, 1) << ReadFile(tmp_ / "job.err");
+
+  const std::vector<std::string> result = SplitLines(ReadFile(script + ".result"));
+  const std::string log = elsewhere + "/../program $P/go.sh.2.log";
+  ASSERT_EQ(result.size(), 6u) << ReadFile(script + ".result");
+  EXPECT_EQ(result[0], "dunefold-result 1");
+  EXPECT_EQ(result[1].rfind("unit 1 done ", 0), 0u) << result[1];
+  EXPECT_EQ(result[2].rfind("unit 2 failed ", 0), 0u) << result[2];
+  EXPECT_TRUE(result[2].ends_with(" " + log)) << result[2];
+  EXPECT_EQ(std::vector<std::string>(result.begin() + 3, result.end()),
+            (std::vector<std::string>{"files 2", "failed 1", "status 1"}));
+  EXPECT_TRUE(fs::exists(log));
+  EXPECT_EQ(Names(program_), (std::set<std::string>{"go.sh", "go.sh.2.log", "go.sh.result"}));
+}
+
+TEST_F(ParallelJob, SigtermEndsEveryToolAndLeavesNoPartOfAFile) {
+  // Each stand-in LAME starts its output, notes its process id, and waits to be ended.
+  const std::string lame =
+      Executable("slow lame",
+                 "#!/bin/sh\nfor last; do :; done\nprintf partial > \"$last\"\n"
+                 "echo $$ >> \"$0.pids\"\nexec sleep 600\n");
+  std::vector<std::string> paths;
+  for (const char* name : {"a.wav", "b.wav", "c.wav", "d.wav"}) paths.push_back(Source(name, 0.2));
+  const std::string out = tmp_ / "out";
+  std::vector<std::string> args = EncodeArgs(out, 3);
+  args.insert(args.begin(), DUNEFOLD_CLI_PATH);
+  args.insert(args.end(), {"--tool", "lame=" + lame});
+  args.insert(args.end(), paths.begin(), paths.end());
+  const int cli = StartInOwnGroup(args, tmp_ / "cli.log");
+  ASSERT_GT(cli, 0);
+
+  // Three units are under way once three tools noted themselves.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  while (SplitLines(ReadFile(lame + ".pids")).size() < 3 &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  const std::vector<std::string> pids = SplitLines(ReadFile(lame + ".pids"));
+  ASSERT_EQ(pids.size(), 3u) << LogText(tmp_ / "cli.log");
+  EXPECT_EQ(Names(out).size(), 3u) << "three part files are being made";
+
+  ::kill(cli, SIGTERM);
+  EXPECT_EQ(WaitForExit(cli), 143) << LogText(tmp_ / "cli.log");
+
+  for (const auto& pid : pids) {
+    errno = 0;
+    EXPECT_EQ(::kill(std::stoi(pid), 0), -1) << "tool " << pid << " still runs";
+    EXPECT_EQ(errno, ESRCH);
+  }
+  EXPECT_EQ(Names(out), std::set<std::string>{});
+  EXPECT_EQ(Names(Jobs()), std::set<std::string>{});
+  // The fourth unit never started.
+  EXPECT_EQ(SplitLines(ReadFile(lame + ".pids")).size(), 3u);
+}
+
+// Gapless albums are units too: each album's one call and then its tags, beside albums
+// of one track.
+TEST_F(ParallelJob, GaplessAlbumsWithTagsBesidePlainFiles) {
+  const std::string tag = Executable("tag tool",
+                                     "#!/bin/sh\nfor last; do :; done\n"
+                                     "if [ -s \"$last\" ]; then s=made; else s=missing; fi\n"
+                                     "printf '%s %s\\n' \"$s\" \"$last\" >> \"$0.log\"\n");
+  std::vector<std::string> items;
+  const std::vector<std::vector<std::string>> albums = {
+      {"a1.wav", "a2.wav", "a3.wav"}, {"single.wav"}, {"b1.wav", "b2.wav"}, {"other.wav"}};
+  double seconds = 1.0;
+  for (const auto& album : albums) {
+    if (!items.empty()) items.emplace_back("--separator");
+    for (const auto& name : album) items.push_back(Source(name, seconds += 0.1));
+  }
+  const auto run = [&](const std::string& out, unsigned jobs) {
+    std::vector<std::string> args = EncodeArgs(out, jobs);
+    args.insert(args.end(), {"--nogap", "--tag", "--tool", "tag=" + tag, "--artist", "X & Y"});
+    args.insert(args.end(), items.begin(), items.end());
+    return Cli(args);
+  };
+  const std::string one = tmp_ / "one";
+  const std::string many = tmp_ / "many";
+  ASSERT_EQ(run(one, 1), 0) << Err();
+  fs::remove(tag + ".log");
+  ASSERT_EQ(run(many, 3), 0) << Err();
+
+  std::set<std::string> expectedCalls;
+  std::size_t tracks = 0;
+  for (const auto& album : albums) {
+    for (const auto& name : album) {
+      const std::string mp3 = name.substr(0, name.size() - 4) + ".mp3";
+      expectedCalls.insert("made " + many + "/" + mp3);
+      EXPECT_TRUE(ReadFile(one + "/" + mp3) == ReadFile(many + "/" + mp3)) << mp3 << " differs";
+      ++tracks;
+    }
+  }
+  const std::vector<std::string> calls = SplitLines(ReadFile(tag + ".log"));
+  EXPECT_EQ(calls.size(), tracks);
+  EXPECT_EQ(std::set<std::string>(calls.begin(), calls.end()), expectedCalls);
+  EXPECT_EQ(Names(many), Names(one));
+  EXPECT_NE(Out().find("] done    a1.wav and 2 more"), std::string::npos) << Out();
+  EXPECT_TRUE(Err().ends_with("7 files: 7 done, 0 failed\n")) << Err();
+}
+
+}  // namespace
+}  // namespace dunefold::testing

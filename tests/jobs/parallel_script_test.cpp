@@ -1,0 +1,240 @@
+// Jobs whose units run several at a time: every unit holds the very lines the job
+// would run one after another, each unit once and in list order, and the job starts as
+// many workers as it has use for.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "job_test_support.h"
+#include "jobs/job_request.h"
+#include "jobs/script_dialect.h"
+#include "jobs/tag_settings.h"
+
+namespace dunefold {
+namespace {
+
+using testing::BatchRequest;
+using testing::Rip;
+using testing::Sep;
+using testing::ShRequest;
+
+std::vector<std::string> SplitLines(const std::string& text, std::string_view eol) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    auto end = text.find(eol, at);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(at, end - at));
+    at = end + eol.size();
+  }
+  return lines;
+}
+
+// A unit as the parallel script holds it: what the terminal calls it and its lines.
+struct Unit {
+  std::string label;
+  std::string outputs;  // batch only: the files the unit's check looks for
+  std::string lines;
+};
+
+// The units of a parallel script, in the order they stand; the labels as written.
+std::vector<Unit> UnitsOf(const std::string& script, Dialect dialect) {
+  const auto& d = DialectFor(dialect);
+  const std::vector<std::string> lines = SplitLines(script, d.Eol());
+  std::vector<Unit> units;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string n = std::to_string(units.size() + 1);
+    Unit unit;
+    if (dialect == Dialect::Sh) {
+      if (lines[i] != "unit_" + n + "() {") continue;
+      const std::string labelStart = "label_" + n + "=";
+      if (i == 0 || lines[i - 1].rfind(labelStart, 0) != 0) return {};
+      unit.label = lines[i - 1].substr(labelStart.size());
+      for (++i; i < lines.size() && lines[i] != "}"; ++i) unit.lines += lines[i] + "\n";
+    } else {
+      if (lines[i] != ":unit" + n) continue;
+      const std::string say = "if \"%1\"==\"say\" echo %n% %~2 ";
+      const std::string check = "if \"%1\"==\"check\" if not exist ";
+      for (++i; i < lines.size() && lines[i] != "if not \"%1\"==\"\" goto :eof"; ++i) {
+        if (lines[i].rfind(say, 0) == 0) unit.label = lines[i].substr(say.size());
+        if (lines[i].rfind(check, 0) == 0) {
+          const std::string output = lines[i].substr(check.size());
+          unit.outputs += (unit.outputs.empty() ? "" : " ") +
+                          output.substr(0, output.size() - std::string(" set missing=1").size());
+        }
+      }
+      for (++i; i < lines.size() && lines[i] != "goto :eof"; ++i) unit.lines += lines[i] + "\r\n";
+    }
+    units.push_back(unit);
+  }
+  return units;
+}
+
+// The job lines of a script that runs one unit after another: between the opening
+// lines and the end.
+std::string SequentialBody(const std::string& script, const JobRequest& r) {
+  const auto& d = DialectFor(r.dialect);
+  const std::string opening = d.Header(r.programFolder) + d.Win2dosLine() + d.JobPrologue();
+  const std::string end = d.JobEnd(r.pauseWanted);
+  if (script.rfind(opening, 0) != 0 || !script.ends_with(end)) return "(not sequential) " + script;
+  return script.substr(opening.size(), script.size() - opening.size() - end.size());
+}
+
+enum class Builder { Encode, Decode };
+
+struct ParallelCase {
+  std::string name;
+  JobRequest request;
+  Builder builder = Builder::Encode;
+  std::vector<std::string> labels;  // as the script writes them
+  std::size_t workers = 0;
+};
+
+void PrintTo(const ParallelCase& c, std::ostream* os) { *os << c.name; }
+
+JobResult Build(const ParallelCase& c, unsigned jobs) {
+  JobRequest r = c.request;
+  r.jobs = jobs;
+  return c.builder == Builder::Encode ? BuildEncodeScript(r) : BuildDecodeScript(r);
+}
+
+JobRequest Tagged(JobRequest r) {
+  r.tagging = true;
+  r.tags.method = TagMethod::Auto;
+  r.tags.album = "Live & 100%";
+  return r;
+}
+
+JobRequest Gapless(JobRequest r) {
+  r.gapless = true;
+  return r;
+}
+
+std::vector<ParallelCase> Cases() {
+  const auto shRip = [](std::string name) { return SourceEntry{std::move(name), "/rips/"}; };
+  return {
+      {"ShEncodeWithTagsAndAnUnreadableSource",
+       Tagged(
+           ShRequest({shRip("a b.wav"), shRip("it's.flac"), shRip("notes.txt"), shRip("d.ogg")})),
+       Builder::Encode,
+       {"'a b.wav'", "'it'\\''s.flac'", "'notes.txt'", "'d.ogg'"},
+       3},
+      {"ShGaplessAlbumsWithTags",
+       Tagged(Gapless(ShRequest({shRip("a.wav"), shRip("b.wav"), Sep(), shRip("c.wav"), Sep(),
+                                 shRip("d.wav"), shRip("e.wav"), shRip("f.wav")}))),
+       Builder::Encode,
+       {"'a.wav and 1 more'", "'c.wav'", "'d.wav and 2 more'"},
+       3},
+      {"ShDecode",
+       ShRequest({shRip("a.mp3"), shRip("b.flac")}),
+       Builder::Decode,
+       {"'a.mp3'", "'b.flac'"},
+       2},
+      {"BatchEncode",
+       BatchRequest({Rip("a & b.wav"), Rip("100% c.flac"), Rip("d.ape")}),
+       Builder::Encode,
+       {"\"a & b.wav\"", "\"100%% c.flac\"", "\"d.ape\""},
+       3},
+      {"BatchDecode",
+       BatchRequest({Rip("a.mp3"), Rip("b.ogg")}),
+       Builder::Decode,
+       {"\"a.mp3\"", "\"b.ogg\""},
+       2},
+  };
+}
+
+class ParallelScript : public ::testing::TestWithParam<ParallelCase> {};
+
+TEST_P(ParallelScript, EachUnitHoldsTheSequentialLinesOnceInListOrder) {
+  const ParallelCase& c = GetParam();
+  const JobResult sequential = Build(c, 1);
+  const JobResult parallel = Build(c, 3);
+  ASSERT_FALSE(sequential.IsStop()) << sequential.stopMessage;
+  ASSERT_FALSE(parallel.IsStop()) << parallel.stopMessage;
+
+  const std::vector<Unit> units = UnitsOf(parallel.script, c.request.dialect);
+  ASSERT_EQ(units.size(), c.labels.size()) << parallel.script;
+  std::string joined;
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    EXPECT_EQ(units[i].label, c.labels[i]) << "unit " << i + 1;
+    joined += units[i].lines;
+  }
+  EXPECT_EQ(joined, SequentialBody(sequential.script, c.request));
+
+  const auto& d = DialectFor(c.request.dialect);
+  const std::string opening =
+      d.ParallelHeader(c.request.programFolder) + d.Win2dosLine() + d.ParallelPrologue();
+  EXPECT_EQ(parallel.script.rfind(opening, 0), 0u) << parallel.script;
+  EXPECT_TRUE(
+      parallel.script.ends_with(d.ParallelEnd(units.size(), c.workers, c.request.pauseWanted)))
+      << parallel.script;
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, ParallelScript, ::testing::ValuesIn(Cases()),
+                         [](const auto& testCase) { return testCase.param.name; });
+
+// A batch gapless job tags every album after the last call when it runs one unit at a
+// time; run several at a time, each album's tags must follow its own call.
+TEST(ParallelScriptTest, BatchAlbumsCarryTheirOwnTagLinesAndOutputs) {
+  JobRequest r = Tagged(Gapless(BatchRequest({Rip("a.wav"), Rip("b.wav"), Sep(), Rip("c.wav")})));
+  r.pauseWanted = false;
+  r.jobs = 2;
+  const JobResult result = BuildEncodeScript(r);
+  ASSERT_FALSE(result.IsStop()) << result.stopMessage;
+  const std::vector<Unit> units = UnitsOf(result.script, Dialect::Batch);
+  ASSERT_EQ(units.size(), 2u) << result.script;
+  EXPECT_EQ(units[0].outputs, "\"F:\\MP3\\a.mp3\" \"F:\\MP3\\b.mp3\"");
+  EXPECT_EQ(units[1].outputs, "\"F:\\MP3\\c.mp3\"");
+  const std::vector<std::pair<std::size_t, std::string>> tagged = {
+      {0, "a.mp3"}, {0, "b.mp3"}, {1, "c.mp3"}};
+  for (const auto& [unit, mp3] : tagged) {
+    const std::string& lines = units[unit].lines;
+    const auto call = lines.find("--nogap");
+    const auto tag = lines.find("\"tag.exe\" ");
+    ASSERT_NE(call, std::string::npos) << lines;
+    ASSERT_NE(tag, std::string::npos) << lines;
+    EXPECT_LT(call, tag) << lines;
+    EXPECT_NE(lines.find(mp3 + "\"\r\n", tag), std::string::npos) << mp3 << " in\n" << lines;
+    EXPECT_EQ(units[1 - unit].lines.find(mp3 + "\"\r\n"), std::string::npos) << mp3;
+  }
+}
+
+TEST(ParallelScriptTest, NoMoreWorkersThanUnits) {
+  struct Case {
+    unsigned jobs;
+    std::size_t sources;
+    std::string expected;
+  };
+  const Case cases[] = {{2, 5, "run_units 2\n"}, {8, 2, "run_units 2\n"}, {64, 1, "run_units 1\n"}};
+  for (const auto& c : cases) {
+    JobRequest r = ShRequest({});
+    for (std::size_t i = 0; i < c.sources; ++i)
+      r.entries.push_back({"t" + std::to_string(i) + ".wav", "/rips/"});
+    r.jobs = c.jobs;
+    r.pauseWanted = false;
+    const JobResult result = BuildEncodeScript(r);
+    const std::string total = std::to_string(c.sources);
+    EXPECT_TRUE(result.script.ends_with("units=" + total + " line_format='[%" +
+                                        std::to_string(total.size()) + "d/" + total + "]'\n" +
+                                        c.expected + "exit \"$status\""))
+        << c.jobs << " jobs, " << c.sources << " sources:\n"
+        << result.script;
+  }
+  JobRequest batch = BatchRequest({Rip("a.wav")});
+  batch.jobs = 4;
+  EXPECT_NE(BuildEncodeScript(batch).script.find("for /l %%w in (2,1,1) do start"),
+            std::string::npos);
+}
+
+TEST(ParallelScriptTest, ShJobsUseEveryProcessorAndBatchJobsKeepTheirPlainLines) {
+  EXPECT_EQ(DefaultJobCount(Dialect::Batch), 1u);
+  EXPECT_EQ(DefaultJobCount(Dialect::Sh), std::max(1u, std::thread::hardware_concurrency()));
+  EXPECT_EQ(JobRequest{}.jobs, 1u);
+}
+
+}  // namespace
+}  // namespace dunefold
