@@ -25,8 +25,8 @@ inline std::vector<std::string> Pieces(const std::uint8_t* data, std::size_t siz
 }
 
 // A broken promise stops the run as a crash, which libFuzzer reports with the input.
-#define DUNEFOLD_FUZZ_CHECK(condition) \
-  do {                                 \
+#define DUNEFOLD_FUZZ_CHECK(condition)  \
+  do {                                  \
     if (!(condition)) __builtin_trap(); \
   } while (false)
 

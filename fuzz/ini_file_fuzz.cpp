@@ -15,8 +15,8 @@ bool PlainName(const std::string& name) {
   if (name.empty() || name.size() > 40) return false;
   for (const char ch : name) {
     const auto c = static_cast<unsigned char>(ch);
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-          c == '.' || c == '(' || c == ')')) {
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+          c == '(' || c == ')')) {
       return false;
     }
   }

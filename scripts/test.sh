@@ -1,10 +1,13 @@
 #!/bin/sh
-# Sets everything up and runs every test: the suite with warnings as errors, then the
-# same suite under AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzzers'
-# short runs, then the Windows leg.
+# Sets everything up and runs every test: the formatting check, the suite with warnings
+# as errors, then the same suite under AddressSanitizer and UndefinedBehaviorSanitizer,
+# then the fuzzers' short runs, then the Windows leg.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
+
+# Formatting first: it takes a second and says what to fix.
+"$here/scripts/format-check.sh"
 
 "$here/scripts/setup.sh" "$here/build" -DDUNEFOLD_WERROR=ON
 ctest --test-dir "$here/build" --output-on-failure -j "$jobs"

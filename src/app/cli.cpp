@@ -95,9 +95,10 @@ std::string Absolute(const std::string& path, Dialect dialect);
 // A tool path with a folder in it is taken from the current folder, as items are; a
 // bare name stays a name that the shell looks up on PATH.
 std::string ToolPathFromHere(const std::string& path, Dialect dialect) {
-  const bool hasFolder = path.find('/') != std::string::npos ||
-                         (StyleOf(dialect) == PathStyle::Windows &&
-                          (path.find('\\') != std::string::npos || path.find(':') != std::string::npos));
+  const bool hasFolder =
+      path.find('/') != std::string::npos ||
+      (StyleOf(dialect) == PathStyle::Windows &&
+       (path.find('\\') != std::string::npos || path.find(':') != std::string::npos));
   return hasFolder ? Absolute(path, dialect) : path;
 }
 
@@ -145,8 +146,8 @@ void ParseOptions(const std::vector<std::string>& args, std::size_t first, CliOp
       o.programFolderSet = true;
     } else if (a == "--jobs") {
       const std::string& n = value();
-      const bool digits = !n.empty() && n.size() <= 4 &&
-                          n.find_first_not_of("0123456789") == std::string::npos;
+      const bool digits =
+          !n.empty() && n.size() <= 4 && n.find_first_not_of("0123456789") == std::string::npos;
       const unsigned count = digits ? static_cast<unsigned>(std::stoul(n)) : 0;
       if (count < 1 || count > kMaxJobs)
         throw UsageError("--jobs wants a whole number from 1 to " + std::to_string(kMaxJobs) +
@@ -318,8 +319,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
     std::vector<std::string> paths;
     for (const auto& planned : outputs) paths.push_back(planned.output);
-    const JobFilesResult written = WriteJobFiles(
-        req.programFolder, JobScriptBytes(script, req.dialect), req.dialect, paths);
+    const JobFilesResult written =
+        WriteJobFiles(req.programFolder, JobScriptBytes(script, req.dialect), req.dialect, paths);
     if (!written.status) return written.status;
     // This program waits for the job, so its own process is the one that runs it.
     (void)RecordJobProcess(written.files, CurrentProcessId());

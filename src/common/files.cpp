@@ -191,8 +191,7 @@ fs::path CreateTempFileIn(const fs::path& folder, std::string_view prefix, int& 
   std::random_device rd;
   error = 0;
   for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
-    const fs::path candidate =
-        folder / (std::string(prefix) + std::to_string(rd() % 1000000000U));
+    const fs::path candidate = folder / (std::string(prefix) + std::to_string(rd() % 1000000000U));
 #ifndef _WIN32
     // O_EXCL: a name that is taken (by a file or a link) is never opened.
     const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -269,8 +268,7 @@ Status WriteFileAtomically(const std::string& path, std::string_view bytes) {
   fs::path folder = target->parent_path();
   if (folder.empty()) folder = ".";
   int error = 0;
-  const fs::path temp =
-      CreateTempFileIn(folder, NativeText(target->filename()) + ".tmp", error);
+  const fs::path temp = CreateTempFileIn(folder, NativeText(target->filename()) + ".tmp", error);
   if (temp.empty()) return Status::Failure(AsSentence(WriteFailureText(path, error)));
   const auto failed = [&](std::string text) {
     std::error_code ignored;
@@ -325,7 +323,7 @@ FileRead ReadRegularFile(const std::string& path, std::size_t maxBytes) {
     int fd;
     ~FdCloser() { ::close(fd); }
   } closer{fd};
-  struct stat info{};
+  struct stat info {};
   if (::fstat(fd, &info) != 0) return unusable(std::generic_category().message(errno));
   if (!S_ISREG(info.st_mode)) return unusable(std::string(kNotRegular));
   if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) return unusable(tooLarge);

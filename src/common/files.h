@@ -45,8 +45,8 @@ std::string WriteFailureText(const std::string& path, int error);
 // A new, empty file of a fresh name ("<prefix><random>") in the folder, created
 // exclusively with the usual permissions for new files; empty with `error` set to the
 // system error when none can be made.
-std::filesystem::path CreateTempFileIn(const std::filesystem::path& folder,
-                                       std::string_view prefix, int& error);
+std::filesystem::path CreateTempFileIn(const std::filesystem::path& folder, std::string_view prefix,
+                                       int& error);
 
 // Writes the bytes over the contents of the file at the path (created when missing is
 // not wanted: the file must exist); 0, or the system error of the step that failed.

@@ -1,8 +1,8 @@
 #include "common/process.h"
 
 #include <cstdlib>
-#include <iterator>
 #include <filesystem>
+#include <iterator>
 #include <string_view>
 #include <system_error>
 
@@ -10,9 +10,8 @@
 
 #ifdef _WIN32
 // windows.h must come first.
-#include <windows.h>
-
 #include <shellapi.h>
+#include <windows.h>
 #else
 #include <signal.h>
 #include <spawn.h>
@@ -159,10 +158,14 @@ Status SystemLauncher::Start(const std::string& scriptPath) {
   // it (so that another job can tell it still runs) and removes the job's files when it
   // ends.
   const std::vector<std::string> argv = {
-      terminal, "-e", "sh", "-c",
+      terminal,
+      "-e",
+      "sh",
+      "-c",
       "echo $$ > \"$1.pid\"; sh \"$1\"; status=$?; rm -f -- \"$1\" \"$1.pid\" "
       "\"$1.outputs\"; exit $status",
-      "dunefold-job", scriptPath};
+      "dunefold-job",
+      scriptPath};
   auto ptrs = ArgvPointers(argv);
   // The job runs on its own and is never waited for: a short-lived middle child starts
   // it in a new session and exits, so no zombie stays behind with the program.
@@ -236,8 +239,7 @@ int RunScriptInForeground(const std::string& scriptPath) {
   const std::vector<std::string> argv = {"sh", scriptPath};
   auto ptrs = ArgvPointers(argv);
   pid_t pid = 0;
-  const bool spawned =
-      posix_spawnp(&pid, "sh", nullptr, &attributes, ptrs.data(), environ) == 0;
+  const bool spawned = posix_spawnp(&pid, "sh", nullptr, &attributes, ptrs.data(), environ) == 0;
   posix_spawnattr_destroy(&attributes);
   int status = 0;
   if (spawned) {

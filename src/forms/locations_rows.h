@@ -6,10 +6,10 @@
 #include <string_view>
 
 #include "common/path_style.h"
-#include "jobs/tool_paths.h"
-#include "settings/job_settings_model.h"
 #include "forms/caption_room.h"
 #include "forms/file_dialog_answers.h"
+#include "jobs/tool_paths.h"
+#include "settings/job_settings_model.h"
 
 namespace dunefold {
 

@@ -3,8 +3,8 @@
 #include "common/files.h"
 #include "common/host.h"
 #include "forms/job_settings_source.h"
-#include "jobs/job_request.h"
 #include "jobs/job_plan.h"
+#include "jobs/job_request.h"
 #include "settings/form_state.h"
 #include "settings/ini_file.h"
 #include "settings/job_settings_model.h"
@@ -69,7 +69,8 @@ void MainWindowPresenter::Load() {
   if (!presetsRead) view_.ShowMessage(presetsRead.message() + std::string(kPresetsLeftAlone));
   const std::string formStateFile = FormStatePathIn(setup_.programFolder);
   if (std::string problem; !IniDocument::Open(formStateFile, &problem))
-    view_.ShowMessage(UnreadableFileText(formStateFile, problem) + std::string(kFormStateLeftAlone));
+    view_.ShowMessage(UnreadableFileText(formStateFile, problem) +
+                      std::string(kFormStateLeftAlone));
   LoadFormState(form_, formStateFile, FormStateLoad::Restore);
   Loaded();
 }
@@ -127,13 +128,14 @@ void MainWindowPresenter::RunJob(JobKind kind) {
   checks.existing = [this](const std::vector<PlannedOutput>& existing) {
     return view_.AskAboutExistingOutputs(ExistingOutputsQuestion(existing));
   };
-  const JobOutcome outcome = RunJobCommand(
-      kind, request, checks,
-      [&](const std::string& script, const std::vector<PlannedOutput>& outputs) {
-        if (setup_.launcher == nullptr) return Status::Failure("No job can be started here.");
-        return RunJobScript(setup_.programFolder, script, request.dialect, *setup_.launcher,
-                            outputs);
-      });
+  const JobOutcome outcome =
+      RunJobCommand(kind, request, checks,
+                    [&](const std::string& script, const std::vector<PlannedOutput>& outputs) {
+                      if (setup_.launcher == nullptr)
+                        return Status::Failure("No job can be started here.");
+                      return RunJobScript(setup_.programFolder, script, request.dialect,
+                                          *setup_.launcher, outputs);
+                    });
   if (!nothingToDo) {
     // The normalised folder and the cleaned tag settings stay, whatever the builder said.
     view_.SetOutputFolderText(request.outputFolder);

@@ -265,8 +265,7 @@ JobFilesResult WriteJobFiles(const std::string& programFolder, const std::string
   const auto dot = scriptName.rfind('.');
   Status created = Status::Failure("No free name for the job script in " + jobsFolder);
   for (int attempt = 0; attempt < 20 && !created; ++attempt) {
-    const std::string name =
-        scriptName.substr(0, dot) + "-" + RandomHex() + scriptName.substr(dot);
+    const std::string name = scriptName.substr(0, dot) + "-" + RandomHex() + scriptName.substr(dot);
     files.runScript = JoinPath(jobsFolder, name, style);
     created = CreateFileExclusively(
         files.runScript,
@@ -287,8 +286,8 @@ JobFilesResult WriteJobFiles(const std::string& programFolder, const std::string
   // The copy for the user to read; the job does not depend on it.
   if (Status written = WriteFileAtomically(files.userScript, scriptBytes); !written) {
     RemoveJobFiles(files);
-    result.status = Status::Failure("The job script could not be written to " +
-                                    files.userScript + ".\n" + written.message());
+    result.status = Status::Failure("The job script could not be written to " + files.userScript +
+                                    ".\n" + written.message());
   }
   return result;
 }
@@ -299,7 +298,8 @@ Status RecordJobProcess(const JobFiles& files, long processId) {
 
 void RemoveJobFiles(const JobFiles& files) {
   std::error_code ignored;
-  for (const auto* path : {&files.pidFile, &files.outputsFile, &files.runScript, &files.resultFile}) {
+  for (const auto* path :
+       {&files.pidFile, &files.outputsFile, &files.runScript, &files.resultFile}) {
     if (!path->empty()) fs::remove(NativePath(*path), ignored);
   }
 }

@@ -59,9 +59,8 @@ bool Exists(const fs::path& path) {
 bool TooLong(const std::string& path) {
   if (path.size() > kMaxPath) return true;
   const fs::path p = NativePath(path);
-  return std::any_of(p.begin(), p.end(), [](const fs::path& part) {
-    return NativeText(part).size() > kMaxName;
-  });
+  return std::any_of(p.begin(), p.end(),
+                     [](const fs::path& part) { return NativeText(part).size() > kMaxName; });
 }
 
 // The rows the job reads: every source of a decode or a gapless encode, the encodable
@@ -85,9 +84,9 @@ std::vector<PlannedOutput> PlanOutputs(JobKind kind, const JobRequest& request) 
     if (!JobReads(kind, request, entry)) continue;
     const std::string folder =
         request.outputFolder == kOutputFolderPlaceholder ? entry.folder : request.outputFolder;
-    outputs.push_back({i, entry.SourcePath(),
-                       folder + SplitPath(entry.text, SplitMode::BaseName, style) +
-                           std::string(extension)});
+    outputs.push_back(
+        {i, entry.SourcePath(),
+         folder + SplitPath(entry.text, SplitMode::BaseName, style) + std::string(extension)});
   }
   return outputs;
 }
@@ -136,7 +135,8 @@ FileCheckReport CheckJobFiles(JobKind kind, const JobRequest& request) {
           return stop(kOutputReplacesSource, other.source);
       }
     }
-    if (!outputKeys.emplace(key, &planned).second) return stop(kTwoSourcesOneOutput, planned.output);
+    if (!outputKeys.emplace(key, &planned).second)
+      return stop(kTwoSourcesOneOutput, planned.output);
   }
 
   for (const auto& planned : outputs) {
@@ -170,17 +170,20 @@ Status CreateOutputFolderReporting(const std::string& folder) {
   const fs::path path = NativePath(folder);
   std::error_code ec;
   fs::create_directories(path, ec);
-  if (ec) return Status::Failure(std::string(kOutputFolderNotCreated) + folder + " (" + ec.message() + ")");
+  if (ec)
+    return Status::Failure(std::string(kOutputFolderNotCreated) + folder + " (" + ec.message() +
+                           ")");
   if (!fs::is_directory(path, ec))
-    return Status::Failure(std::string(kOutputFolderNotCreated) + folder + " (a file of that name is in the way)");
+    return Status::Failure(std::string(kOutputFolderNotCreated) + folder +
+                           " (a file of that name is in the way)");
   return {};
 }
 
 std::string ExistingOutputsQuestion(const std::vector<PlannedOutput>& existing) {
   constexpr std::size_t kListed = 5;
-  std::string text = existing.size() == 1 ? std::string("1 output file exists already:\n")
-                                          : std::to_string(existing.size()) +
-                                                " output files exist already:\n";
+  std::string text = existing.size() == 1
+                         ? std::string("1 output file exists already:\n")
+                         : std::to_string(existing.size()) + " output files exist already:\n";
   for (std::size_t i = 0; i < existing.size() && i < kListed; ++i)
     text += existing[i].output + "\n";
   if (existing.size() > kListed)

@@ -95,7 +95,8 @@ std::string JobContext::End(std::string text, std::size_t units) const {
 
 std::string JobContext::UnitStart(std::size_t index, std::string_view label,
                                   const std::vector<std::string>& quotedOutputs) const {
-  return Parallel() ? dialect.UnitStart(index, label, quotedOutputs, request.programFolder) : std::string();
+  return Parallel() ? dialect.UnitStart(index, label, quotedOutputs, request.programFolder)
+                    : std::string();
 }
 
 std::string JobContext::UnitEnd() const { return Parallel() ? dialect.UnitEnd() : std::string(); }

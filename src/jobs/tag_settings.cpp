@@ -7,8 +7,8 @@ namespace dunefold {
 
 TagSettings CleanTagSettings(const TagSettings& settings) {
   TagSettings cleaned = settings;
-  for (std::string* text : {&cleaned.scheme, &cleaned.otherOptions, &cleaned.album,
-                            &cleaned.artist, &cleaned.year, &cleaned.comment, &cleaned.genre}) {
+  for (std::string* text : {&cleaned.scheme, &cleaned.otherOptions, &cleaned.album, &cleaned.artist,
+                            &cleaned.year, &cleaned.comment, &cleaned.genre}) {
     *text = CleanText(*text);
   }
   return cleaned;
@@ -17,8 +17,10 @@ TagSettings CleanTagSettings(const TagSettings& settings) {
 std::string BuildTagOptions(const TagSettings& settings, const ScriptDialect& dialect) {
   std::string options;
   const std::pair<std::string_view, const std::string*> fields[] = {
-      {" --album ", &settings.album},   {" --artist ", &settings.artist},
-      {" --year ", &settings.year},     {" --genre ", &settings.genre},
+      {" --album ", &settings.album},
+      {" --artist ", &settings.artist},
+      {" --year ", &settings.year},
+      {" --genre ", &settings.genre},
       {" --comment ", &settings.comment}};
   for (const auto& [option, text] : fields) {
     if (!text->empty()) options += std::string(option) + dialect.Quote(*text);

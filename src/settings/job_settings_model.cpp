@@ -49,8 +49,8 @@ std::string SavedControl::Key() const {
 }
 
 SavedControl ToolPathControl(Tool tool) {
-  return {kLocationsFormName, ToolBoxNames()[static_cast<std::size_t>(tool)], {},
-          SavedType::TextBox};
+  return {
+      kLocationsFormName, ToolBoxNames()[static_cast<std::size_t>(tool)], {}, SavedType::TextBox};
 }
 
 const std::vector<SavedControl>& SavedJobControls() {

@@ -36,21 +36,23 @@ struct SavedControl {
 };
 
 // The main window.
-inline constexpr SavedControl kSwitchLineControl{kMainFormName, "cmbPreset", {}, SavedType::ComboBox};
-inline constexpr SavedControl kOutputFolderControl{kMainFormName, "txtPath", {}, SavedType::TextBox};
+inline constexpr SavedControl kSwitchLineControl{
+    kMainFormName, "cmbPreset", {}, SavedType::ComboBox};
+inline constexpr SavedControl kOutputFolderControl{
+    kMainFormName, "txtPath", {}, SavedType::TextBox};
 inline constexpr SavedControl kGaplessControl{kMainFormName, "chkNogap", {}, SavedType::CheckBox};
 inline constexpr SavedControl kTaggingControl{kMainFormName, "chkTag", {}, SavedType::CheckBox};
 inline constexpr SavedControl kOnTopControl{kMainFormName, "chkOntop", {}, SavedType::CheckBox};
 
 // The Tag configuration dialog; the three options in the order the form declares them.
 inline constexpr SavedControl kTagAutoControl{kTagFormName, "optAuto", {}, SavedType::OptionButton};
-inline constexpr SavedControl kTagCustomControl{kTagFormName, "optCustom", {},
-                                                SavedType::OptionButton};
-inline constexpr SavedControl kTagCopyControl{kTagFormName, "optCopyTags", {},
-                                              SavedType::OptionButton};
+inline constexpr SavedControl kTagCustomControl{
+    kTagFormName, "optCustom", {}, SavedType::OptionButton};
+inline constexpr SavedControl kTagCopyControl{
+    kTagFormName, "optCopyTags", {}, SavedType::OptionButton};
 inline constexpr SavedControl kSchemeControl{kTagFormName, "txtScheme", {}, SavedType::TextBox};
-inline constexpr SavedControl kOtherOptionsWantedControl{kTagFormName, "chkOpts", {},
-                                                         SavedType::CheckBox};
+inline constexpr SavedControl kOtherOptionsWantedControl{
+    kTagFormName, "chkOpts", {}, SavedType::CheckBox};
 inline constexpr SavedControl kOtherOptionsControl{kTagFormName, "txtOpts", {}, SavedType::TextBox};
 inline constexpr SavedControl kArtistControl{kTagFormName, "txtArtist", {}, SavedType::TextBox};
 inline constexpr SavedControl kAlbumControl{kTagFormName, "txtAlbum", {}, SavedType::TextBox};

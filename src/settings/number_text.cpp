@@ -1,12 +1,12 @@
 #include "settings/number_text.h"
 
-#include "common/text.h"
-
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <system_error>
+
+#include "common/text.h"
 
 namespace dunefold {
 

@@ -1,11 +1,11 @@
 #include "tagging/file_name_scheme.h"
 
-#include "common/text.h"
-
 #include <array>
 #include <set>
 #include <utility>
 #include <vector>
+
+#include "common/text.h"
 
 namespace dunefold {
 
@@ -167,8 +167,8 @@ Result<TagFields> MatchScheme(std::string_view scheme, std::string_view baseName
   Matcher matcher(PiecesOf(scheme), baseName);
   if (!matcher.Run())
     return Result<TagFields>::Failure("the file name \"" + std::string(baseName) +
-                                       "\" does not match the scheme \"" + std::string(scheme) +
-                                       "\"");
+                                      "\" does not match the scheme \"" + std::string(scheme) +
+                                      "\"");
   return matcher.fields();
 }
 
@@ -180,7 +180,7 @@ Result<TagFields> MatchAutoSchemes(std::string_view baseName) {
     if (match) return match;
   }
   return Result<TagFields>::Failure("the file name \"" + std::string(baseName) +
-                                     "\" matches none of the automatic schemes");
+                                    "\" matches none of the automatic schemes");
 }
 
 }  // namespace dunefold

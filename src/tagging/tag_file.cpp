@@ -4,8 +4,8 @@
 #include <taglib/fileref.h>
 #include <taglib/id3v1genres.h>
 #include <taglib/id3v1tag.h>
-#include <taglib/id3v2tag.h>
 #include <taglib/id3v2framefactory.h>
+#include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
 #include <taglib/taglib.h>
 #include <taglib/tbytevectorstream.h>
@@ -204,8 +204,8 @@ Result<TagFields> ReadAudioFileTags(const std::string& path) {
   const TagLib::FileRef ref(path.c_str(), false);
   if (ref.isNull() || ref.file() == nullptr || !ref.file()->isValid())
     return Result<TagFields>::Failure(path +
-                                       ": its tags cannot be read (not an audio format that "
-                                       "TagLib knows, or a damaged file)");
+                                      ": its tags cannot be read (not an audio format that "
+                                      "TagLib knows, or a damaged file)");
   const TagLib::PropertyMap properties = ref.file()->properties();
   const auto text = [&](const char* key) -> std::optional<std::string> {
     const auto it = properties.find(key);
@@ -268,8 +268,8 @@ Status WriteMp3Tags(const std::string& path, const TagFields& fields) {
   FileRead original = ReadRegularFile(NativeText(real), kMaxTaggedFileBytes);
   if (original.state != FileRead::State::Read)
     return Status::Failure(path + ": cannot be read: " + original.problem);
-  TagLib::ByteVectorStream stream(TagLib::ByteVector(
-      original.bytes.data(), static_cast<unsigned int>(original.bytes.size())));
+  TagLib::ByteVectorStream stream(
+      TagLib::ByteVector(original.bytes.data(), static_cast<unsigned int>(original.bytes.size())));
   original.bytes = std::string();
 
   const bool withId3v1 = TextFitsId3v1(fields);

@@ -51,9 +51,9 @@ extern "C" void OnInterrupt(int sig) {
 void InstallTempFileCleanup() {
   for (const int sig : kCleanupSignals) {
 #ifndef _WIN32
-    struct sigaction old{};
+    struct sigaction old {};
     if (::sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = OnInterrupt;
     sigemptyset(&action.sa_mask);
     action.sa_flags = static_cast<int>(SA_RESETHAND);

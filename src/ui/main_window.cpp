@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "common/host.h"
+#include "forms/twips.h"
 #include "settings/job_settings_model.h"
 #include "ui/byte_text.h"
 #include "ui/caption_width.h"
@@ -22,7 +23,6 @@
 #include "ui/qt_form_view.h"
 #include "ui/source_list_model.h"
 #include "ui/source_list_view.h"
-#include "forms/twips.h"
 
 namespace dunefold {
 
@@ -100,9 +100,8 @@ MainWindow::MainWindow(std::string programFolder, MainWindowServices services, Q
   setup.dialect = NativeDialect();
   setup.pauseWanted = DesktopPauseWanted();
   setup.launcher = services_.launcher;
-  presenter_ = std::make_unique<MainWindowPresenter>(static_cast<MainWindowView&>(*this),
-                                                     *formView_, *services_.jobSettings,
-                                                     std::move(setup));
+  presenter_ = std::make_unique<MainWindowPresenter>(
+      static_cast<MainWindowView&>(*this), *formView_, *services_.jobSettings, std::move(setup));
   ConnectControls();
   presenter_->Load();
   ApplyLayout();
@@ -248,7 +247,8 @@ void MainWindow::ConnectControls() {
   connect(static_cast<QPushButton*>(Control("cmdAbout")), &QPushButton::clicked, this,
           [this] { services_.dialogs->ShowAbout(this); });
 
-  connect(chkOntop_, &QPushButton::toggled, this, [this](bool on) { presenter_->OnTopToggled(on); });
+  connect(chkOntop_, &QPushButton::toggled, this,
+          [this](bool on) { presenter_->OnTopToggled(on); });
   connect(chkNogap_, &QCheckBox::toggled, this,
           [this](bool checked) { presenter_->GaplessToggled(checked); });
 
@@ -325,7 +325,9 @@ std::string MainWindow::AskForFolder(std::string_view title) {
   return services_.fileDialogs->BrowseForFolder(this, title);
 }
 
-void MainWindow::AppendSources(std::vector<SourceEntry> entries) { model_->Append(std::move(entries)); }
+void MainWindow::AppendSources(std::vector<SourceEntry> entries) {
+  model_->Append(std::move(entries));
+}
 
 void MainWindow::RemoveSelectedSources() {
   std::vector<std::size_t> rows;

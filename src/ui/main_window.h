@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "common/process.h"
-#include "jobs/job_command.h"
-#include "settings/presets.h"
-#include "forms/job_settings_source.h"
 #include "forms/dialog_owner.h"
+#include "forms/job_settings_source.h"
 #include "forms/main_window_layout.h"
 #include "forms/main_window_presenter.h"
+#include "jobs/job_command.h"
+#include "settings/presets.h"
 #include "ui/platform_services.h"
 
 class QCheckBox;
@@ -75,7 +75,6 @@ class MainWindow final : public QWidget, public DialogOwner, private MainWindowV
   void BuildControls();
   void ConnectControls();
   void ApplyLayout();
-
 
   PresetList Presets() const override;
   void ShowPresets(const PresetList& presets) override;

@@ -12,8 +12,8 @@
 #include <QTreeView>
 #include <cmath>
 
-#include "ui/byte_text.h"
 #include "forms/twips.h"
+#include "ui/byte_text.h"
 
 namespace dunefold {
 

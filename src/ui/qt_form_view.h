@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "settings/form_view.h"
 #include "forms/main_window_layout.h"
+#include "settings/form_view.h"
 
 namespace dunefold {
 

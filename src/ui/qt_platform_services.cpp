@@ -76,9 +76,9 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* owner, const MessageBoxCont
     case MessageButtons::OverwriteSkipCancel:
       break;
   }
-  auto box = std::make_unique<QMessageBox>(QMessageBox::NoIcon,
-                                           QString::fromStdString(content.title),
-                                           QString::fromStdString(content.text), buttons, owner);
+  auto box =
+      std::make_unique<QMessageBox>(QMessageBox::NoIcon, QString::fromStdString(content.title),
+                                    QString::fromStdString(content.text), buttons, owner);
   if (content.buttons == MessageButtons::OverwriteSkipCancel) {
     box->addButton(QStringLiteral("Overwrite"), QMessageBox::DestructiveRole)
         ->setObjectName(QStringLiteral("Overwrite"));

@@ -33,10 +33,19 @@ CliRun RunCliWith(std::vector<std::string> args) {
   return {status, out.str(), err.str()};
 }
 
-const std::vector<std::string> kWorkedExample = {
-    "encode", "--dialect", "batch", "--program-folder", R"(D:\Apps\Enc)", "--switches", "-V 2",
-    "--output-folder", R"(F:\MP3)", "--pause", R"(E:\Rips\01 Intro.flac)", R"(E:\Rips\02 Song.wav)",
-    "--print"};
+const std::vector<std::string> kWorkedExample = {"encode",
+                                                 "--dialect",
+                                                 "batch",
+                                                 "--program-folder",
+                                                 R"(D:\Apps\Enc)",
+                                                 "--switches",
+                                                 "-V 2",
+                                                 "--output-folder",
+                                                 R"(F:\MP3)",
+                                                 "--pause",
+                                                 R"(E:\Rips\01 Intro.flac)",
+                                                 R"(E:\Rips\02 Song.wav)",
+                                                 "--print"};
 
 TEST(CliTest, PrintGivesTheScriptFileBytes) {
   const CliRun run = RunCliWith(kWorkedExample);
@@ -73,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Examples, CliWorkedExampleTest,
 TEST(CliTest, PrintTouchesNothing) {
   TempDir dir;
   const CliRun run = RunCliWith({"encode", "--program-folder", dir.str(), "--output-folder",
-                          dir / "out/new", dir / "a.wav", "--print"});
+                                 dir / "out/new", dir / "a.wav", "--print"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("begin '" + (dir / "a.wav") + "' '" + (dir / "out/new/a.mp3") +
                          "'\n'lame'  '" + (dir / "a.wav") + "' \"$part\"; made $?\n"),
@@ -88,10 +97,27 @@ TEST(CliTest, FoldersSeparatorsToolsAndTags) {
   dir.Write("album/b.wav");
   dir.Write("album/a.wav");
   dir.Write("album/cover.jpg");
-  const CliRun run =
-      RunCliWith({"encode", "--dialect", "sh", "--program-folder", "/p", "--nogap", dir / "album",
-           "--separator", dir / "c.wav", "--tool", "lame=/opt/lame it", "--tag", "--tag-method",
-           "custom", "--scheme", " N - T ", "--artist", "A'B", "--tag-options", "--v2", "--print"});
+  const CliRun run = RunCliWith({"encode",
+                                 "--dialect",
+                                 "sh",
+                                 "--program-folder",
+                                 "/p",
+                                 "--nogap",
+                                 dir / "album",
+                                 "--separator",
+                                 dir / "c.wav",
+                                 "--tool",
+                                 "lame=/opt/lame it",
+                                 "--tag",
+                                 "--tag-method",
+                                 "custom",
+                                 "--scheme",
+                                 " N - T ",
+                                 "--artist",
+                                 "A'B",
+                                 "--tag-options",
+                                 "--v2",
+                                 "--print"});
   ASSERT_EQ(run.status, 0) << run.err;
   const std::string album = dir / "album/";
   EXPECT_NE(run.out.find("'/opt/lame it'  --nogap '" + album + "a.wav' '" + album +
@@ -100,8 +126,10 @@ TEST(CliTest, FoldersSeparatorsToolsAndTags) {
       << run.out;
   EXPECT_NE(run.out.find("echo Encoding new album\n"), std::string::npos);
   // Cleaned as the Encode command cleans it.
-  EXPECT_NE(run.out.find("tagged '" + album + "a.wav' 'dunefold-tag' --auto --scheme 'N - T' --artist "
-                         "'A'\\''B' --v2 '" + album + "a.mp3'\n"),
+  EXPECT_NE(run.out.find("tagged '" + album +
+                         "a.wav' 'dunefold-tag' --auto --scheme 'N - T' --artist "
+                         "'A'\\''B' --v2 '" +
+                         album + "a.mp3'\n"),
             std::string::npos)
       << run.out;
 }
@@ -118,7 +146,8 @@ TEST(CliTest, StopMessagesAndNothingToDo) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "Nothing to do!\n");
 
-  run = RunCliWith({"encode", "--nogap", "--tag", "--tag-method", "copy", "--print", dir / "a.wav"});
+  run =
+      RunCliWith({"encode", "--nogap", "--tag", "--tag-method", "copy", "--print", dir / "a.wav"});
   EXPECT_EQ(run.err, "You can't copy tags from wav files!\n");
 
   dir.Write("a.mp3", "ID3");
@@ -129,10 +158,10 @@ TEST(CliTest, StopMessagesAndNothingToDo) {
 }
 
 TEST(CliTest, DecodeIgnoresTagAndGaplessOptions) {
-  const CliRun plain = RunCliWith({"decode", "--dialect", "batch", "--program-folder", "C:\\", "--print",
-                            "E:\\a.mp3"});
-  const CliRun tagged = RunCliWith({"decode", "--dialect", "batch", "--program-folder", "C:\\", "--print",
-                             "--nogap", "--tag", "--album", "x", "E:\\a.mp3"});
+  const CliRun plain = RunCliWith(
+      {"decode", "--dialect", "batch", "--program-folder", "C:\\", "--print", "E:\\a.mp3"});
+  const CliRun tagged = RunCliWith({"decode", "--dialect", "batch", "--program-folder", "C:\\",
+                                    "--print", "--nogap", "--tag", "--album", "x", "E:\\a.mp3"});
   EXPECT_EQ(plain.status, 0);
   EXPECT_EQ(plain.out, tagged.out);
 }
@@ -180,10 +209,10 @@ INSTANTIATE_TEST_SUITE_P(
 // Without --jobs an sh job runs a unit on every processor; a batch job keeps the plain
 // lines of one unit after another until the user asks for more.
 TEST(CliTest, JobsDefaultToTheProcessorsForShAndToOneForBatch) {
-  const std::vector<std::string> sh = {"encode", "--dialect", "sh", "--program-folder", "/p",
-                                       "--print", "/r/a.wav", "/r/b.wav", "/r/c.wav"};
-  const std::vector<std::string> batch = {"encode", "--dialect", "batch", "--program-folder",
-                                          "C:\\p", "--print", "C:\\r\\a.wav", "C:\\r\\b.wav"};
+  const std::vector<std::string> sh = {"encode",  "--dialect", "sh",       "--program-folder", "/p",
+                                       "--print", "/r/a.wav",  "/r/b.wav", "/r/c.wav"};
+  const std::vector<std::string> batch = {"encode", "--dialect", "batch",        "--program-folder",
+                                          "C:\\p",  "--print",   "C:\\r\\a.wav", "C:\\r\\b.wav"};
   const auto with = [](std::vector<std::string> args, const std::string& jobs) {
     args.insert(args.begin() + 1, {"--jobs", jobs});
     return RunCliWith(args);
@@ -213,17 +242,18 @@ TEST(CliTest, HelpAndVersion) {
 #ifndef _WIN32
 TEST(CliTest, RunsTheScriptAndReturnsItsStatus) {
   TempDir dir;
-  const std::string lame = dir.Write("fake-lame", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args\"\nexit 3\n");
+  const std::string lame =
+      dir.Write("fake-lame", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args\"\nexit 3\n");
   std::filesystem::permissions(lame, std::filesystem::perms::owner_all);
   dir.Write("x y.wav", "RIFF");
   // One unit at a time: the job is the plain script, its tools on the terminal.
   const CliRun run = RunCliWith({"encode", "--program-folder", dir.str(), "--tool", "lame=" + lame,
-                          "--output-folder", dir / "out", "--switches", "-b 128", "--jobs", "1",
-                          dir / "x y.wav"});
+                                 "--output-folder", dir / "out", "--switches", "-b 128", "--jobs",
+                                 "1", dir / "x y.wav"});
   // The tool writes to a hidden name beside the output; its failure fails the job.
   EXPECT_EQ(run.status, 1) << run.err;
-  EXPECT_EQ(ReadFile(lame + ".args").rfind(
-                "-b\n128\n" + (dir / "x y.wav") + "\n" + (dir / "out/.x y.mp3.part-"), 0),
+  EXPECT_EQ(ReadFile(lame + ".args")
+                .rfind("-b\n128\n" + (dir / "x y.wav") + "\n" + (dir / "out/.x y.mp3.part-"), 0),
             0u)
       << ReadFile(lame + ".args");
   EXPECT_TRUE(std::filesystem::is_directory(dir / "out"));
@@ -241,9 +271,10 @@ namespace {
 #ifndef _WIN32
 // A stand-in LAME that records its arguments and writes the output file it was given.
 std::string RecordingLame(const TempDir& dir) {
-  const std::string lame = dir.Write(
-      "bin/fake-lame", "#!/bin/sh\nfor last; do :; done\nprintf '%s\\n' \"$@\" >> \"$0.args\"\n"
-                       "printf 'mp3' > \"$last\"\n");
+  const std::string lame =
+      dir.Write("bin/fake-lame",
+                "#!/bin/sh\nfor last; do :; done\nprintf '%s\\n' \"$@\" >> \"$0.args\"\n"
+                "printf 'mp3' > \"$last\"\n");
   std::filesystem::permissions(lame, std::filesystem::perms::owner_all);
   return lame;
 }
@@ -254,8 +285,9 @@ TEST(CliTest, OutputsThatExistStopTheJobUnlessTheUserSaysOtherwise) {
   dir.Write("one.wav", "RIFF");
   dir.Write("two.wav", "RIFF");
   const std::string mine = dir.Write("one.mp3", "the user's own");
-  const std::vector<std::string> job = {"encode", "--program-folder", dir / "prog", "--tool",
-                                        "lame=" + lame, dir / "one.wav", dir / "two.wav"};
+  const std::vector<std::string> job = {"encode",       "--program-folder", dir / "prog",
+                                        "--tool",       "lame=" + lame,     dir / "one.wav",
+                                        dir / "two.wav"};
   const auto with = [&](const std::string& option) {
     std::vector<std::string> args = job;
     if (!option.empty()) args.push_back(option);
@@ -284,8 +316,8 @@ TEST(CliTest, AnOutputFolderSpelledAsTheSourceFolderStops) {
   const std::string source = dir.Write("a.mp3", "ID3 the user's song");
   const auto old = std::filesystem::current_path();
   std::filesystem::current_path(dir.path());
-  const CliRun run = RunCliWith({"encode", "--program-folder", dir / "prog", "--output-folder", ".",
-                                 "a.mp3"});
+  const CliRun run =
+      RunCliWith({"encode", "--program-folder", dir / "prog", "--output-folder", ".", "a.mp3"});
   std::filesystem::current_path(old);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "The output file would replace its source: " + source + "\n");
@@ -298,10 +330,11 @@ TEST(CliTest, RelativeToolPathsAreTakenFromTheCurrentFolder) {
   dir.Write("a.wav", "RIFF");
   const auto old = std::filesystem::current_path();
   std::filesystem::current_path(dir.path());
-  const CliRun relative = RunCliWith({"encode", "--program-folder", dir / "prog", "--tool",
-                                      "lame=bin/fake-lame", "--tool", "flac=flac", "--print", "a.wav"});
-  const CliRun run = RunCliWith({"encode", "--program-folder", dir / "prog", "--tool",
-                                 "lame=./bin/fake-lame", "a.wav"});
+  const CliRun relative =
+      RunCliWith({"encode", "--program-folder", dir / "prog", "--tool", "lame=bin/fake-lame",
+                  "--tool", "flac=flac", "--print", "a.wav"});
+  const CliRun run = RunCliWith(
+      {"encode", "--program-folder", dir / "prog", "--tool", "lame=./bin/fake-lame", "a.wav"});
   std::filesystem::current_path(old);
   EXPECT_NE(relative.out.find("'" + lame + "' "), std::string::npos) << relative.out;
   EXPECT_EQ(relative.out.find("'flac'"), std::string::npos);  // a bare name stays for PATH
@@ -312,7 +345,8 @@ TEST(CliTest, RelativeToolPathsAreTakenFromTheCurrentFolder) {
 TEST(CliTest, TerminatingTheProgramEndsTheJobAndItsTools) {
   TempDir dir;
   const std::string lame = dir.Write(
-      "slow-lame", "#!/bin/sh\necho $$ > \"$0.pid.tmp\"; mv \"$0.pid.tmp\" \"$0.pid\"\nexec sleep 60\n");
+      "slow-lame",
+      "#!/bin/sh\necho $$ > \"$0.pid.tmp\"; mv \"$0.pid.tmp\" \"$0.pid\"\nexec sleep 60\n");
   std::filesystem::permissions(lame, std::filesystem::perms::owner_all);
   dir.Write("a.wav", "RIFF");
   std::thread terminator([&] {
@@ -320,8 +354,8 @@ TEST(CliTest, TerminatingTheProgramEndsTheJobAndItsTools) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ::kill(::getpid(), SIGTERM);
   });
-  const CliRun run = RunCliWith({"encode", "--program-folder", dir / "prog", "--tool",
-                                 "lame=" + lame, dir / "a.wav"});
+  const CliRun run = RunCliWith(
+      {"encode", "--program-folder", dir / "prog", "--tool", "lame=" + lame, dir / "a.wav"});
   terminator.join();
   EXPECT_EQ(run.status, 128 + SIGTERM) << run.err;
   const pid_t tool = static_cast<pid_t>(std::stol(ReadFile(lame + ".pid")));
@@ -341,8 +375,8 @@ TEST(CliTest, RelativePathsAreTakenFromTheCurrentFolder) {
   testing::TempDir dir;
   const auto old = std::filesystem::current_path();
   std::filesystem::current_path(dir.path());
-  const CliRun run =
-      RunCliWith({"encode", "--program-folder", "/p", "--output-folder", " out ", "a b.wav", "--print"});
+  const CliRun run = RunCliWith(
+      {"encode", "--program-folder", "/p", "--output-folder", " out ", "a b.wav", "--print"});
   std::filesystem::current_path(old);
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("begin '" + (dir / "a b.wav") + "' '" + (dir / "out/a b.mp3") + "'\n"),

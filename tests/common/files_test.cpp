@@ -125,21 +125,29 @@ TEST_P(WriteThroughLinkTest, ReplacesTheTargetAndKeepsTheLinks) {
   EXPECT_EQ(EntriesIn(dir / "store"), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Links, WriteThroughLinkTest,
-    ::testing::Values(
-        LinkCase{"Absolute", {{"cfg/dunefold.ini", "@store/real.ini"}}, "cfg/dunefold.ini",
-                 "store/real.ini", true},
-        LinkCase{"Relative", {{"cfg/presets.cfg", "../store/p.cfg"}}, "cfg/presets.cfg",
-                 "store/p.cfg", true},
-        LinkCase{"Chain",
-                 {{"cfg/dunefold.ini", "middle.ini"}, {"cfg/middle.ini", "@store/end.ini"}},
-                 "cfg/dunefold.ini",
-                 "store/end.ini",
-                 true},
-        LinkCase{"Dangling", {{"cfg/dunefold.ini", "@store/later.ini"}}, "cfg/dunefold.ini",
-                 "store/later.ini", false}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Links, WriteThroughLinkTest,
+                         ::testing::Values(LinkCase{"Absolute",
+                                                    {{"cfg/dunefold.ini", "@store/real.ini"}},
+                                                    "cfg/dunefold.ini",
+                                                    "store/real.ini",
+                                                    true},
+                                           LinkCase{"Relative",
+                                                    {{"cfg/presets.cfg", "../store/p.cfg"}},
+                                                    "cfg/presets.cfg",
+                                                    "store/p.cfg",
+                                                    true},
+                                           LinkCase{"Chain",
+                                                    {{"cfg/dunefold.ini", "middle.ini"},
+                                                     {"cfg/middle.ini", "@store/end.ini"}},
+                                                    "cfg/dunefold.ini",
+                                                    "store/end.ini",
+                                                    true},
+                                           LinkCase{"Dangling",
+                                                    {{"cfg/dunefold.ini", "@store/later.ini"}},
+                                                    "cfg/dunefold.ini",
+                                                    "store/later.ini",
+                                                    false}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(WriteFileAtomicallyTest, LoopOfLinksFailsAndWritesNothing) {
   TempDir dir;
@@ -166,8 +174,7 @@ TEST_P(NotAFileTest, IsLeftAloneAndReportedAsNotARegularFile) {
   const Status written = WriteFileAtomically(path, "[Form Data]\r\n");
   EXPECT_FALSE(written.ok());
   EXPECT_NE(written.message().find(path), std::string::npos) << written.message();
-  EXPECT_NE(written.message().find("not a regular file"), std::string::npos)
-      << written.message();
+  EXPECT_NE(written.message().find("not a regular file"), std::string::npos) << written.message();
   EXPECT_EQ(fs::symlink_status(path).type(), typeBefore);
 
   // A FIFO without a writer would hold a plain open for reading for ever.
@@ -177,23 +184,25 @@ TEST_P(NotAFileTest, IsLeftAloneAndReportedAsNotARegularFile) {
   EXPECT_FALSE(ReadWholeFile(path, 1000).has_value());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, NotAFileTest,
-    ::testing::Values(NotAFileCase{"Fifo",
-                                   [](const TempDir& d) {
-                                     const std::string p = d / "dunefold.ini";
-                                     EXPECT_EQ(::mkfifo(p.c_str(), 0600), 0);
-                                     return p;
-                                   }},
-                      NotAFileCase{"Folder", [](const TempDir& d) { return d.MakeFolder("x.ini"); }},
-                      NotAFileCase{"LinkToFifo",
-                                   [](const TempDir& d) {
-                                     const std::string p = d / "pipe";
-                                     EXPECT_EQ(::mkfifo(p.c_str(), 0600), 0);
-                                     fs::create_symlink(p, d / "presets.cfg");
-                                     return d / "presets.cfg";
-                                   }}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, NotAFileTest,
+                         ::testing::Values(NotAFileCase{"Fifo",
+                                                        [](const TempDir& d) {
+                                                          const std::string p = d / "dunefold.ini";
+                                                          EXPECT_EQ(::mkfifo(p.c_str(), 0600), 0);
+                                                          return p;
+                                                        }},
+                                           NotAFileCase{"Folder",
+                                                        [](const TempDir& d) {
+                                                          return d.MakeFolder("x.ini");
+                                                        }},
+                                           NotAFileCase{"LinkToFifo",
+                                                        [](const TempDir& d) {
+                                                          const std::string p = d / "pipe";
+                                                          EXPECT_EQ(::mkfifo(p.c_str(), 0600), 0);
+                                                          fs::create_symlink(p, d / "presets.cfg");
+                                                          return d / "presets.cfg";
+                                                        }}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(ReadRegularFileTest, TellsMissingReadAndTooLargeApart) {
   TempDir dir;
@@ -333,7 +342,10 @@ TEST(HostTest, ProgramFolderFollowsXdgConfigHome) {
   EXPECT_FALSE(std::filesystem::exists(dir / "dunefold"));
   EXPECT_EQ(ProgramFolder(true), dir / "dunefold");
   EXPECT_TRUE(std::filesystem::is_directory(dir / "dunefold"));
-  if (old) setenv("XDG_CONFIG_HOME", saved.c_str(), 1); else unsetenv("XDG_CONFIG_HOME");
+  if (old)
+    setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+  else
+    unsetenv("XDG_CONFIG_HOME");
 }
 #endif
 

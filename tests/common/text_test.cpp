@@ -18,14 +18,15 @@ class CleanTextTest : public ::testing::TestWithParam<CleanCase> {};
 
 TEST_P(CleanTextTest, Cleans) { EXPECT_EQ(CleanText(GetParam().input), GetParam().expected); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CleanTextTest,
-    ::testing::Values(CleanCase{"  abc  ", "abc"}, CleanCase{"\r\n abc", "abc"},
-                      CleanCase{"abc \r\n ", "abc"},
-                      // Step 2 stops at the space; the second trim removes it.
-                      CleanCase{"\0 \0x"s, "\0x"s}, CleanCase{"", ""},
-                      CleanCase{"\tabc\t", "\tabc\t"}, CleanCase{"a \r\n b", "a \r\n b"},
-                      CleanCase{"\0\0"s, ""}, CleanCase{"   ", ""}));
+INSTANTIATE_TEST_SUITE_P(Cases, CleanTextTest,
+                         ::testing::Values(CleanCase{"  abc  ", "abc"},
+                                           CleanCase{"\r\n abc", "abc"},
+                                           CleanCase{"abc \r\n ", "abc"},
+                                           // Step 2 stops at the space; the second trim removes it.
+                                           CleanCase{"\0 \0x"s, "\0x"s}, CleanCase{"", ""},
+                                           CleanCase{"\tabc\t", "\tabc\t"},
+                                           CleanCase{"a \r\n b", "a \r\n b"},
+                                           CleanCase{"\0\0"s, ""}, CleanCase{"   ", ""}));
 
 TEST(EnsureTrailingSeparatorTest, WindowsAndPosix) {
   EXPECT_EQ(EnsureTrailingBackslash("C:\\Music"), "C:\\Music\\");
@@ -81,14 +82,14 @@ TEST_P(SplitPathTest, EveryMode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SplitPathTest,
-    ::testing::Values(
-        SplitCase{"C:\\Music\\a.b.flac", PathStyle::Windows, "a.b.flac", "a.b", "flac", ".flac"},
-        SplitCase{"C:\\Music\\track", PathStyle::Windows, "track", "track", "", "."},
-        SplitCase{".hidden", PathStyle::Windows, ".hidden", "", "hidden", ".hidden"},
-        SplitCase{"http://host", PathStyle::Windows, "", "", "", "."},
-        SplitCase{"C:/Music/a.wav", PathStyle::Windows, "a.wav", "a", "wav", ".wav"},
-        SplitCase{"/m/x\\y.wav", PathStyle::Posix, "x\\y.wav", "x\\y", "wav", ".wav"},
-        SplitCase{"/m/x\\y.wav", PathStyle::Windows, "y.wav", "y", "wav", ".wav"}));
+    ::testing::Values(SplitCase{"C:\\Music\\a.b.flac", PathStyle::Windows, "a.b.flac", "a.b",
+                                "flac", ".flac"},
+                      SplitCase{"C:\\Music\\track", PathStyle::Windows, "track", "track", "", "."},
+                      SplitCase{".hidden", PathStyle::Windows, ".hidden", "", "hidden", ".hidden"},
+                      SplitCase{"http://host", PathStyle::Windows, "", "", "", "."},
+                      SplitCase{"C:/Music/a.wav", PathStyle::Windows, "a.wav", "a", "wav", ".wav"},
+                      SplitCase{"/m/x\\y.wav", PathStyle::Posix, "x\\y.wav", "x\\y", "wav", ".wav"},
+                      SplitCase{"/m/x\\y.wav", PathStyle::Windows, "y.wav", "y", "wav", ".wav"}));
 
 TEST(SamePathTest, LetterCaseOnlyMattersForPosix) {
   EXPECT_TRUE(SamePath("E:\\Rips\\A.MP3", "e:\\rips\\a.mp3", PathStyle::Windows));
@@ -111,8 +112,8 @@ namespace dunefold {
 namespace {
 
 TEST(RoundHalfToEven, HalvesGoToTheEvenNeighbourEverythingElseToTheNearest) {
-  const std::pair<double, double> cases[] = {{0.5, 0},   {1.5, 2},   {2.5, 2},   {-0.5, 0},
-                                             {-1.5, -2}, {2.49, 2},  {2.51, 3},  {-2.51, -3},
+  const std::pair<double, double> cases[] = {{0.5, 0},   {1.5, 2},        {2.5, 2},  {-0.5, 0},
+                                             {-1.5, -2}, {2.49, 2},       {2.51, 3}, {-2.51, -3},
                                              {7, 7},     {1e9 + 0.5, 1e9}};
   for (const auto& [value, rounded] : cases) EXPECT_EQ(RoundHalfToEven(value), rounded) << value;
 }
@@ -134,9 +135,12 @@ TEST(Trim, TakesTheGivenCharactersOffBothEndsOnly) {
   const struct {
     std::string_view text, characters, trimmed;
   } cases[] = {
-      {"  a b  ", kSpaces, "a b"},     {"\t a\tb \t", kSpaces, "\t a\tb \t"},
-      {"\t a\tb \t", kBlanks, "a\tb"}, {"   ", kSpaces, ""},
-      {"", kBlanks, ""},               {"x", kBlanks, "x"},
+      {"  a b  ", kSpaces, "a b"},
+      {"\t a\tb \t", kSpaces, "\t a\tb \t"},
+      {"\t a\tb \t", kBlanks, "a\tb"},
+      {"   ", kSpaces, ""},
+      {"", kBlanks, ""},
+      {"x", kBlanks, "x"},
   };
   for (const auto& c : cases) EXPECT_EQ(Trim(c.text, c.characters), c.trimmed) << c.text;
 }

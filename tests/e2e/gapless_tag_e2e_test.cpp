@@ -110,7 +110,8 @@ class GaplessEndToEnd : public ::testing::Test {
   // One album at a time, so that the tag calls come in list order.
   std::vector<std::string> Args(std::vector<std::string> options) const {
     std::vector<std::string> args = {"encode",       "--nogap", "--program-folder",
-                                     programFolder_, "--tool",  "tag=" + tagTool_, "--jobs", "1"};
+                                     programFolder_, "--tool",  "tag=" + tagTool_,
+                                     "--jobs",       "1"};
     args.insert(args.end(), options.begin(), options.end());
     for (std::size_t i = 0; i < wavs_.size(); ++i) {
       if (i == kFirstAlbumSize) args.emplace_back("--separator");

@@ -44,7 +44,8 @@ TEST(AboutPresenter, TheTwoTextLinksLightUpUntilThePointerReachesTheBackground) 
   EXPECT_TRUE(view.lit.empty()) << "the author line and the picture never light up";
   presenter.PointerOver(AboutPart::Mail);
   presenter.PointerOver(AboutPart::Name);
-  EXPECT_EQ(view.lit, (std::map<AboutPart, bool>{{AboutPart::Mail, true}, {AboutPart::Name, true}}));
+  EXPECT_EQ(view.lit,
+            (std::map<AboutPart, bool>{{AboutPart::Mail, true}, {AboutPart::Name, true}}));
   presenter.PointerOverBackground();
   EXPECT_EQ(view.lit,
             (std::map<AboutPart, bool>{{AboutPart::Mail, false}, {AboutPart::Name, false}}));

@@ -73,7 +73,8 @@ TEST(LocationsPresenter, LoadShowsTheDefaultsUnderWhatOkSavedAndOkSavesWhatJobsR
   expected[Tool::Lame] = "C:\\Tools\\lame.exe";
   EXPECT_EQ(SavedToolPaths(f.file, Dialect::Batch), expected);
   const SavedJobSettings saved = ReadSavedJobSettings(f.file);
-  EXPECT_EQ(saved.toolPaths.front(), (std::pair<std::string, std::string>{"lame", "C:\\Tools\\lame.exe"}));
+  EXPECT_EQ(saved.toolPaths.front(),
+            (std::pair<std::string, std::string>{"lame", "C:\\Tools\\lame.exe"}));
 
   FakeLocations again;
   LocationsPresenter reloaded(again, again.form, f.file, Dialect::Batch, nullptr);

@@ -28,10 +28,12 @@ struct FakeMainWindow final : MainWindowView {
         .With("Text", std::string(kOutputFolderPlaceholder));
   }
   bool Checked(std::size_t i) const {
-    return std::get<double>(const_cast<testing::FakeForm&>(form).Control(i).properties.at("Value")) != 0;
+    return std::get<double>(
+               const_cast<testing::FakeForm&>(form).Control(i).properties.at("Value")) != 0;
   }
   std::string& Text(std::size_t i) const {
-    return std::get<std::string>(const_cast<testing::FakeForm&>(form).Control(i).properties.at("Text"));
+    return std::get<std::string>(
+        const_cast<testing::FakeForm&>(form).Control(i).properties.at("Text"));
   }
   void Check(std::size_t i, bool on) { form.Control(i).properties["Value"] = on ? 1.0 : 0.0; }
 
@@ -311,8 +313,7 @@ TEST(MainWindowPresenter, SourceListButtonsKeepTheFocusedRowSelectedOnlyAfterARe
   presenter.AddFilesClicked();
   EXPECT_EQ(view.log, "append,fit,deselect,");
   ASSERT_EQ(view.filters, std::vector<std::string>{AudioFileFilter()});
-  EXPECT_EQ(view.list.Entries(),
-            (std::vector<SourceEntry>{{"a.wav", music}, {"b.flac", music}}));
+  EXPECT_EQ(view.list.Entries(), (std::vector<SourceEntry>{{"a.wav", music}, {"b.flac", music}}));
 
   view.log.clear();
   view.filesAnswer = {};  // a cancel adds nothing, the rest still happens
@@ -350,8 +351,8 @@ TEST(MainWindowPresenter, BrowseTakesTheChosenFolderAndACancelKeepsTheText) {
   f.view.folderAnswer = "/srv/mp3/";
   f.presenter.BrowseOutputFolderClicked();
   EXPECT_EQ(f.view.OutputFolderText(), "/srv/mp3/");
-  EXPECT_EQ(f.view.titles, (std::vector<std::string>{"Select an output folder",
-                                                   "Select an output folder"}));
+  EXPECT_EQ(f.view.titles,
+            (std::vector<std::string>{"Select an output folder", "Select an output folder"}));
 }
 
 TEST(AudioFileFilter, FourteenPairsAllSupportedFirstAllFilesLast) {

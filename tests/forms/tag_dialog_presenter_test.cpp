@@ -87,7 +87,8 @@ struct RecordingLauncher final : Launcher {
 };
 
 struct Fixture {
-  explicit Fixture(TagHelpSetup help = {}) : presenter(view, view.form, file, std::move(help), &owner) {}
+  explicit Fixture(TagHelpSetup help = {})
+      : presenter(view, view.form, file, std::move(help), &owner) {}
   TempDir dir;
   std::string file = dir / "dunefold.ini";
   FakeTagDialog view;

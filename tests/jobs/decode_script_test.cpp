@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "jobs/job_request.h"
 #include "job_test_support.h"
+#include "jobs/job_request.h"
 
 namespace dunefold {
 namespace {
@@ -22,16 +22,18 @@ TEST(DecodeScriptTest, WorkedExample) {
                   "\r\n") +
                 "pause");
   r.outputFolder = "F:\\WAV\\";
-  EXPECT_NE(BuildDecodeScript(r).script.find(R"("E:\Rips\a.mp3" "F:\WAV\a.wav")" "\r\n"),
+  EXPECT_NE(BuildDecodeScript(r).script.find(R"("E:\Rips\a.mp3" "F:\WAV\a.wav")"
+                                             "\r\n"),
             std::string::npos);
 }
 
 TEST(DecodeScriptTest, ShDialect) {
   auto r = ShRequest({{"a b.mp3", "/r/"}});
   r.pauseWanted = false;
-  EXPECT_EQ(testing::ShBody(BuildDecodeScript(r).script),
-            "begin '/r/a b.mp3' '/mp3/a b.wav'\n'lame' --decode '/r/a b.mp3' \"$part\"; made $?\necho\n" +
-                std::string(testing::kShEnd));
+  EXPECT_EQ(
+      testing::ShBody(BuildDecodeScript(r).script),
+      "begin '/r/a b.mp3' '/mp3/a b.wav'\n'lame' --decode '/r/a b.mp3' \"$part\"; made $?\necho\n" +
+          std::string(testing::kShEnd));
 }
 
 struct ShDecodeCase {
@@ -47,8 +49,8 @@ TEST_P(ShDecodeTest, EachFormatHasItsOwnDecoder) {
   const auto& c = GetParam();
   auto r = ShRequest({{c.name, "/r/"}});
   const std::string base = c.name.substr(0, c.name.rfind('.'));
-  EXPECT_NE(BuildDecodeScript(r).script.find("begin '/r/" + c.name + "' '/mp3/" + base +
-                                             ".wav'\n" + c.command + "; made $?\necho\n"),
+  EXPECT_NE(BuildDecodeScript(r).script.find("begin '/r/" + c.name + "' '/mp3/" + base + ".wav'\n" +
+                                             c.command + "; made $?\necho\n"),
             std::string::npos)
       << BuildDecodeScript(r).script;
 }
@@ -78,7 +80,8 @@ TEST(DecodeScriptTest, IgnoresSwitchesTaggingAndGapless) {
   r.outputFolder = std::string(kOutputFolderPlaceholder);
   r.switchLine = "-V 0 --preset insane";
   const std::string plain = BuildDecodeScript(r).script;
-  EXPECT_NE(plain.find(R"("lame.exe" --decode "E:\Rips\notes.txt" "E:\Rips\notes.wav")" "\r\n"),
+  EXPECT_NE(plain.find(R"("lame.exe" --decode "E:\Rips\notes.txt" "E:\Rips\notes.wav")"
+                       "\r\n"),
             std::string::npos);
   EXPECT_EQ(plain.find("insane"), std::string::npos);
   r.tagging = true;
@@ -90,7 +93,8 @@ TEST(DecodeScriptTest, IgnoresSwitchesTaggingAndGapless) {
 TEST(DecodeScriptTest, LamePathIsQuotedWithoutTrailingSpace) {
   auto r = BatchRequest({Rip("a.mp3")});
   r.tools[Tool::Lame] = R"(C:\Program Files\Lame\lame.exe)";
-  EXPECT_NE(BuildDecodeScript(r).script.find("\r\n" R"("C:\Program Files\Lame\lame.exe" --decode ")"),
+  EXPECT_NE(BuildDecodeScript(r).script.find("\r\n"
+                                             R"("C:\Program Files\Lame\lame.exe" --decode ")"),
             std::string::npos);
 }
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "job_test_support.h"
 #include "jobs/job_request.h"
 #include "jobs/script_dialect.h"
-#include "job_test_support.h"
 
 namespace dunefold {
 namespace {
@@ -15,7 +15,8 @@ using testing::Sep;
 using testing::ShBody;
 using testing::ShRequest;
 
-constexpr std::string_view kHeader = "@echo off\r\nD:\r\ncd \"D:\\Apps\\Enc\"\r\nwin2dos go.bat\r\n";
+constexpr std::string_view kHeader =
+    "@echo off\r\nD:\r\ncd \"D:\\Apps\\Enc\"\r\nwin2dos go.bat\r\n";
 constexpr std::string_view kPause = "echo.\r\npause";
 
 std::string Script(const JobRequest& r) {
@@ -63,12 +64,12 @@ TEST(EncodeScriptTest, ShSourceOfAnUnknownKindIsReportedAndNotTagged) {
   auto r = ShRequest({{"cover.jpg", "/rips/"}});
   r.pauseWanted = false;
   r.tagging = true;
-  EXPECT_EQ(ShBody(Script(r)),
-            Lines({"begin '/rips/cover.jpg' '/mp3/cover.mp3'", "unreadable", "echo",
-                   "tagged '/rips/cover.jpg' 'dunefold-tag' --auto --autoscheme '/mp3/cover.mp3'",
-                   kDash},
-                  "\n") +
-                std::string(testing::kShEnd));
+  EXPECT_EQ(
+      ShBody(Script(r)),
+      Lines({"begin '/rips/cover.jpg' '/mp3/cover.mp3'", "unreadable", "echo",
+             "tagged '/rips/cover.jpg' 'dunefold-tag' --auto --autoscheme '/mp3/cover.mp3'", kDash},
+            "\n") +
+          std::string(testing::kShEnd));
 }
 
 struct LineCase {
@@ -99,17 +100,21 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"a.MP4", R"("faad.exe" -w "E:\Rips\a.MP4" | "lame.exe" -V 2 - "F:\MP3\a.mp3")"},
         LineCase{"a.mpc", R"("mppdec.exe" "E:\Rips\a.mpc" - | "lame.exe" -V 2 - "F:\MP3\a.mp3")"},
         LineCase{"a.mp+", R"("mppdec.exe" "E:\Rips\a.mp+" - | "lame.exe" -V 2 - "F:\MP3\a.mp3")"},
-        LineCase{"a.flac", R"("flac.exe" -dcs "E:\Rips\a.flac" | "lame.exe" -V 2 - "F:\MP3\a.mp3")"},
+        LineCase{"a.flac",
+                 R"("flac.exe" -dcs "E:\Rips\a.flac" | "lame.exe" -V 2 - "F:\MP3\a.mp3")"},
         LineCase{"a.la", R"("la.exe" -console "E:\Rips\a.la" | "lame.exe" -V 2 - "F:\MP3\a.mp3")"},
         LineCase{"a.pac", R"("lpac.exe" -x "E:\Rips\a.pac" - | "lame.exe" -V 2 - "F:\MP3\a.mp3")"},
         LineCase{"a.ape", R"("mac.exe" "E:\Rips\a.ape" - -d | "lame.exe" -V 2 - "F:\MP3\a.mp3")"},
         LineCase{"a.ofr",
                  R"("optimfrog.exe" d "E:\Rips\a.ofr" - | "lame.exe" -V 2 - "F:\MP3\a.mp3")"},
-        LineCase{"a.shn", R"("shorten.exe" -x "E:\Rips\a.shn" - | "lame.exe" -V 2 - "F:\MP3\a.mp3")"},
+        LineCase{"a.shn",
+                 R"("shorten.exe" -x "E:\Rips\a.shn" - | "lame.exe" -V 2 - "F:\MP3\a.mp3")"},
         LineCase{"a.wv", R"("wvunpack.exe" "E:\Rips\a.wv" - | "lame.exe" -V 2 - "F:\MP3\a.mp3")"},
         // Letter case: any mix names the format.
-        LineCase{"a.Flac", R"("flac.exe" -dcs "E:\Rips\a.Flac" | "lame.exe" -V 2 - "F:\MP3\a.mp3")"},
-        LineCase{"a.FLAC", R"("flac.exe" -dcs "E:\Rips\a.FLAC" | "lame.exe" -V 2 - "F:\MP3\a.mp3")"},
+        LineCase{"a.Flac",
+                 R"("flac.exe" -dcs "E:\Rips\a.Flac" | "lame.exe" -V 2 - "F:\MP3\a.mp3")"},
+        LineCase{"a.FLAC",
+                 R"("flac.exe" -dcs "E:\Rips\a.FLAC" | "lame.exe" -V 2 - "F:\MP3\a.mp3")"},
         LineCase{"Song.Wav", R"("lame.exe" -V 2 "E:\Rips\Song.Wav" "F:\MP3\Song.mp3")"},
         LineCase{"a.Ogg", R"("oggdec.exe" -o "E:\Rips\a.Ogg" | "lame.exe" -V 2 - "F:\MP3\a.mp3")"},
         LineCase{"b.Mp3", R"("lame.exe" -V 2 "E:\Rips\b.Mp3" "F:\MP3\b.mp3")"},
@@ -121,11 +126,11 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"a.Ape", R"("mac.exe" "E:\Rips\a.Ape" - -d | "lame.exe" -V 2 - "F:\MP3\a.mp3")"},
         LineCase{"a.oFr",
                  R"("optimfrog.exe" d "E:\Rips\a.oFr" - | "lame.exe" -V 2 - "F:\MP3\a.mp3")"},
-        LineCase{"a.Shn", R"("shorten.exe" -x "E:\Rips\a.Shn" - | "lame.exe" -V 2 - "F:\MP3\a.mp3")"},
+        LineCase{"a.Shn",
+                 R"("shorten.exe" -x "E:\Rips\a.Shn" - | "lame.exe" -V 2 - "F:\MP3\a.mp3")"},
         LineCase{"a.Wv", R"("wvunpack.exe" "E:\Rips\a.Wv" - | "lame.exe" -V 2 - "F:\MP3\a.mp3")"},
         // Only ASCII letters fold: a non-ASCII byte never stands for one.
-        LineCase{"a.w\xC3\xA1v", ""},
-        LineCase{"a.m4a", ""}, LineCase{"track", ""},
+        LineCase{"a.w\xC3\xA1v", ""}, LineCase{"a.m4a", ""}, LineCase{"track", ""},
         LineCase{"wav", R"("lame.exe" -V 2 "E:\Rips\wav" "F:\MP3\wav.mp3")"},
         LineCase{"a.b.ogg",
                  R"("oggdec.exe" -o "E:\Rips\a.b.ogg" | "lame.exe" -V 2 - "F:\MP3\a.b.mp3")"}));
@@ -142,7 +147,8 @@ TEST(EncodeScriptTest, ToolPathsGoInAsTyped) {
   auto r = BatchRequest({Rip("a.flac")});
   r.tools[Tool::Flac] = R"(C:\Program Files\FLAC\flac.exe)";
   r.tools[Tool::Lame] = " lame.exe";
-  EXPECT_NE(Script(r).find(R"("C:\Program Files\FLAC\flac.exe" -dcs "E:\Rips\a.flac" | " lame.exe" -V 2 -)"),
+  EXPECT_NE(Script(r).find(
+                R"("C:\Program Files\FLAC\flac.exe" -dcs "E:\Rips\a.flac" | " lame.exe" -V 2 -)"),
             std::string::npos);
 }
 
@@ -150,9 +156,10 @@ TEST(EncodeScriptTest, PercentIsDoubledInQuotedDataOnlyInBatch) {
   auto r = BatchRequest({{"100% Live.wav", "E:\\50%\\"}});
   r.switchLine = "-V 2 --tc 100%";
   r.tools[Tool::Lame] = R"(C:\%PATH%\lame.exe)";
-  EXPECT_NE(Script(r).find(
-                R"("C:\%%PATH%%\lame.exe" -V 2 --tc 100% "E:\50%%\100%% Live.wav" "F:\MP3\100%% Live.mp3")"),
-            std::string::npos);
+  EXPECT_NE(
+      Script(r).find(
+          R"("C:\%%PATH%%\lame.exe" -V 2 --tc 100% "E:\50%%\100%% Live.wav" "F:\MP3\100%% Live.mp3")"),
+      std::string::npos);
 
   auto sh = ShRequest({{"100% Live.wav", "/r/"}});
   EXPECT_NE(Script(sh).find("begin '/r/100% Live.wav' '/mp3/100% Live.mp3'\n"
@@ -162,10 +169,12 @@ TEST(EncodeScriptTest, PercentIsDoubledInQuotedDataOnlyInBatch) {
 
 TEST(EncodeScriptTest, ShQuotesSingleQuotesAndLeavesTheRest) {
   auto r = ShRequest({{R"(Don't "$HOME" `x` & more.wav)", "/r/it's/"}});
-  EXPECT_NE(Script(r).find(R"(begin '/r/it'\''s/Don'\''t "$HOME" `x` & more.wav' '/mp3/Don'\''t "$HOME" `x` & more.mp3')"
-                          "\n"
-                          R"('lame' -V 2 '/r/it'\''s/Don'\''t "$HOME" `x` & more.wav' "$part"; made $?)"),
-            std::string::npos);
+  EXPECT_NE(
+      Script(r).find(
+          R"(begin '/r/it'\''s/Don'\''t "$HOME" `x` & more.wav' '/mp3/Don'\''t "$HOME" `x` & more.mp3')"
+          "\n"
+          R"('lame' -V 2 '/r/it'\''s/Don'\''t "$HOME" `x` & more.wav' "$part"; made $?)"),
+      std::string::npos);
 }
 
 TEST(EncodeScriptTest, ShDecoderLinesForTodaysTools) {
@@ -173,7 +182,8 @@ TEST(EncodeScriptTest, ShDecoderLinesForTodaysTools) {
   const std::string script = Script(r);
   for (const std::string decoder :
        {"'oggdec' -o - '/r/a.ogg'", "'wvunpack' '/r/a.wv' -o -", "'mpcdec' '/r/a.mpc' -"}) {
-    EXPECT_NE(script.find("rc=$( { { " + decoder + "; echo $? >&3; } | 'lame' -V 2 - \"$part\" >&4; } "
+    EXPECT_NE(script.find("rc=$( { { " + decoder +
+                          "; echo $? >&3; } | 'lame' -V 2 - \"$part\" >&4; } "
                           "3>&1 ); made $? \"$rc\"\n"),
               std::string::npos)
         << decoder << "\n"
@@ -233,7 +243,8 @@ TEST_P(ReplacesSourceTest, EncodeRefusesToOverwriteItsSource) {
   r.outputFolder = c.outputFolder;
   const JobResult result = BuildEncodeScript(r);
   if (c.stops) {
-    EXPECT_EQ(result.stopMessage, "The output file would replace its source: " + c.entry.SourcePath());
+    EXPECT_EQ(result.stopMessage,
+              "The output file would replace its source: " + c.entry.SourcePath());
     EXPECT_TRUE(result.script.empty());
   } else {
     EXPECT_FALSE(result.IsStop()) << result.stopMessage;
@@ -276,18 +287,18 @@ TEST_P(NormaliseOutputFolderTest, Normalises) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NormaliseOutputFolderTest,
-    ::testing::Values(
-        NormaliseCase{"  D:\\Out ", PathStyle::Windows, "D:\\Out\\"},
-        NormaliseCase{"D:\\Out\\", PathStyle::Windows, "D:\\Out\\"},
-        NormaliseCase{"   ", PathStyle::Windows, "\\"},
-        NormaliseCase{"", PathStyle::Windows, "\\"},
-        NormaliseCase{"<< same as input folder >>", PathStyle::Windows, "<< same as input folder >>"},
-        NormaliseCase{" << same as input folder >>\r\n", PathStyle::Windows,
-                      "<< same as input folder >>"},
-        NormaliseCase{"<< Same as input folder >>", PathStyle::Windows,
-                      "<< Same as input folder >>\\"},
-        NormaliseCase{" /home/u/mp3 ", PathStyle::Posix, "/home/u/mp3/"},
-        NormaliseCase{"/", PathStyle::Posix, "/"}));
+    ::testing::Values(NormaliseCase{"  D:\\Out ", PathStyle::Windows, "D:\\Out\\"},
+                      NormaliseCase{"D:\\Out\\", PathStyle::Windows, "D:\\Out\\"},
+                      NormaliseCase{"   ", PathStyle::Windows, "\\"},
+                      NormaliseCase{"", PathStyle::Windows, "\\"},
+                      NormaliseCase{"<< same as input folder >>", PathStyle::Windows,
+                                    "<< same as input folder >>"},
+                      NormaliseCase{" << same as input folder >>\r\n", PathStyle::Windows,
+                                    "<< same as input folder >>"},
+                      NormaliseCase{"<< Same as input folder >>", PathStyle::Windows,
+                                    "<< Same as input folder >>\\"},
+                      NormaliseCase{" /home/u/mp3 ", PathStyle::Posix, "/home/u/mp3/"},
+                      NormaliseCase{"/", PathStyle::Posix, "/"}));
 
 }  // namespace
 }  // namespace dunefold

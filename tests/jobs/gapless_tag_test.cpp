@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "job_test_support.h"
 #include "jobs/job_request.h"
 #include "jobs/script_dialect.h"
 #include "jobs/tag_settings.h"
-#include "job_test_support.h"
 
 namespace dunefold {
 namespace {
@@ -15,7 +15,8 @@ using testing::Rip;
 using testing::Sep;
 using testing::ShRequest;
 
-constexpr std::string_view kHeader = "@echo off\r\nD:\r\ncd \"D:\\Apps\\Enc\"\r\nwin2dos go.bat\r\n";
+constexpr std::string_view kHeader =
+    "@echo off\r\nD:\r\ncd \"D:\\Apps\\Enc\"\r\nwin2dos go.bat\r\n";
 constexpr std::string_view kNewAlbum =
     "echo -------------------------------------------------------------------------------\r\n"
     "echo Encoding new album\r\n"
@@ -72,26 +73,40 @@ TEST_P(GaplessBodyTest, Body) {
   EXPECT_EQ(Body(r), GetParam().body);
 }
 
-const std::string kCallA = R"("lame.exe" -V 2 --nogap "E:\Rips\a.wav" --nogapout "F:\MP3")" "\r\n";
-const std::string kEmptyCall = R"("lame.exe" -V 2 --nogap --nogapout "F:\MP3")" "\r\n";
+const std::string kCallA = R"("lame.exe" -V 2 --nogap "E:\Rips\a.wav" --nogapout "F:\MP3")"
+                           "\r\n";
+const std::string kEmptyCall = R"("lame.exe" -V 2 --nogap --nogapout "F:\MP3")"
+                               "\r\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GaplessBodyTest,
     ::testing::Values(
         GaplessCase{"trailing separator", {Rip("a.wav"), Sep()}, "F:\\MP3\\", kCallA},
-        GaplessCase{"first row separator", {Sep(), Rip("a.wav")}, "F:\\MP3\\",
+        GaplessCase{"first row separator",
+                    {Sep(), Rip("a.wav")},
+                    "F:\\MP3\\",
                     kEmptyCall + std::string(kNewAlbum) + kCallA},
-        GaplessCase{"two separators", {Rip("a.wav"), Sep(), Sep(), Rip("a.wav")}, "F:\\MP3\\",
+        GaplessCase{"two separators",
+                    {Rip("a.wav"), Sep(), Sep(), Rip("a.wav")},
+                    "F:\\MP3\\",
                     kCallA + std::string(kNewAlbum) + kEmptyCall + std::string(kNewAlbum) + kCallA},
         GaplessCase{"only a separator", {Sep()}, "F:\\MP3\\", kEmptyCall},
-        GaplessCase{"drive root", {Rip("a.wav")}, "C:\\",
-                    R"("lame.exe" -V 2 --nogap "E:\Rips\a.wav" --nogapout "C:")" "\r\n"},
-        GaplessCase{"no dot", {Rip("xwav"), Rip("b.WAV")}, "F:\\MP3\\",
+        GaplessCase{"drive root",
+                    {Rip("a.wav")},
+                    "C:\\",
+                    R"("lame.exe" -V 2 --nogap "E:\Rips\a.wav" --nogapout "C:")"
+                    "\r\n"},
+        GaplessCase{"no dot",
+                    {Rip("xwav"), Rip("b.WAV")},
+                    "F:\\MP3\\",
                     R"("lame.exe" -V 2 --nogap "E:\Rips\xwav" "E:\Rips\b.WAV" --nogapout "F:\MP3")"
                     "\r\n"},
-        GaplessCase{"any letter case", {Rip("Song.Wav"), Rip("b.wAV")}, "F:\\MP3\\",
-                    R"("lame.exe" -V 2 --nogap "E:\Rips\Song.Wav" "E:\Rips\b.wAV" --nogapout "F:\MP3")"
-                    "\r\n"}),
+        GaplessCase{
+            "any letter case",
+            {Rip("Song.Wav"), Rip("b.wAV")},
+            "F:\\MP3\\",
+            R"("lame.exe" -V 2 --nogap "E:\Rips\Song.Wav" "E:\Rips\b.wAV" --nogapout "F:\MP3")"
+            "\r\n"}),
     [](const auto& testInfo) {
       std::string name = testInfo.param.what;
       for (char& c : name)
@@ -116,10 +131,11 @@ TEST(GaplessTest, ShDialectStripsTheTrailingSlashButKeepsTheRoot) {
             "'lame' -V 2 --nogap '/r/a.wav' '/r/b'\\''1.wav' --nogapout '/mp3'; album_made $?\n" +
                 std::string(testing::kShEnd));
   r.outputFolder = "/";
-  EXPECT_NE(BuildEncodeScript(r).script.find("album '/r/a.wav' '/a.mp3' '/r/b'\\''1.wav' '/b'\\''1.mp3'\n"
-                                             "'lame' -V 2 --nogap '/r/a.wav' '/r/b'\\''1.wav' "
-                                             "--nogapout '/'; album_made $?\n"),
-            std::string::npos);
+  EXPECT_NE(
+      BuildEncodeScript(r).script.find("album '/r/a.wav' '/a.mp3' '/r/b'\\''1.wav' '/b'\\''1.mp3'\n"
+                                       "'lame' -V 2 --nogap '/r/a.wav' '/r/b'\\''1.wav' "
+                                       "--nogapout '/'; album_made $?\n"),
+      std::string::npos);
 }
 
 TEST(GaplessTest, ShTagLinesFollowTheAlbumThatMadeTheirFiles) {
@@ -175,8 +191,9 @@ TEST(TagOptionsTest, FixedOrderThenOtherOptions) {
             R"( --album "Live" --artist "The Band" --year "1999" --genre "Rock" --comment "c")");
   t.otherOptionsWanted = true;
   t.otherOptions = "--force $x";
-  EXPECT_EQ(BuildTagOptions(t, DialectFor(Dialect::Sh)),
-            " --album 'Live' --artist 'The Band' --year '1999' --genre 'Rock' --comment 'c' --force $x");
+  EXPECT_EQ(
+      BuildTagOptions(t, DialectFor(Dialect::Sh)),
+      " --album 'Live' --artist 'The Band' --year '1999' --genre 'Rock' --comment 'c' --force $x");
 
   EXPECT_EQ(BuildTagOptions(TagSettings{}, batch), "");
   TagSettings onlyOptions;
@@ -226,25 +243,30 @@ TEST(TagLineTest, Examples) {
   auto autoTags = Fields(TagMethod::Auto);
   autoTags.album = "Live";
   autoTags.artist = "The Band";
-  EXPECT_NE(Body(Tagged({Rip("01 Intro.flac")}, autoTags))
-                .find("echo.\r\n"
-                      R"("tag.exe" --auto --autoscheme --album "Live" --artist "The Band" "F:\MP3\01 Intro.mp3")"
-                      "\r\n" +
-                      std::string(kDash) + "\r\n"),
-            std::string::npos);
+  EXPECT_NE(
+      Body(Tagged({Rip("01 Intro.flac")}, autoTags))
+          .find(
+              "echo.\r\n"
+              R"("tag.exe" --auto --autoscheme --album "Live" --artist "The Band" "F:\MP3\01 Intro.mp3")"
+              "\r\n" +
+              std::string(kDash) + "\r\n"),
+      std::string::npos);
 
   auto custom = Fields(TagMethod::Custom);
   custom.scheme = "N - T";
   EXPECT_NE(Body(Tagged({Rip("01 Intro.flac")}, custom))
-                .find(R"("tag.exe" --auto --scheme "N - T" "F:\MP3\01 Intro.mp3")" "\r\n"),
+                .find(R"("tag.exe" --auto --scheme "N - T" "F:\MP3\01 Intro.mp3")"
+                      "\r\n"),
             std::string::npos);
 
   auto copy = Fields(TagMethod::Copy);
   copy.year = "1999";
-  EXPECT_NE(Body(Tagged({Rip("01 Intro.flac")}, copy))
-                .find(R"("tag.exe" --fromfile "E:\Rips\01 Intro.flac" --year "1999" "F:\MP3\01 Intro.mp3")"
-                      "\r\n"),
-            std::string::npos);
+  EXPECT_NE(
+      Body(Tagged({Rip("01 Intro.flac")}, copy))
+          .find(
+              R"("tag.exe" --fromfile "E:\Rips\01 Intro.flac" --year "1999" "F:\MP3\01 Intro.mp3")"
+              "\r\n"),
+      std::string::npos);
 }
 
 TEST(TagLineTest, NormalModeBlocks) {

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "jobs/job_files.h"
 #include "job_test_support.h"
+#include "jobs/job_files.h"
 #include "support/temp_folder.h"
 
 namespace dunefold {
@@ -56,8 +56,8 @@ TEST(RunJobScriptTest, ABatchCopyConvertsItselfNotGoBat) {
   ASSERT_TRUE(RunJobScript(dir.str(), script, Dialect::Batch, launcher));
   EXPECT_EQ(ReadFile(dir / "go.bat"), script + "\r\n");
   const std::string name = std::filesystem::path(launcher.started[0]).filename().string();
-  EXPECT_EQ(launcher.contentsAtStart,
-            "@echo off\r\nD:\r\ncd \"D:\\x\"\r\nwin2dos \"jobs\\" + name + "\"\r\necho.\r\npause\r\n");
+  EXPECT_EQ(launcher.contentsAtStart, "@echo off\r\nD:\r\ncd \"D:\\x\"\r\nwin2dos \"jobs\\" + name +
+                                          "\"\r\necho.\r\npause\r\n");
 }
 
 TEST(RunJobScriptTest, FailuresNameThePathAndLeaveNoJobBehind) {
@@ -70,15 +70,15 @@ TEST(RunJobScriptTest, FailuresNameThePathAndLeaveNoJobBehind) {
   EXPECT_TRUE(launcher.started.empty());
 
   launcher.result = Status::Failure("No terminal emulator was found");
-  const Status notStarted = RunJobScript(dir.str(), "x", Dialect::Sh, launcher,
-                                         {{0, dir / "a.wav", dir / "a.mp3"}});
+  const Status notStarted =
+      RunJobScript(dir.str(), "x", Dialect::Sh, launcher, {{0, dir / "a.wav", dir / "a.mp3"}});
   EXPECT_EQ(notStarted.message(), launcher.result.message());
   EXPECT_EQ(ReadFile(dir / "go.sh"), "x\n");  // the script stays written for the user
   EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "jobs"));
   // Nothing runs, so the same outputs are free for the next job.
   launcher.result = Status();
-  EXPECT_TRUE(RunJobScript(dir.str(), "x", Dialect::Sh, launcher,
-                           {{0, dir / "a.wav", dir / "a.mp3"}}));
+  EXPECT_TRUE(
+      RunJobScript(dir.str(), "x", Dialect::Sh, launcher, {{0, dir / "a.wav", dir / "a.mp3"}}));
 }
 
 TEST(RunJobScriptTest, TwoRunningJobsNeverWriteOneOutput) {
@@ -94,14 +94,16 @@ TEST(RunJobScriptTest, TwoRunningJobsNeverWriteOneOutput) {
   EXPECT_EQ(busy.message(), std::string(kRunningJobWrites) + dir / "." + Sep() + "b.mp3");
   EXPECT_EQ(ReadFile(dir / "go.sh"), "x\n");
   // Other outputs are free meanwhile.
-  EXPECT_TRUE(RunJobScript(dir.str(), "z", Dialect::Sh, launcher, {{0, dir / "c.wav", dir / "c.mp3"}}));
+  EXPECT_TRUE(
+      RunJobScript(dir.str(), "z", Dialect::Sh, launcher, {{0, dir / "c.wav", dir / "c.mp3"}}));
 
   // A job whose process is gone holds nothing: its record is cleared away.
   JobFiles gone;
   gone.runScript = launcher.started[0];
   gone.pidFile = gone.runScript + ".pid";
   ASSERT_TRUE(RecordJobProcess(gone, 999999999L));
-  EXPECT_TRUE(RunJobScript(dir.str(), "y", Dialect::Sh, launcher, {{1, dir / "b.wav", dir / "b.mp3"}}));
+  EXPECT_TRUE(
+      RunJobScript(dir.str(), "y", Dialect::Sh, launcher, {{1, dir / "b.wav", dir / "b.mp3"}}));
   EXPECT_FALSE(std::filesystem::exists(gone.runScript));
 }
 
@@ -149,12 +151,12 @@ TEST(RunJobCommandTest, StopKeepsTheFolderWorkButDeliversNothing) {
   r.tagging = true;
   r.tags.album = "  Live\n";
   bool delivered = false;
-  const JobOutcome outcome = RunJobCommand(
-      JobKind::Encode, r, {true, nullptr},
-      [&](const std::string&, const std::vector<PlannedOutput>&) {
-        delivered = true;
-        return Status();
-      });
+  const JobOutcome outcome =
+      RunJobCommand(JobKind::Encode, r, {true, nullptr},
+                    [&](const std::string&, const std::vector<PlannedOutput>&) {
+                      delivered = true;
+                      return Status();
+                    });
   EXPECT_EQ(outcome.message, "'No Gap' only works with WAV files");
   EXPECT_FALSE(delivered);
   EXPECT_EQ(r.outputFolder, (dir / "out") + Sep() + "new" + Sep());
@@ -168,8 +170,7 @@ TEST(RunJobCommandTest, DeliversTheBuiltScriptWithItsOutputsAndReportsFailures) 
   std::string script;
   std::vector<PlannedOutput> outputs;
   JobOutcome outcome = RunJobCommand(
-      JobKind::Encode, r, {},
-      [&](const std::string& s, const std::vector<PlannedOutput>& o) {
+      JobKind::Encode, r, {}, [&](const std::string& s, const std::vector<PlannedOutput>& o) {
         script = s;
         outputs = o;
         return Status();
@@ -234,15 +235,16 @@ TEST_P(ExistingOutputsTest, TheAnswerDecides) {
   EXPECT_EQ(ReadFile(mine), "the user's own");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, ExistingOutputsTest,
-    ::testing::Values(
-        ExistingCase{"Stop", ExistingOutputs::Stop, JobOutcome::Kind::Stopped, false, false},
-        ExistingCase{"Cancel", ExistingOutputs::Cancel, JobOutcome::Kind::Cancelled, false, false},
-        ExistingCase{"Skip", ExistingOutputs::Skip, JobOutcome::Kind::Delivered, false, true},
-        ExistingCase{"Overwrite", ExistingOutputs::Overwrite, JobOutcome::Kind::Delivered, true,
-                     true}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Answers, ExistingOutputsTest,
+                         ::testing::Values(ExistingCase{"Stop", ExistingOutputs::Stop,
+                                                        JobOutcome::Kind::Stopped, false, false},
+                                           ExistingCase{"Cancel", ExistingOutputs::Cancel,
+                                                        JobOutcome::Kind::Cancelled, false, false},
+                                           ExistingCase{"Skip", ExistingOutputs::Skip,
+                                                        JobOutcome::Kind::Delivered, false, true},
+                                           ExistingCase{"Overwrite", ExistingOutputs::Overwrite,
+                                                        JobOutcome::Kind::Delivered, true, true}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace dunefold

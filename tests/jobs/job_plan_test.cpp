@@ -25,15 +25,18 @@ JobRequest NativeRequest(std::vector<SourceEntry> entries, std::string outputFol
 }
 
 TEST(JobPlanTest, KnownExtensionsWhateverTheirLetterCase) {
-  for (const char* name : {"Song.Wav", "a.Ogg", "b.Mp3", "c.FLAC", "d.Wv", "e.mP+", "f.La", "g.aPe"})
+  for (const char* name :
+       {"Song.Wav", "a.Ogg", "b.Mp3", "c.FLAC", "d.Wv", "e.mP+", "f.La", "g.aPe"})
     EXPECT_TRUE(IsEncodableName(name)) << name;
   for (const char* name : {"notes.txt", "cover.jpg", "x.wma", "y.wavx"})
     EXPECT_FALSE(IsEncodableName(name)) << name;
 }
 
 TEST(JobPlanTest, OutputsFollowTheListAndTheKindOfJob) {
-  JobRequest r = NativeRequest({{"01 A.Flac", "/r/"}, {"cover.jpg", "/r/"},
-                                SourceEntry::AlbumSeparator(), {"02 B.wav", "/s/"}},
+  JobRequest r = NativeRequest({{"01 A.Flac", "/r/"},
+                                {"cover.jpg", "/r/"},
+                                SourceEntry::AlbumSeparator(),
+                                {"02 B.wav", "/s/"}},
                                "/out/");
   r.dialect = Dialect::Sh;
   const auto encode = PlanOutputs(JobKind::Encode, r);
@@ -85,19 +88,19 @@ TEST_P(OutputReplacesSourceTest, StopsBeforeAnythingIsWritten) {
 const std::string S = Sep();
 INSTANTIATE_TEST_SUITE_P(
     Spellings, OutputReplacesSourceTest,
-    ::testing::Values(
-        SameFileCase{"DotFolder", JobKind::Encode, "a.mp3", "$" + S + "music" + S + "." + S,
-                     "$" + S + "music" + S},
-        SameFileCase{"DotDot", JobKind::Encode, "a.mp3",
-                     "$" + S + "music" + S + ".." + S + "music" + S, "$" + S + "music" + S},
-        SameFileCase{"DoubleSlash", JobKind::Encode, "a.mp3", "$" + S + S + "music" + S + S,
-                     "$" + S + "music" + S},
-        SameFileCase{"LinkedFolder", JobKind::Encode, "a.mp3", "$" + S + "link" + S,
-                     "$" + S + "music" + S},
-        SameFileCase{"ItemThroughLink", JobKind::Encode, "a.mp3", "$" + S + "music" + S,
-                     "$" + S + "link" + S},
-        SameFileCase{"DecodeWav", JobKind::Decode, "song.wav", "$" + S + "music" + S + "." + S,
-                     "$" + S + "music" + S}),
+    ::testing::Values(SameFileCase{"DotFolder", JobKind::Encode, "a.mp3",
+                                   "$" + S + "music" + S + "." + S, "$" + S + "music" + S},
+                      SameFileCase{"DotDot", JobKind::Encode, "a.mp3",
+                                   "$" + S + "music" + S + ".." + S + "music" + S,
+                                   "$" + S + "music" + S},
+                      SameFileCase{"DoubleSlash", JobKind::Encode, "a.mp3",
+                                   "$" + S + S + "music" + S + S, "$" + S + "music" + S},
+                      SameFileCase{"LinkedFolder", JobKind::Encode, "a.mp3", "$" + S + "link" + S,
+                                   "$" + S + "music" + S},
+                      SameFileCase{"ItemThroughLink", JobKind::Encode, "a.mp3",
+                                   "$" + S + "music" + S, "$" + S + "link" + S},
+                      SameFileCase{"DecodeWav", JobKind::Decode, "song.wav",
+                                   "$" + S + "music" + S + "." + S, "$" + S + "music" + S}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(JobPlanTest, TwoSourcesOneOutputNamesTheOutput) {
@@ -163,9 +166,8 @@ TEST(JobPlanTest, ExistingOutputsAreListedAndCanBeLeftOut) {
   EXPECT_EQ(testing::ReadFile(kept), "the user's own");
 
   const std::string question = ExistingOutputsQuestion(report.existing);
-  EXPECT_EQ(question.rfind("2 output files exist already:\n" + folder + "2.mp3\n" + folder +
-                               "3.mp3\n",
-                           0),
+  EXPECT_EQ(question.rfind(
+                "2 output files exist already:\n" + folder + "2.mp3\n" + folder + "3.mp3\n", 0),
             0u)
       << question;
 }
@@ -202,10 +204,8 @@ TEST(JobPlanTest, OutputsNotMadeAreMissingEmptyOrOld) {
   fs::last_write_time(old, fs::file_time_type::clock::now() - std::chrono::hours(1));
   const std::string empty = dir.Write("empty.mp3");
   const std::string made = dir.Write("made.mp3", "frames");
-  const std::vector<PlannedOutput> outputs = {{0, "a", made},
-                                              {1, "b", dir / "missing.mp3"},
-                                              {2, "c", empty},
-                                              {3, "d", old}};
+  const std::vector<PlannedOutput> outputs = {
+      {0, "a", made}, {1, "b", dir / "missing.mp3"}, {2, "c", empty}, {3, "d", old}};
   const auto notMade = OutputsNotMade(outputs, fs::file_time_type::clock::now());
   ASSERT_EQ(notMade.size(), 3u);
   EXPECT_EQ(notMade[0].source, "b");

@@ -30,8 +30,8 @@ struct CliRun {
 struct SavedCase {
   const char* name;
   std::string controlData;
-  std::vector<std::string> options;      // given with the saved file in place
-  std::vector<std::string> equivalent;   // giving the same script without the file
+  std::vector<std::string> options;     // given with the saved file in place
+  std::vector<std::string> equivalent;  // giving the same script without the file
   std::vector<std::string> mustContain;
   std::vector<std::string> mustNotContain;
 };
@@ -45,8 +45,8 @@ class CliSavedSettingsTest : public ::testing::TestWithParam<SavedCase> {
   }
 
   CliRun RunWith(const std::vector<std::string>& options) const {
-    std::vector<std::string> args = {"encode", "--dialect", "sh", "--program-folder", dir_.str(),
-                                     "--print"};
+    std::vector<std::string> args = {"encode",           "--dialect", "sh",
+                                     "--program-folder", dir_.str(),  "--print"};
     for (const auto& o : options) args.push_back(Expand(o));
     args.push_back(dir_ / "song.wav");
     std::ostringstream out, err;
@@ -88,22 +88,40 @@ const std::string kFullSave =
     "frmTag.txtArtist.Value=Art\r\nfrmTag.txtAlbum.Value=\r\nfrmTag.txtYear.Value=1999\r\n"
     "frmTag.cmbGenre.Value=Blues\r\nfrmTag.txtComment.Value=\r\n";
 
-const std::vector<std::string> kFullOptions = {
-    "--switches", "-b 192", "--output-folder", "@/out/", "--tag",
-    "--tool", "lame=/opt/lame 3/bin/lame", "--tag-method", "custom", "--scheme", "A - T",
-    "--tag-options", "--nocover", "--artist", "Art", "--year", "1999", "--genre", "Blues"};
+const std::vector<std::string> kFullOptions = {"--switches",
+                                               "-b 192",
+                                               "--output-folder",
+                                               "@/out/",
+                                               "--tag",
+                                               "--tool",
+                                               "lame=/opt/lame 3/bin/lame",
+                                               "--tag-method",
+                                               "custom",
+                                               "--scheme",
+                                               "A - T",
+                                               "--tag-options",
+                                               "--nocover",
+                                               "--artist",
+                                               "Art",
+                                               "--year",
+                                               "1999",
+                                               "--genre",
+                                               "Blues"};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CliSavedSettingsTest,
     ::testing::Values(
-        SavedCase{"EverythingSaved", kFullSave, {}, kFullOptions,
+        SavedCase{"EverythingSaved",
+                  kFullSave,
+                  {},
+                  kFullOptions,
                   {"-b 192", "/opt/lame 3/bin/lame", "A - T", "--nocover", "Blues", "@/out/"},
                   {}},
-        SavedCase{"OptionsOverride", kFullSave,
+        SavedCase{"OptionsOverride",
+                  kFullSave,
                   {"--switches", "-V 0", "--tool", "lame=mylame", "--no-tag", "--output-folder",
                    "@/elsewhere"},
-                  {"--switches", "-V 0", "--tool", "lame=mylame", "--output-folder",
-                   "@/elsewhere"},
+                  {"--switches", "-V 0", "--tool", "lame=mylame", "--output-folder", "@/elsewhere"},
                   {"-V 0", "mylame", "@/elsewhere/"},
                   {"-b 192", "/opt/lame 3/bin/lame", "A - T", "@/out/"}},
         SavedCase{"NoOptionChosenMeansAuto",
@@ -116,7 +134,10 @@ INSTANTIATE_TEST_SUITE_P(
                   {}},
         SavedCase{"CheckBoxesThatHoldNoNumberKeepTheDefault",
                   "[Control Data]\r\nfrmMain.chkNogap.Value=yes\r\nfrmMain.chkTag.Value=\r\n",
-                  {}, {}, {}, {}},
+                  {},
+                  {},
+                  {},
+                  {}},
         SavedCase{"BinaryFileReadsAsAbsent", std::string("\x00\xFF[\r\n=\x01", 7), {}, {}, {}, {}}),
     [](const auto& p) { return std::string(p.param.name); });
 
@@ -128,8 +149,8 @@ TEST(SavedJobSettingsTest, ReadsEachSavedValue) {
   EXPECT_EQ(s.outputFolder, "@/out/");
   EXPECT_EQ(s.gapless, false);
   EXPECT_EQ(s.tagging, true);
-  EXPECT_EQ(s.toolPaths, (std::vector<std::pair<std::string, std::string>>{
-                             {"lame", "/opt/lame 3/bin/lame"}}));
+  EXPECT_EQ(s.toolPaths,
+            (std::vector<std::pair<std::string, std::string>>{{"lame", "/opt/lame 3/bin/lame"}}));
   EXPECT_EQ(s.tagMethod, TagMethod::Custom);
   EXPECT_EQ(s.scheme, "A - T");
   EXPECT_EQ(s.otherOptionsWanted, true);
@@ -143,10 +164,11 @@ TEST(SavedJobSettingsTest, ReadsEachSavedValue) {
 
 TEST(SavedJobSettingsTest, EveryToolRowIsRead) {
   TempDir dir;
-  const char* names[] = {"lame", "tag",       "faad",    "mppdec", "oggdec", "flac",
-                         "la",   "lpac",      "mac",     "optimfrog", "shorten", "wvunpack"};
+  const char* names[] = {"lame", "tag",  "faad", "mppdec",    "oggdec",  "flac",
+                         "la",   "lpac", "mac",  "optimfrog", "shorten", "wvunpack"};
   std::string file = "[Control Data]\r\n";
-  for (const char* n : names) file += std::string("dlgLocations.txt") + n + ".Value=/t/" + n + "\r\n";
+  for (const char* n : names)
+    file += std::string("dlgLocations.txt") + n + ".Value=/t/" + n + "\r\n";
   dir.Write("dunefold.ini", file);
   const SavedJobSettings s = ReadSavedJobSettings(dir / "dunefold.ini");
   ASSERT_EQ(s.toolPaths.size(), 12U);
@@ -174,8 +196,8 @@ TEST_P(CliUnusableIniTest, IsNamedOnStderrAndTheDefaultsAreUsed) {
   const std::string ini = dir / "dunefold.ini";
   c.make(ini);
   const auto typeBefore = std::filesystem::symlink_status(ini).type();
-  const std::vector<std::string> args = {"encode", "--dialect", "sh", "--program-folder",
-                                         dir.str(), "--print", dir / "song.wav"};
+  const std::vector<std::string> args = {
+      "encode", "--dialect", "sh", "--program-folder", dir.str(), "--print", dir / "song.wav"};
   std::ostringstream out, err;
   ASSERT_EQ(RunCli(args, out, err), 0) << err.str();
   EXPECT_EQ(err.str(), "dunefold-cli: " + ini + " cannot be read (" + c.why +

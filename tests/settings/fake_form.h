@@ -76,8 +76,7 @@ class FakeForm : public FormView {
     return views;
   }
 
-  FakeControl& Add(std::string name, std::string type,
-                   std::optional<int> index = std::nullopt) {
+  FakeControl& Add(std::string name, std::string type, std::optional<int> index = std::nullopt) {
     controls_.push_back(std::make_unique<FakeControl>(std::move(name), std::move(type), index));
     return *controls_.back();
   }

@@ -20,7 +20,9 @@ constexpr std::size_t kLeft = 0, kTop = 1, kHeight = 2, kWidth = 3;
 // The main window as the desktop program declares it: the controls that store nothing
 // (buttons, labels, frames) sit between those that do.
 void AddMainWindowControls(FakeForm& form) {
-  form.Add("lvMp3", "ListView").With("ColumnHeaders.Count", 1.0).With("ColumnHeaders(1).Width", 4800.0);
+  form.Add("lvMp3", "ListView")
+      .With("ColumnHeaders.Count", 1.0)
+      .With("ColumnHeaders(1).Width", 4800.0);
   form.Add("cmdAdd", "CommandButton").With("Caption", std::string("Add"));
   form.Add("Frame2", "Frame");
   form.Add("chkNogap", "CheckBox").With("Value", 0.0);
@@ -75,8 +77,8 @@ TEST_F(FormStateTest, SavedStateComesBackIntoAFreshWindow) {
   FakeForm loaded("frmMain");
   AddMainWindowControls(loaded);
   loaded.Control(0).With("ColumnHeaders(1).Width", 100.0);
-  loaded.Control(5).With("Value", 0.0);                 // chkTag
-  loaded.Control(7).With("Text", std::string());        // cmbPreset
+  loaded.Control(5).With("Value", 0.0);           // chkTag
+  loaded.Control(7).With("Text", std::string());  // cmbPreset
   loaded.Control(9).With("Text", std::string("<< same as input folder >>"));
   LoadFormState(loaded, path_, FormStateLoad::Restore);
   EXPECT_EQ(loaded.placement, saved.placement);
@@ -139,8 +141,8 @@ class LoadFormDataTest : public FormStateTest,
 // Every case starts from a window at 1, 2, 3, 4 with the tag "design".
 TEST_P(LoadFormDataTest, AppliesTheFormsOwnValuesUpToTheFirstBadNumber) {
   const FormDataCase& c = GetParam();
-  dir_.Write("dunefold.ini", "[Form Data]\r\n" + c.formData +
-                                 "[Control Data]\r\nfrmTag.chkOpts.Value=1\r\n");
+  dir_.Write("dunefold.ini",
+             "[Form Data]\r\n" + c.formData + "[Control Data]\r\nfrmTag.chkOpts.Value=1\r\n");
   FakeForm form("frmTag");
   form.placement = {1, 2, 3, 4};
   form.tag = "design";
@@ -158,26 +160,47 @@ INSTANTIATE_TEST_SUITE_P(
         FormDataCase{"AllKeys",
                      "frmTag.Left=10\r\nfrmTag.Top=20\r\nfrmTag.Height=30\r\nfrmTag.Width=40\r\n"
                      "frmTag.Tag=t\r\nfrmTag.WindowState=\r\n",
-                     {10, 20, 30, 40}, "t", WindowState::Normal},
+                     {10, 20, 30, 40},
+                     "t",
+                     WindowState::Normal},
         FormDataCase{"NoKeys", "", {1, 2, 3, 4}, "design", WindowState::Normal},
         FormDataCase{"LeftOverflows",
                      "frmTag.Left=32768\r\nfrmTag.Top=20\r\nfrmTag.Height=30\r\nfrmTag.Width=40\r\n"
                      "frmTag.Tag=t\r\nfrmTag.WindowState=2\r\n",
-                     {1, 2, 3, 4}, "design", WindowState::Normal},
+                     {1, 2, 3, 4},
+                     "design",
+                     WindowState::Normal},
         FormDataCase{"HeightIsNoNumber",
                      "frmTag.Left=10\r\nfrmTag.Top=20\r\nfrmTag.Height=tall\r\nfrmTag.Width=40\r\n"
                      "frmTag.WindowState=2\r\n",
-                     {10, 20, 3, 4}, "design", WindowState::Normal},
-        FormDataCase{"EmptyValuesSkipped", "frmTag.Left=\r\nfrmTag.Width=40\r\nfrmTag.Tag=\r\n",
-                     {1, 2, 3, 40}, "design", WindowState::Normal},
-        FormDataCase{"FractionRoundsHalfToEven", "frmTag.Left=10.5\r\nfrmTag.Top=11.5\r\n",
-                     {10, 12, 3, 4}, "design", WindowState::Normal},
-        FormDataCase{"NegativePositions", "frmTag.Left=-32768\r\nfrmTag.Top=-120\r\n",
-                     {-32768, -120, 3, 4}, "design", WindowState::Normal},
-        FormDataCase{"AnyWindowStateTextMaximises", "frmTag.WindowState=1\r\n", {1, 2, 3, 4},
-                     "design", WindowState::Maximised},
-        FormDataCase{"OtherFormsKeysIgnored", "frmMain.Left=10\r\nfrmMain.WindowState=2\r\n",
-                     {1, 2, 3, 4}, "design", WindowState::Normal}),
+                     {10, 20, 3, 4},
+                     "design",
+                     WindowState::Normal},
+        FormDataCase{"EmptyValuesSkipped",
+                     "frmTag.Left=\r\nfrmTag.Width=40\r\nfrmTag.Tag=\r\n",
+                     {1, 2, 3, 40},
+                     "design",
+                     WindowState::Normal},
+        FormDataCase{"FractionRoundsHalfToEven",
+                     "frmTag.Left=10.5\r\nfrmTag.Top=11.5\r\n",
+                     {10, 12, 3, 4},
+                     "design",
+                     WindowState::Normal},
+        FormDataCase{"NegativePositions",
+                     "frmTag.Left=-32768\r\nfrmTag.Top=-120\r\n",
+                     {-32768, -120, 3, 4},
+                     "design",
+                     WindowState::Normal},
+        FormDataCase{"AnyWindowStateTextMaximises",
+                     "frmTag.WindowState=1\r\n",
+                     {1, 2, 3, 4},
+                     "design",
+                     WindowState::Maximised},
+        FormDataCase{"OtherFormsKeysIgnored",
+                     "frmMain.Left=10\r\nfrmMain.WindowState=2\r\n",
+                     {1, 2, 3, 4},
+                     "design",
+                     WindowState::Normal}),
     [](const auto& p) { return std::string(p.param.name); });
 
 struct ControlCase {
@@ -232,14 +255,11 @@ INSTANTIATE_TEST_SUITE_P(
                     kDesignText},
         ControlCase{"TextBox254", "TextBox", "Text", kDesignText, std::string(300, 'a'),
                     std::string(254, 'a')},
-        ControlCase{"ComboBoxText", "ComboBox", "Text", kDesignText, "Blues",
-                    std::string("Blues")},
+        ControlCase{"ComboBoxText", "ComboBox", "Text", kDesignText, "Blues", std::string("Blues")},
         ControlCase{"FolderTreeview", "FolderTreeview", "SelectedFolder", kDesignText, "C:\\",
                     std::string("C:\\")},
-        ControlCase{"DriveListBox", "DriveListBox", "Drive", kDesignText, "d:",
-                    std::string("d:")},
-        ControlCase{"DirListBox", "DirListBox", "Path", kDesignText, "C:\\x",
-                    std::string("C:\\x")},
+        ControlCase{"DriveListBox", "DriveListBox", "Drive", kDesignText, "d:", std::string("d:")},
+        ControlCase{"DirListBox", "DirListBox", "Path", kDesignText, "C:\\x", std::string("C:\\x")},
         ControlCase{"FileListBox", "FileListBox", "Path", kDesignText, "C:\\y",
                     std::string("C:\\y")},
         ControlCase{"UnknownTypeUntouched", "Label", "Caption", kDesignText, "changed",
@@ -254,7 +274,9 @@ TEST_F(FormStateTest, SavesEachTypesValueAndSkipsEmptyValuesOfOtherTypes) {
   form.Add("sld", "Slider").With("Value", 12.0);
   form.Add("drv", "DriveListBox").With("Drive", std::string());
   form.Add("dir", "DirListBox").With("Path", std::string("C:\\a"));
-  form.Add("secret", "TextBox").With("Text", std::string("pw")).With("PasswordChar", std::string("*"));
+  form.Add("secret", "TextBox")
+      .With("Text", std::string("pw"))
+      .With("PasswordChar", std::string("*"));
   form.Add("empty", "TextBox").With("Text", std::string());
   form.Add("cmb", "ComboBox").With("Text", std::string());
   form.Add("lbl", "Label", 2).With("Caption", std::string("text"));
@@ -362,12 +384,13 @@ TEST_F(FormStateTest, FormsShareTheTwoSections) {
   locations.Add("txtlame", "TextBox").With("Text", std::string("lame.exe"));
   ASSERT_TRUE(SaveFormState(main, path_, TextBoxes::Kept));
   ASSERT_TRUE(SaveFormState(locations, path_, TextBoxes::Kept));
-  EXPECT_EQ(Saved(),
-            "[Form Data]\r\nfrmMain.Left=0\r\nfrmMain.Top=0\r\nfrmMain.Height=0\r\n"
-            "frmMain.Width=0\r\nfrmMain.Tag=\r\nfrmMain.WindowState=\r\n"
-            "dlgLocations.Left=15\r\ndlgLocations.Top=30\r\ndlgLocations.Height=45\r\n"
-            "dlgLocations.Width=60\r\ndlgLocations.Tag=\r\ndlgLocations.WindowState=\r\n"
-            "[Control Data]\r\nfrmMain.chkOntop.Value=1\r\ndlgLocations.txtlame.Value=lame.exe\r\n");
+  EXPECT_EQ(
+      Saved(),
+      "[Form Data]\r\nfrmMain.Left=0\r\nfrmMain.Top=0\r\nfrmMain.Height=0\r\n"
+      "frmMain.Width=0\r\nfrmMain.Tag=\r\nfrmMain.WindowState=\r\n"
+      "dlgLocations.Left=15\r\ndlgLocations.Top=30\r\ndlgLocations.Height=45\r\n"
+      "dlgLocations.Width=60\r\ndlgLocations.Tag=\r\ndlgLocations.WindowState=\r\n"
+      "[Control Data]\r\nfrmMain.chkOntop.Value=1\r\ndlgLocations.txtlame.Value=lame.exe\r\n");
   EXPECT_EQ(ReadProfileValue("Control Data", "dlgLocations.txtlame.Value", path_), "lame.exe");
 }
 

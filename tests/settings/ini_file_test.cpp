@@ -108,8 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"NewSectionAfterLineWithoutEnd", "[A]\r\nk=v", "B", "j", "w",
                   "[A]\r\nk=v\r\n[B]\r\nj=w\r\n"},
         WriteCase{"LfOnlyFileKeepsItsLines", "[A]\nk=v\n", "A", "k", "x", "[A]\nk=x\n"},
-        WriteCase{"OtherLinesUntouched", "; note\r\n[A]\r\nk = v\r\nfree text\r\n", "A", "j",
-                  "w", "; note\r\n[A]\r\nk = v\r\nfree text\r\nj=w\r\n"},
+        WriteCase{"OtherLinesUntouched", "; note\r\n[A]\r\nk = v\r\nfree text\r\n", "A", "j", "w",
+                  "; note\r\n[A]\r\nk = v\r\nfree text\r\nj=w\r\n"},
         WriteCase{"LineBreakCutsValue", "", "A", "k", "one\r\ntwo=2", "[A]\r\nk=one\r\n"},
         WriteCase{"EightBitValue", "", "A", "k", "D:\\M\xFCsik\\", "[A]\r\nk=D:\\M\xFCsik\\\r\n"}),
     [](const auto& p) { return std::string(p.param.name); });
@@ -120,8 +120,9 @@ TEST(IniFileTest, WrittenValuesReadBackThroughTheFile) {
   ASSERT_TRUE(WriteIniValue(path, "Form Data", "frmMain.Left", "1200"));
   ASSERT_TRUE(WriteIniValue(path, "Control Data", "frmMain.txtPath.Value", "D:\\Music\\"));
   ASSERT_TRUE(WriteIniValue(path, "form data", "FRMMAIN.LEFT", "15"));
-  EXPECT_EQ(ReadFile(path),
-            "[Form Data]\r\nfrmMain.Left=15\r\n[Control Data]\r\nfrmMain.txtPath.Value=D:\\Music\\\r\n");
+  EXPECT_EQ(
+      ReadFile(path),
+      "[Form Data]\r\nfrmMain.Left=15\r\n[Control Data]\r\nfrmMain.txtPath.Value=D:\\Music\\\r\n");
   EXPECT_EQ(ReadIniValue(path, "Control Data", "frmMain.txtPath.Value"), "D:\\Music\\");
   EXPECT_EQ(ReadIniValue(path, "Control Data", "absent"), "");
   EXPECT_EQ(ReadIniValue(dir / "missing.ini", "Form Data", "frmMain.Left"), "");

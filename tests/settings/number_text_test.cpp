@@ -12,9 +12,16 @@ struct FormatCase {
 
 TEST(NumberTextTest, FormatsWholeNumbersAsDigitsAndFractionsToSevenDigits) {
   const FormatCase cases[] = {
-      {1200, "1200"},     {0, "0"},           {-0.0, "0"},          {-15, "-15"},
-      {4800.5, "4800.5"}, {1.0 / 3, "0.3333333"}, {-2.25, "-2.25"}, {123456.78, "123456.8"},
-      {static_cast<double>(4800.123f), "4800.123"}, {32768, "32768"},
+      {1200, "1200"},
+      {0, "0"},
+      {-0.0, "0"},
+      {-15, "-15"},
+      {4800.5, "4800.5"},
+      {1.0 / 3, "0.3333333"},
+      {-2.25, "-2.25"},
+      {123456.78, "123456.8"},
+      {static_cast<double>(4800.123f), "4800.123"},
+      {32768, "32768"},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatNumber(c.value), c.text) << c.value;
 }

@@ -32,12 +32,12 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ParsePresetsTest,
     ::testing::Values(
         ParseCase{"Empty", "", {}},
-        ParseCase{"ThreeLines", "-b 192\r\n\r\n  --preset standard  \r\n",
+        ParseCase{"ThreeLines",
+                  "-b 192\r\n\r\n  --preset standard  \r\n",
                   {"-b 192", "  --preset standard  "}},
         ParseCase{"LfOnlyIsOnePreset", "-b 128\n-V 2\n", {"-b 128\n-V 2\n"}},
         ParseCase{"LastLineWithoutLineEnd", "-b 128\r\n-V 2", {"-b 128", "-V 2"}},
-        ParseCase{"BlankAndNulLinesSkipped", std::string("  \r\n\0\r\n\r\r\n-a\r\n", 14),
-                  {"-a"}},
+        ParseCase{"BlankAndNulLinesSkipped", std::string("  \r\n\0\r\n\r\r\n-a\r\n", 14), {"-a"}},
         ParseCase{"TabIsText", "\t\r\n", {"\t"}},
         ParseCase{"DuplicatesKept", "x\r\nx\r\n", {"x", "x"}}),
     [](const auto& p) { return std::string(p.param.name); });

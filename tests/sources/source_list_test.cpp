@@ -52,7 +52,8 @@ TEST(SourceListTest, DuplicatesAreKept) {
 }
 
 TEST(EntriesFromDialogTest, FolderGetsExactlyOneSeparator) {
-  const auto three = EntriesFromDialog({"c.wav", "a.wav", "b.wav"}, "C:\\Music", PathStyle::Windows);
+  const auto three =
+      EntriesFromDialog({"c.wav", "a.wav", "b.wav"}, "C:\\Music", PathStyle::Windows);
   ASSERT_EQ(three.size(), 3u);
   EXPECT_EQ(three[0], (SourceEntry{"c.wav", "C:\\Music\\"}));
   EXPECT_EQ(three[2], (SourceEntry{"b.wav", "C:\\Music\\"}));

@@ -7,6 +7,7 @@
 
 #include <ostream>
 #include <string>
+
 #include "tag_fields_support.h"
 
 namespace dunefold {
@@ -115,7 +116,8 @@ class SchemeMismatch : public ::testing::TestWithParam<MismatchCase> {};
 TEST_P(SchemeMismatch, FailsNamingTheNameAndTheScheme) {
   const auto found = MatchScheme(GetParam().scheme, GetParam().name);
   ASSERT_FALSE(found);
-  EXPECT_NE(found.message().find("\"" + GetParam().name + "\""), std::string::npos) << found.message();
+  EXPECT_NE(found.message().find("\"" + GetParam().name + "\""), std::string::npos)
+      << found.message();
   EXPECT_NE(found.message().find("\"" + GetParam().scheme + "\""), std::string::npos)
       << found.message();
   EXPECT_NE(found.message().find("does not match"), std::string::npos) << found.message();

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "support/temp_folder.h"
-#include "tag_test_support.h"
 #include "tag_fields_support.h"
+#include "tag_test_support.h"
 
 namespace dunefold {
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QLineEdit>
 #include <QComboBox>
+#include <QLineEdit>
 #include <string>
 #include <vector>
 
@@ -38,17 +38,17 @@ TEST_P(ByteTextTest, EveryByteComesBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ByteTextTest,
-    ::testing::Values(
-        BytesCase{"Ascii", "-b 192 --tt \"x\"", u"-b 192 --tt \"x\""},
-        BytesCase{"Utf8", "Caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB5", u"Caf\u00E9 \u20AC \U0001F3B5"},
-        BytesCase{"Latin1", "C:\\Musik\\Caf\xE9", u"C:\\Musik\\Caf\xDCE9"},
-        BytesCase{"LoneContinuation", "a\x80z", u"a\xDC80z"},
-        BytesCase{"Overlong", "\xC0\xAF", u"\xDCC0\xDCAF"},
-        BytesCase{"EncodedSurrogate", "\xED\xA0\x80", u"\xDCED\xDCA0\xDC80"},
-        BytesCase{"AboveUnicode", "\xF4\x90\x80\x80", u"\xDCF4\xDC90\xDC80\xDC80"},
-        BytesCase{"CutShort", "x\xE2\x82", u"x\xDCE2\xDC82"},
-        BytesCase{"LatinBeforeUtf8", "\xE9\xC3\xA9", u"\xDCE9\u00E9"},
-        BytesCase{"AllHighBytes", "\xFE\xFF", u"\xDCFE\xDCFF"}),
+    ::testing::Values(BytesCase{"Ascii", "-b 192 --tt \"x\"", u"-b 192 --tt \"x\""},
+                      BytesCase{"Utf8", "Caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB5",
+                                u"Caf\u00E9 \u20AC \U0001F3B5"},
+                      BytesCase{"Latin1", "C:\\Musik\\Caf\xE9", u"C:\\Musik\\Caf\xDCE9"},
+                      BytesCase{"LoneContinuation", "a\x80z", u"a\xDC80z"},
+                      BytesCase{"Overlong", "\xC0\xAF", u"\xDCC0\xDCAF"},
+                      BytesCase{"EncodedSurrogate", "\xED\xA0\x80", u"\xDCED\xDCA0\xDC80"},
+                      BytesCase{"AboveUnicode", "\xF4\x90\x80\x80", u"\xDCF4\xDC90\xDC80\xDC80"},
+                      BytesCase{"CutShort", "x\xE2\x82", u"x\xDCE2\xDC82"},
+                      BytesCase{"LatinBeforeUtf8", "\xE9\xC3\xA9", u"\xDCE9\u00E9"},
+                      BytesCase{"AllHighBytes", "\xFE\xFF", u"\xDCFE\xDCFF"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(ByteText, EditsAroundAKeptByteKeepIt) {

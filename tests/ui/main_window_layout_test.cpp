@@ -20,8 +20,8 @@
 #include <string_view>
 
 #include "caption_checks.h"
-#include "ui/designed_font.h"
 #include "forms/twips.h"
+#include "ui/designed_font.h"
 #include "ui_fakes.h"
 
 namespace dunefold {

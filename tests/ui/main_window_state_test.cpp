@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -12,12 +13,10 @@
 #include <QTreeView>
 #include <filesystem>
 
-#include <sys/stat.h>
-
 #include "caption_checks.h"
+#include "forms/twips.h"
 #include "settings/form_state.h"
 #include "settings/presets.h"
-#include "forms/twips.h"
 #include "ui_fakes.h"
 
 namespace dunefold {
@@ -448,8 +447,7 @@ TEST_P(SettingsFileInTheWay, IsLeftAloneWithAMessage) {
   WindowFixture f(dir.str());
   ASSERT_EQ(f.messages.shown.size(), 1u);
   EXPECT_EQ(f.messages.shown[0].title, "DUNEFOLD");
-  EXPECT_EQ(f.messages.shown[0].text.rfind(path + " cannot be read (not a regular file); ", 0),
-            0u)
+  EXPECT_EQ(f.messages.shown[0].text.rfind(path + " cannot be read (not a regular file); ", 0), 0u)
       << f.messages.shown[0].text;
   f.Find<QComboBox>("cmbPreset")->setEditText(QStringLiteral("-V 3"));
   f.Click("cmd_AddPreset");

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "common/process.h"
-#include "support/temp_folder.h"
 #include "forms/job_settings_source.h"
+#include "support/temp_folder.h"
 #include "ui/main_window.h"
 #include "ui/platform_services.h"
 

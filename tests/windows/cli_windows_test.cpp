@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <map>
 #include <set>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/cli_worked_examples.h"
@@ -232,10 +232,10 @@ TEST_F(CliWindowsRunTest, TagFieldsReachTheTagToolWholeAndRunNoCommand) {
                               "tag=" + tools_ + "\\tag.exe", "--output-folder", out_, "--tag",
                               "--album", album, "--comment", comment, wav_});
   EXPECT_EQ(run.status, 0) << run.out;
-  EXPECT_EQ(ReadFile(tools_ + "\\tag.exe.args"),
-            "--auto\n--autoscheme\n--album\n" + album + "\n--comment\n" + comment + "\n" + out_ +
-                "\\01 Caf\xE9 & \xD1"
-                "and\xFA ^ 100%.mp3\n--\n")
+  EXPECT_EQ(ReadFile(tools_ + "\\tag.exe.args"), "--auto\n--autoscheme\n--album\n" + album +
+                                                     "\n--comment\n" + comment + "\n" + out_ +
+                                                     "\\01 Caf\xE9 & \xD1"
+                                                     "and\xFA ^ 100%.mp3\n--\n")
       << run.out;
   EXPECT_FALSE(PathExists(std::string("canary"), program_));
 }

@@ -7,14 +7,14 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "forms/about_box_content.h"
+#include "forms/twips.h"
 #include "ui/caption_width.h"
 #include "ui/dialog_logic.h"
-#include "forms/about_box_content.h"
 #include "ui/dialogs/dialog_support.h"
 #include "ui/dialogs/link_opener.h"
 #include "ui/platform_services.h"
 #include "ui/qt_form_view.h"
-#include "forms/twips.h"
 
 // The logo lives in a static library, whose resources are registered by hand; this
 // must be done outside any namespace.
@@ -145,7 +145,8 @@ bool AboutDialog::eventFilter(QObject* watched, QEvent* event) {
            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
   };
   const int index = IndexOf(watched);
-  if (!presenter_ || (watched != picture_ && index < 0)) return QDialog::eventFilter(watched, event);
+  if (!presenter_ || (watched != picture_ && index < 0))
+    return QDialog::eventFilter(watched, event);
   // A move over the picture or a label is theirs alone: it must not reach the box's
   // background, which would turn the links off.
   const AboutPart part = watched == picture_ ? AboutPart::Picture : static_cast<AboutPart>(index);

@@ -2,8 +2,8 @@
 
 #include <QWidget>
 
-#include "ui/designed_font.h"
 #include "forms/twips.h"
+#include "ui/designed_font.h"
 
 namespace dunefold {
 

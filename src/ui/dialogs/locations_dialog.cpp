@@ -5,13 +5,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "forms/locations_rows.h"
+#include "forms/twips.h"
 #include "ui/byte_text.h"
 #include "ui/caption_width.h"
 #include "ui/dialogs/dialog_support.h"
-#include "forms/locations_rows.h"
 #include "ui/platform_services.h"
 #include "ui/qt_form_view.h"
-#include "forms/twips.h"
 
 namespace dunefold {
 
@@ -89,8 +89,8 @@ LocationsDialog::LocationsDialog(QWidget* parent, DialogOwner* owner, std::strin
 
   formView_ = std::make_unique<QtFormView>(this, std::string(kLocationsFormName),
                                            kDialogFrameExtraWidth, kDialogFrameExtraHeight);
-  presenter_ = std::make_unique<LocationsPresenter>(static_cast<LocationsView&>(*this), *formView_, std::move(formStateFile),
-                                                    dialect, owner);
+  presenter_ = std::make_unique<LocationsPresenter>(static_cast<LocationsView&>(*this), *formView_,
+                                                    std::move(formStateFile), dialect, owner);
   presenter_->Load();
 }
 

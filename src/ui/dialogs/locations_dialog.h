@@ -24,8 +24,8 @@ class LocationsDialog final : public QDialog, private LocationsView {
   Q_OBJECT
 
  public:
-  LocationsDialog(QWidget* parent, DialogOwner* owner, std::string formStateFile,
-                  Dialect dialect, FileDialogs& fileDialogs);
+  LocationsDialog(QWidget* parent, DialogOwner* owner, std::string formStateFile, Dialect dialect,
+                  FileDialogs& fileDialogs);
   ~LocationsDialog() override;
 
   ToolPaths Paths() const;

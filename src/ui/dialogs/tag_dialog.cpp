@@ -11,13 +11,13 @@
 #include <QRadioButton>
 #include <iterator>
 
+#include "forms/tag_dialog_rules.h"
+#include "forms/twips.h"
 #include "ui/byte_text.h"
 #include "ui/caption_width.h"
 #include "ui/dialogs/dialog_support.h"
-#include "forms/tag_dialog_rules.h"
 #include "ui/platform_services.h"
 #include "ui/qt_form_view.h"
-#include "forms/twips.h"
 
 namespace dunefold {
 
@@ -81,10 +81,11 @@ TagDialog::TagDialog(QWidget* parent, TagDialogContext context)
   resize(minimumSize());
   ApplySizeRule();
 
-  formView_ = std::make_unique<QtFormView>(this, std::string(kTagFormName),
-                                           kDialogFrameExtraWidth, kDialogFrameExtraHeight);
-  presenter_ = std::make_unique<TagDialogPresenter>(static_cast<TagDialogView&>(*this), *formView_, context.formStateFile,
-                                                    std::move(context.help), context.owner);
+  formView_ = std::make_unique<QtFormView>(this, std::string(kTagFormName), kDialogFrameExtraWidth,
+                                           kDialogFrameExtraHeight);
+  presenter_ = std::make_unique<TagDialogPresenter>(static_cast<TagDialogView&>(*this), *formView_,
+                                                    context.formStateFile, std::move(context.help),
+                                                    context.owner);
   // Restoring an option button notifies it as a click does, which runs the scheme rule.
   presenter_->Load();
 }
@@ -156,8 +157,9 @@ void TagDialog::BuildControls() {
                                optCustom_, txtScheme_, optCopyTags_, chkOpts_,    txtOpts_};
   for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
-  const std::pair<QRadioButton*, TagMethod> options[] = {
-      {optAuto_, TagMethod::Auto}, {optCustom_, TagMethod::Custom}, {optCopyTags_, TagMethod::Copy}};
+  const std::pair<QRadioButton*, TagMethod> options[] = {{optAuto_, TagMethod::Auto},
+                                                         {optCustom_, TagMethod::Custom},
+                                                         {optCopyTags_, TagMethod::Copy}};
   for (const auto& [option, method] : options) {
     connect(option, &QRadioButton::toggled, this, [this, method = method](bool chosen) {
       if (chosen && presenter_) presenter_->MethodChosen(method);

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "common/host.h"
+#include "forms/caption_room.h"
 #include "forms/tag_dialog_presenter.h"
 #include "jobs/tag_settings.h"
-#include "forms/caption_room.h"
 
 class QCheckBox;
 class QComboBox;

@@ -9,8 +9,8 @@
 #include <QScreen>
 
 #include "dialog_test_support.h"
-#include "ui/dialog_logic.h"
 #include "forms/about_box_content.h"
+#include "ui/dialog_logic.h"
 #include "ui/qt_form_view.h"
 
 namespace dunefold {

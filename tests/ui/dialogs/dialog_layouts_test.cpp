@@ -9,12 +9,12 @@
 #include "caption_checks.h"
 #include "dialog_test_support.h"
 #include "forms/about_box_content.h"
-#include "ui/dialogs/about_dialog.h"
-#include "ui/dialogs/locations_dialog.h"
 #include "forms/locations_rows.h"
-#include "ui/dialogs/tag_dialog.h"
 #include "forms/tag_dialog_rules.h"
 #include "forms/twips.h"
+#include "ui/dialogs/about_dialog.h"
+#include "ui/dialogs/locations_dialog.h"
+#include "ui/dialogs/tag_dialog.h"
 
 namespace dunefold {
 namespace {
