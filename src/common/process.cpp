@@ -9,9 +9,11 @@
 #include "common/files.h"
 
 #ifdef _WIN32
-// windows.h must come first.
-#include <shellapi.h>
+// windows.h must come first; the formatter would sort it after shellapi.h.
+// clang-format off
 #include <windows.h>
+#include <shellapi.h>
+// clang-format on
 #else
 #include <signal.h>
 #include <spawn.h>
