@@ -90,7 +90,16 @@ std::optional<TagMethod> TagMethodFromName(std::string_view name) {
   return std::nullopt;
 }
 
-std::string Absolute(const std::string& path, Dialect dialect);
+// The script first changes into the program folder, so a relative path given on this
+// system's command line is made absolute against the current folder.
+std::string Absolute(const std::string& path, Dialect dialect) {
+  if (dialect != NativeDialect() || path.empty()) return path;
+  std::error_code ec;
+  const std::filesystem::path p = NativePath(path);
+  if (p.is_absolute()) return path;
+  const auto absolute = std::filesystem::absolute(p, ec);
+  return ec ? path : NativeText(absolute);
+}
 
 // A tool path with a folder in it is taken from the current folder, as items are; a
 // bare name stays a name that the shell looks up on PATH.
@@ -224,17 +233,6 @@ void ApplySavedSettings(const SavedJobSettings& saved, JobRequest& req) {
   take(saved.year, req.tags.year);
   take(saved.genre, req.tags.genre);
   take(saved.comment, req.tags.comment);
-}
-
-// The script first changes into the program folder, so a relative path given on this
-// system's command line is made absolute against the current folder.
-std::string Absolute(const std::string& path, Dialect dialect) {
-  if (dialect != NativeDialect() || path.empty()) return path;
-  std::error_code ec;
-  const std::filesystem::path p = NativePath(path);
-  if (p.is_absolute()) return path;
-  const auto absolute = std::filesystem::absolute(p, ec);
-  return ec ? path : NativeText(absolute);
 }
 
 std::vector<SourceEntry> EntriesOf(const std::vector<std::string>& items, Dialect dialect) {

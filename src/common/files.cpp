@@ -200,10 +200,13 @@ fs::path CreateTempFileIn(const fs::path& folder, std::string_view prefix, int& 
       return candidate;
     }
 #else
-    if (FILE* file = ::_wfopen(candidate.c_str(), L"wbx")) {
-      std::fclose(file);
+    const HANDLE file = CreateFileW(candidate.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+      CloseHandle(file);
       return candidate;
     }
+    errno = GetLastError() == ERROR_FILE_EXISTS ? EEXIST : EACCES;
 #endif
     error = errno;
     if (error != EEXIST) return {};
@@ -233,6 +236,42 @@ Status CommitTempFile(const fs::path& temp, const fs::path& target, const std::s
     ::close(dir);
   }
 #endif
+  return {};
+}
+
+Status CreateFileExclusively(const std::string& path, std::string_view bytes) {
+  const fs::path target = NativePath(path);
+  int error = 0;
+#ifndef _WIN32
+  // O_EXCL with O_NOFOLLOW: neither a file nor a planted link at the path is opened.
+  const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0)
+    return Status::Failure("Cannot create the file " + path + ": " +
+                           std::generic_category().message(errno));
+  error = WriteAll(fd, bytes);
+  if (error == 0 && ::fsync(fd) != 0) error = errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+#else
+  // CREATE_NEW fails on anything at the path, a link included (the C runtime here
+  // takes no "x" mode and would open an existing file).
+  const HANDLE file = CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE)
+    return Status::Failure("Cannot create the file " + path + " (error " +
+                           std::to_string(GetLastError()) + ")");
+  DWORD written = 0;
+  if (!bytes.empty() &&
+      (!WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
+       written != bytes.size()))
+    error = GetLastError() == ERROR_DISK_FULL ? ENOSPC : EIO;
+  if (error == 0 && !FlushFileBuffers(file)) error = EIO;
+  CloseHandle(file);
+#endif
+  if (error != 0) {
+    std::error_code ignored;
+    fs::remove(target, ignored);
+    return Status::Failure(AsSentence(WriteFailureText(path, error)));
+  }
   return {};
 }
 

@@ -48,6 +48,11 @@ std::string WriteFailureText(const std::string& path, int error);
 std::filesystem::path CreateTempFileIn(const std::filesystem::path& folder, std::string_view prefix,
                                        int& error);
 
+// Creates a new file with the bytes, failing when anything (a file, a planted symbolic
+// link) is already at the path; the data is on disk when it returns, and a file that
+// could not be written whole is removed again.
+Status CreateFileExclusively(const std::string& path, std::string_view bytes);
+
 // Writes the bytes over the contents of the file at the path (created when missing is
 // not wanted: the file must exist); 0, or the system error of the step that failed.
 int WriteFileContents(const std::filesystem::path& path, std::string_view bytes);

@@ -162,8 +162,6 @@ std::string NormaliseOutputFolder(std::string_view text, PathStyle style) {
   return EnsureTrailingSeparator(cleaned, style);
 }
 
-void CreateOutputFolder(const std::string& folder) { CreateFolders(folder); }
-
 unsigned DefaultJobCount(Dialect dialect) {
   if (dialect == Dialect::Batch) return 1;
   return std::max(1u, std::thread::hardware_concurrency());

@@ -2,8 +2,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <random>
-#include <set>
 #include <system_error>
 #include <thread>
 
@@ -14,7 +14,6 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
-#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -68,18 +67,26 @@ bool YoungerThan(const fs::path& path, std::chrono::seconds age) {
   return fs::file_time_type::clock::now() - written < age;
 }
 
-// Whether the job of this outputs record still runs (or is still starting).
-bool RecordAlive(const fs::path& outputsFile) {
-  fs::path pidFile = outputsFile;
-  pidFile.replace_extension(kPidSuffix);
-  if (const auto text = ReadWholeFile(NativeText(pidFile), 64)) {
+// The files of the job that runs this script copy.
+JobFiles FilesOfRunScript(const std::string& runScript) {
+  JobFiles files;
+  files.runScript = runScript;
+  files.outputsFile = runScript + kOutputsSuffix;
+  files.pidFile = runScript + kPidSuffix;
+  files.resultFile = runScript + kResultSuffix;
+  return files;
+}
+
+// Whether this job still runs (or is still starting).
+bool JobAlive(const JobFiles& files) {
+  if (const auto text = ReadWholeFile(files.pidFile, 64)) {
     try {
       return ProcessAlive(std::stol(*text));
     } catch (...) {
       return false;
     }
   }
-  return YoungerThan(outputsFile, kStartingGrace);
+  return YoungerThan(NativePath(files.outputsFile), kStartingGrace);
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -128,33 +135,25 @@ class FolderLock {
 
 // The output of a running job that this job would write too; empty when none. Records of
 // jobs that are gone are removed.
-std::string RunningWriterOf(const fs::path& jobsFolder, const std::set<std::string>& keys,
-                            const std::vector<std::string>& outputs) {
+std::string RunningWriterOf(const fs::path& jobsFolder,
+                            const std::map<std::string, std::string>& outputByKey) {
   std::error_code ec;
   std::vector<fs::path> records;
   for (fs::directory_iterator it(jobsFolder, ec), end; !ec && it != end; it.increment(ec)) {
     if (it->path().extension() == kOutputsSuffix) records.push_back(it->path());
   }
   for (const auto& record : records) {
-    if (!RecordAlive(record)) {
-      fs::path script = record;
-      script.replace_extension();
-      fs::path pid = record;
-      pid.replace_extension(kPidSuffix);
-      std::error_code ignored;
-      fs::remove(record, ignored);
-      fs::remove(pid, ignored);
-      fs::remove(script, ignored);
+    fs::path script = record;
+    script.replace_extension();
+    const JobFiles files = FilesOfRunScript(NativeText(script));
+    if (!JobAlive(files)) {
+      RemoveJobFiles(files);
       continue;
     }
     const auto text = ReadWholeFile(NativeText(record), 64 * 1024 * 1024);
     if (!text) continue;
     for (const auto& line : Lines(*text)) {
-      if (keys.count(line) == 0) continue;
-      for (const auto& output : outputs) {
-        if (FileIdentityKey(output) == line) return output;
-      }
-      return line;
+      if (const auto hit = outputByKey.find(line); hit != outputByKey.end()) return hit->second;
     }
   }
   return {};
@@ -182,52 +181,6 @@ long CurrentProcessId() {
 #endif
 }
 
-Status CreateFileExclusively(const std::string& path, std::string_view bytes) {
-#ifdef _WIN32
-  // CREATE_NEW fails on anything at the path, a link included.
-  const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE)
-    return Status::Failure("Cannot create the file " + path + " (error " +
-                           std::to_string(GetLastError()) + ")");
-  DWORD written = 0;
-  const bool ok = bytes.empty() || (WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()),
-                                              &written, nullptr) &&
-                                    written == bytes.size());
-  const bool flushed = ok && FlushFileBuffers(file);
-  CloseHandle(file);
-  if (!flushed) {
-    DeleteFileA(path.c_str());
-    return Status::Failure("Cannot write the file " + path + " (is the disk full?)");
-  }
-  return {};
-#else
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0)
-    return Status::Failure("Cannot create the file " + path + ": " +
-                           std::generic_category().message(errno));
-  std::size_t done = 0;
-  int error = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error = errno;
-      break;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (error == 0 && ::fsync(fd) != 0) error = errno;
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error != 0) {
-    ::unlink(path.c_str());
-    return Status::Failure("Cannot write the file " + path + ": " +
-                           std::generic_category().message(error));
-  }
-  return {};
-#endif
-}
-
 JobFilesResult WriteJobFiles(const std::string& programFolder, const std::string& scriptBytes,
                              Dialect dialect, const std::vector<std::string>& outputs) {
   JobFilesResult result;
@@ -241,11 +194,11 @@ JobFilesResult WriteJobFiles(const std::string& programFolder, const std::string
     return result;
   }
 
-  std::set<std::string> keys;
+  std::map<std::string, std::string> outputByKey;
   std::string record;
   for (const auto& output : outputs) {
     const std::string key = FileIdentityKey(output);
-    keys.insert(key);
+    outputByKey.emplace(key, output);
     record += key + "\n";
   }
 
@@ -254,14 +207,13 @@ JobFilesResult WriteJobFiles(const std::string& programFolder, const std::string
     result.status = Status::Failure("The job folder " + jobsFolder + " is locked by another job");
     return result;
   }
-  if (const std::string busy = RunningWriterOf(NativePath(jobsFolder), keys, outputs);
+  if (const std::string busy = RunningWriterOf(NativePath(jobsFolder), outputByKey);
       !busy.empty()) {
     result.status = Status::Failure(std::string(kRunningJobWrites) + busy);
     return result;
   }
 
   JobFiles& files = result.files;
-  files.userScript = JoinPath(programFolder, scriptName, style);
   const auto dot = scriptName.rfind('.');
   Status created = Status::Failure("No free name for the job script in " + jobsFolder);
   for (int attempt = 0; attempt < 20 && !created; ++attempt) {
@@ -275,9 +227,8 @@ JobFilesResult WriteJobFiles(const std::string& programFolder, const std::string
     result.status = created;
     return result;
   }
-  files.outputsFile = files.runScript + kOutputsSuffix;
-  files.pidFile = files.runScript + kPidSuffix;
-  files.resultFile = files.runScript + kResultSuffix;
+  files = FilesOfRunScript(files.runScript);
+  files.userScript = JoinPath(programFolder, scriptName, style);
   if (Status written = CreateFileExclusively(files.outputsFile, record); !written) {
     RemoveJobFiles(files);
     result.status = written;

@@ -9,10 +9,6 @@
 
 namespace dunefold {
 
-// Creates a new file with the bytes, failing when anything (a file, a planted symbolic
-// link) is already at the path; the data is on disk when it returns.
-Status CreateFileExclusively(const std::string& path, std::string_view bytes);
-
 // The files of one job while it runs, in the "jobs" folder of the program folder: the
 // script it runs (a copy of go.sh / go.bat under a name of its own, so that two jobs
 // started at once each run their own), the list of the files it writes, and the id of

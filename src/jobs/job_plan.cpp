@@ -2,13 +2,22 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <system_error>
+#include <utility>
 
 #include "common/files.h"
 #include "common/text.h"
 #include "jobs/job_script_context.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#endif
 
 namespace dunefold {
 
@@ -25,15 +34,6 @@ constexpr std::size_t kMaxPath = 4095;
 constexpr std::size_t kMaxName = 255;
 #endif
 
-#ifdef _WIN32
-std::string LowerAscii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-#endif
-
 }  // namespace
 
 std::string FileIdentityKey(const std::string& path) {
@@ -44,12 +44,35 @@ std::string FileIdentityKey(const std::string& path) {
   if (ec) resolved = p.lexically_normal();
   std::string key = NativeText(resolved);
 #ifdef _WIN32
-  key = LowerAscii(key);
+  key = AsciiLower(key);
 #endif
   return key;
 }
 
 namespace {
+
+// What the system knows a file by, whatever the name that reaches it: the device and
+// the file's number there (inode; volume serial and file index on Windows).
+using FileId = std::pair<std::uint64_t, std::uint64_t>;
+
+std::optional<FileId> IdentityOf(const std::string& path) {
+#ifdef _WIN32
+  const HANDLE file =
+      CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool known = GetFileInformationByHandle(file, &info) != 0;
+  CloseHandle(file);
+  if (!known) return std::nullopt;
+  return FileId{info.dwVolumeSerialNumber,
+                (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+#else
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return FileId{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+#endif
+}
 
 bool Exists(const fs::path& path) {
   std::error_code ec;
@@ -91,17 +114,6 @@ std::vector<PlannedOutput> PlanOutputs(JobKind kind, const JobRequest& request) 
   return outputs;
 }
 
-bool SameFile(const std::string& a, const std::string& b) {
-  const fs::path pa = NativePath(a);
-  const fs::path pb = NativePath(b);
-  std::error_code ec;
-  if (Exists(pa) && Exists(pb)) {
-    const bool same = fs::equivalent(pa, pb, ec);
-    if (!ec) return same;
-  }
-  return FileIdentityKey(a) == FileIdentityKey(b);
-}
-
 FileCheckReport CheckJobFiles(JobKind kind, const JobRequest& request) {
   FileCheckReport report;
   if (request.dialect != NativeDialect()) return report;
@@ -121,27 +133,30 @@ FileCheckReport CheckJobFiles(JobKind kind, const JobRequest& request) {
   }
 
   std::map<std::string, const PlannedOutput*> sourceKeys;
-  for (const auto& planned : outputs) sourceKeys.emplace(FileIdentityKey(planned.source), &planned);
+  std::map<FileId, const PlannedOutput*> sourceIds;
+  for (const auto& planned : outputs) {
+    sourceKeys.emplace(FileIdentityKey(planned.source), &planned);
+    if (const auto id = IdentityOf(planned.source)) sourceIds.emplace(*id, &planned);
+  }
   std::map<std::string, const PlannedOutput*> outputKeys;
+  std::vector<PlannedOutput> existing;
   for (const auto& planned : outputs) {
     if (TooLong(planned.output)) return stop(kPathTooLong, planned.output);
     const std::string key = FileIdentityKey(planned.output);
     if (const auto hit = sourceKeys.find(key); hit != sourceKeys.end())
       return stop(kOutputReplacesSource, hit->second->source);
-    // Hard links and case-blind file systems hide behind different keys.
     if (Exists(NativePath(planned.output))) {
-      for (const auto& other : outputs) {
-        if (SameFile(planned.output, other.source))
-          return stop(kOutputReplacesSource, other.source);
+      // Hard links and case-blind file systems hide behind different keys.
+      if (const auto id = IdentityOf(planned.output)) {
+        if (const auto hit = sourceIds.find(*id); hit != sourceIds.end())
+          return stop(kOutputReplacesSource, hit->second->source);
       }
+      existing.push_back(planned);
     }
     if (!outputKeys.emplace(key, &planned).second)
       return stop(kTwoSourcesOneOutput, planned.output);
   }
-
-  for (const auto& planned : outputs) {
-    if (Exists(NativePath(planned.output))) report.existing.push_back(planned);
-  }
+  report.existing = std::move(existing);
   return report;
 }
 

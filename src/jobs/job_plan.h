@@ -62,11 +62,6 @@ Status CreateOutputFolderReporting(const std::string& folder);
 // and the symbolic links of its existing part resolved; letter case folded on Windows.
 std::string FileIdentityKey(const std::string& path);
 
-// Whether two paths lead to the same file: by identity when both exist, else by their
-// resolved absolute form (symbolic links and "." and ".." followed; letter case ignored
-// on Windows).
-bool SameFile(const std::string& a, const std::string& b);
-
 // The question put to the user before outputs that exist already are touched: how
 // many, and the first few of them.
 std::string ExistingOutputsQuestion(const std::vector<PlannedOutput>& existing);

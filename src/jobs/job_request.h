@@ -67,10 +67,6 @@ struct JobResult {
 // Cleans the text and gives it a trailing separator unless it is the placeholder.
 std::string NormaliseOutputFolder(std::string_view text, PathStyle style);
 
-// Creates the folder with every missing parent; failures are not reported, since the
-// job itself then tells the user what went wrong.
-void CreateOutputFolder(const std::string& folder);
-
 JobResult BuildEncodeScript(const JobRequest& request);
 JobResult BuildDecodeScript(const JobRequest& request);
 

@@ -34,13 +34,7 @@ constexpr std::array<FormatTails, 11> kFormats = {{
 
 // The tail in lower case; only ASCII letters change, so no byte of a multi-byte
 // character can turn into a letter of an extension.
-std::string LowerTail(std::string_view name) {
-  std::string tail(LastChars(name, 3));
-  for (char& c : tail) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return tail;
-}
+std::string LowerTail(std::string_view name) { return AsciiLower(LastChars(name, 3)); }
 
 }  // namespace
 

@@ -336,7 +336,10 @@ worker() {
 halt() {
   trap '' HUP INT TERM
   kill -TERM 0 2>/dev/null
-  wait
+  # The clock keeps nothing that must be cleaned up, and waiting for it could hang the
+  # job if it outlived the signal: it ends for good, and only the workers are waited for.
+  [ -z "$clock" ] || kill -KILL "$clock" 2>/dev/null
+  wait $workers
   status=$1
   account
   exit "$1"

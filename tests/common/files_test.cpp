@@ -284,6 +284,21 @@ TEST(TempFileTest, FreshNamesAndACommitThatReplacesTheTarget) {
 
 #endif  // _WIN32
 
+TEST(CreateFileExclusivelyTest, NeverWritesThroughWhatIsAlreadyThere) {
+  TempDir dir;
+  const std::string victim = dir.Write("victim", "precious");
+  ASSERT_FALSE(CreateFileExclusively(victim, "x").ok());
+  EXPECT_EQ(ReadFile(victim), "precious");
+  std::error_code ec;
+  std::filesystem::create_symlink(victim, dir.path() / "planted", ec);
+  if (!ec) {
+    EXPECT_FALSE(CreateFileExclusively(dir / "planted", "x").ok());
+    EXPECT_EQ(ReadFile(victim), "precious");
+  }
+  ASSERT_TRUE(CreateFileExclusively(dir / "new", "bytes").ok());
+  EXPECT_EQ(ReadFile(dir / "new"), "bytes");
+}
+
 TEST(CreateFoldersTest, CreatesParentsAndIgnoresFailures) {
   TempDir dir;
   CreateFolders(dir / "a/b/c/");
