@@ -54,8 +54,23 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   "$server" -w 2>/dev/null || true
 fi
 
+# One Wine server for the whole run, started before any test: with none running, the
+# first programs that start together each try to start one, and on a new prefix one of
+# them can end at once with nothing printed.
+"$server" -p 2>/dev/null || true
+"$emulator" cmd /c exit 0 >/dev/null 2>&1 || true
+
 status=0
 ctest --test-dir "$build" --output-on-failure -j "$jobs" || status=$?
+if [ "$status" -ne 0 ]; then
+  # A test that Wine could not start is run once more, alone, and named here, so a
+  # start-up failure of the emulator is told apart from a failing test; a test that
+  # fails again fails the leg.
+  echo "Windows leg: running the failed tests once more, one at a time:" >&2
+  sed 's/^[0-9]*:/  /' "$build/Testing/Temporary/LastTestsFailed.log" >&2 || true
+  status=0
+  ctest --test-dir "$build" --output-on-failure --rerun-failed || status=$?
+fi
 # Stop this prefix's Wine server now rather than after its idle time.
 "$server" -k 2>/dev/null || true
 exit "$status"
