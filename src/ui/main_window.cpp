@@ -69,14 +69,6 @@ class PresetComboBox final : public QComboBox {
 
 }  // namespace
 
-bool DesktopPauseWanted() {
-#ifdef _WIN32
-  return PauseTrailerWanted(QueryOsVersion());
-#else
-  return true;
-#endif
-}
-
 MainWindow::MainWindow(std::string programFolder, MainWindowServices services, QWidget* parent)
     : QWidget(parent), services_(services) {
   setObjectName(Q(kMainFormName));

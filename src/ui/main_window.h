@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/process.h"
+#include "forms/desktop_program.h"
 #include "forms/dialog_owner.h"
 #include "forms/job_settings_source.h"
 #include "forms/main_window_layout.h"
@@ -29,10 +30,6 @@ namespace dunefold {
 class QtFormView;
 class SourceListModel;
 class SourceListView;
-
-// Whether the desktop program's job script ends with a pause: on Windows as the
-// version tests say; elsewhere always, so that the terminal stays open at the end.
-bool DesktopPauseWanted();
 
 // What the main window uses from outside; tests put fakes in every place.
 struct MainWindowServices {

@@ -3,15 +3,13 @@
 #include <string>
 #include <string_view>
 
+#include "forms/desktop_program.h"
 #include "forms/dialog_owner.h"
 #include "ui/dialog_logic.h"
 
 class QWidget;
 
 namespace dunefold {
-
-// The caption of every message box and of the main window.
-inline constexpr std::string_view kProgramTitle = "DUNEFOLD";
 
 // The open-file dialog and the folder browser; tests put fakes in their place.
 class FileDialogs {

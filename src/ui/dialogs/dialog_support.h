@@ -4,15 +4,11 @@
 #include <QString>
 #include <string_view>
 
+#include "forms/desktop_program.h"
+
 class QWidget;
 
 namespace dunefold {
-
-// The outer frame the dialogs' twip sizes assume around their inside (the tag dialog's
-// size rule works on outer widths: 4845 outside for 4725 inside, 5300 for 4890), so the
-// sizes saved in the form state file mean the same on every window system.
-inline constexpr double kDialogFrameExtraWidth = 120;
-inline constexpr double kDialogFrameExtraHeight = 410;
 
 inline QString Q(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));

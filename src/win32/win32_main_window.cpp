@@ -1,0 +1,490 @@
+#include "win32/win32_main_window.h"
+
+// clang-format off
+#include <windows.h>
+#include <commctrl.h>
+#include <shellapi.h>
+// clang-format on
+
+#include <algorithm>
+#include <iterator>
+#include <map>
+
+#include "forms/desktop_program.h"
+#include "settings/job_settings_model.h"
+
+namespace dunefold::win32 {
+
+namespace {
+
+constexpr const char* kMainClass = "DunefoldMainWindow";
+// Set on the output folder box: the procedure it had before the window took its clicks.
+constexpr const char* kOldProcedure = "DunefoldOldProcedure";
+constexpr const char* kOwnerWindow = "DunefoldOwner";
+
+// Only a click takes the placeholder out of the output folder box; moving in with the
+// keyboard leaves it. The box tells its window of a click with this message.
+constexpr UINT kOutputFolderClicked = WM_APP + 1;
+
+LRESULT CALLBACK OutputFolderProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
+  const auto old = reinterpret_cast<WNDPROC>(GetPropA(box, kOldProcedure));
+  const LRESULT result = CallWindowProcA(old, box, message, wParam, lParam);
+  if (message == WM_LBUTTONUP)
+    PostMessageA(static_cast<HWND>(GetPropA(box, kOwnerWindow)), kOutputFolderClicked, 0, 0);
+  return result;
+}
+
+// The designed tool tips.
+const std::map<std::string_view, const char*>& ToolTips() {
+  static const std::map<std::string_view, const char*> tips = {
+      {"chkNogap", "Sets the --nogap switch"},
+      {"cmdAlbum", "Add An Album Seperator (only for \"No Gap\" mode)"},
+      {"cmd_AddPreset", "Save this command line"},
+      {"cmd_RmvPreset", "Remove this command line from the presets"},
+      {"cmdAdd", "Add files to the list (you can also drag 'n drop files onto list)"},
+      {"cmdRmv", "Remove the selected file(s) from the list"},
+      {"cmdClear", "Clear the contents of the list"},
+      {"chkOntop", "Toggles \"Always On Top\""},
+      {"cmdConfig", "Locations of the back-end programs"},
+      {"Command1", "Browse for an output folder"},
+      {"cmdAbout", "About DUNEFOLD"},
+  };
+  return tips;
+}
+
+constexpr DWORD kButton = WS_TABSTOP | BS_PUSHBUTTON;
+
+}  // namespace
+
+MainWindow::MainWindow(std::string programFolder, MainWindowServices services)
+    : services_(services) {
+  Create(kMainClass, std::string(kProgramTitle), WS_OVERLAPPEDWINDOW, 0, nullptr,
+         kDesignClientWidth, kDesignClientHeight, ProgramIcon(32));
+  SendMessageA(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(ProgramIcon(16)));
+  MakeFonts();
+  BuildControls();
+  MeasureAndLimit();
+  DragAcceptFiles(hwnd_, TRUE);
+
+  formView_ = std::make_unique<Win32FormView>(hwnd_, std::string(kMainFormName), controls_,
+                                              kFrameExtraWidth, kFrameExtraHeight,
+                                              [this](const Control& control) { Clicked(control); });
+  MainWindowSetup setup;
+  setup.programFolder = std::move(programFolder);
+  setup.dialect = Dialect::Batch;
+  setup.pauseWanted = DesktopPauseWanted();
+  setup.launcher = services_.launcher;
+  presenter_ = std::make_unique<MainWindowPresenter>(
+      static_cast<MainWindowView&>(*this), *formView_, *services_.jobSettings, std::move(setup));
+  presenter_->Load();
+  ApplyLayout();
+}
+
+MainWindow::~MainWindow() {
+  if (hwnd_ != nullptr) {
+    SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
+    DestroyWindow(hwnd_);
+    hwnd_ = nullptr;
+  }
+  for (HFONT font : {bold_, courier_, times_})
+    if (font != nullptr) DeleteObject(font);
+}
+
+void MainWindow::MakeFonts() {
+  for (HFONT* font : {&font_, &bold_, &courier_, &times_})
+    if (*font != nullptr) DeleteObject(*font);
+  font_ = CreateDesignedFont(dpi_);
+  bold_ = CreateDesignedFont(dpi_, true);
+  courier_ = CreateFaceFont("Courier New", 9.75, dpi_);
+  times_ = CreateFaceFont("Times New Roman", 9, dpi_);
+}
+
+// Controls are created in the order in which the form state store walks them; the
+// store writes their keys in that order.
+void MainWindow::BuildControls() {
+  Add("Frame2", ControlKind::Frame, "BUTTON", "Gapless encoding", BS_GROUPBOX);
+  Add(std::string(kGaplessControl.control), ControlKind::CheckBox, "BUTTON", "No Gap",
+      WS_TABSTOP | BS_AUTOCHECKBOX, "Frame2");
+  Add("cmdAlbum", ControlKind::Button, "BUTTON", "Album Seperator", kButton, "Frame2");
+  Add("Frame1", ControlKind::Frame, "BUTTON", "ID3 tags", BS_GROUPBOX);
+  Add(std::string(kTaggingControl.control), ControlKind::CheckBox, "BUTTON", "Add ID3 tags",
+      WS_TABSTOP | BS_AUTOCHECKBOX, "Frame1");
+  Add("cmdConf", ControlKind::Button, "BUTTON", "Tag configuration", kButton, "Frame1");
+  Add("Label1", ControlKind::Label, "STATIC", "Switches:", SS_LEFTNOWORDWRAP | SS_NOPREFIX);
+  Add(std::string(kSwitchLineControl.control), ControlKind::Combo, "COMBOBOX", "",
+      WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL);
+  Add("cmd_AddPreset", ControlKind::Button, "BUTTON", "+", kButton);
+  Add("cmd_RmvPreset", ControlKind::Button, "BUTTON", "-", kButton);
+  Add("cmdAdd", ControlKind::Button, "BUTTON", "Add Files", kButton);
+  Add("cmdRmv", ControlKind::Button, "BUTTON", "Remove", kButton);
+  Add("cmdClear", ControlKind::Button, "BUTTON", "Clear", kButton);
+  // A check box drawn as a toggle button.
+  Add(std::string(kOnTopControl.control), ControlKind::ToggleButton, "BUTTON", "On Top",
+      WS_TABSTOP | BS_AUTOCHECKBOX | BS_PUSHLIKE);
+  Add("cmdConfig", ControlKind::Button, "BUTTON", "Locations", kButton);
+  Add("cmdDecode", ControlKind::Button, "BUTTON", "Decode", kButton);
+  Add("cmdGo", ControlKind::Button, "BUTTON", "Encode", kButton);
+  Add("lblDesc", ControlKind::Label, "STATIC", "Output folder:", SS_LEFTNOWORDWRAP | SS_NOPREFIX,
+      {}, 2);
+  const HWND path = Add(std::string(kOutputFolderControl.control), ControlKind::Text, "EDIT",
+                        kOutputFolderPlaceholder, WS_TABSTOP | ES_AUTOHSCROLL);
+  Add("Command1", ControlKind::Button, "BUTTON", "...", kButton);
+  Add("cmdAbout", ControlKind::Button, "BUTTON", "?", kButton);
+  listView_ = Add("lvMp3", ControlKind::List, WC_LISTVIEWA, "",
+                  WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER);
+  SendMessageA(listView_, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+  LVCOLUMNA column{};
+  column.mask = LVCF_TEXT | LVCF_WIDTH;
+  column.pszText = const_cast<char*>("Files");
+  column.cx = 100;
+  SendMessageA(listView_, LVM_INSERTCOLUMNA, 0, reinterpret_cast<LPARAM>(&column));
+
+  SendMessageA(ControlHandle("cmdGo"), WM_SETFONT, reinterpret_cast<WPARAM>(bold_), FALSE);
+  for (const char* name : {"cmd_AddPreset", "cmd_RmvPreset"})
+    SendMessageA(ControlHandle(name), WM_SETFONT, reinterpret_cast<WPARAM>(courier_), FALSE);
+  SendMessageA(ControlHandle("Command1"), WM_SETFONT, reinterpret_cast<WPARAM>(times_), FALSE);
+
+  SetPropA(path, kOwnerWindow, hwnd_);
+  SetPropA(path, kOldProcedure,
+           reinterpret_cast<HANDLE>(SetWindowLongPtrA(
+               path, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&OutputFolderProcedure))));
+
+  // Keyboard order (the order of the windows): the list and its buttons, the options,
+  // then the two bottom rows; the frames and labels behind everything.
+  const char* tabOrder[] = {"lvMp3",     "cmdAdd",    "cmdRmv",    "cmdClear",      "chkOntop",
+                            "cmdConfig", "cmdDecode", "cmdGo",     "chkTag",        "cmdConf",
+                            "chkNogap",  "cmdAlbum",  "cmbPreset", "cmd_AddPreset", "cmd_RmvPreset",
+                            "txtPath",   "Command1",  "cmdAbout"};
+  HWND previous = HWND_TOP;
+  for (const char* name : tabOrder) {
+    const HWND control = ControlHandle(name);
+    SetWindowPos(control, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    previous = control;
+  }
+  for (const char* name : {"Label1", "lblDesc", "Frame1", "Frame2"})
+    SetWindowPos(ControlHandle(name), HWND_BOTTOM, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  for (const Control& control : controls_)
+    SetWindowLongPtrA(control.hwnd, GWL_STYLE,
+                      GetWindowLongPtrA(control.hwnd, GWL_STYLE) | WS_CLIPSIBLINGS);
+
+  std::vector<std::pair<std::string_view, std::string>> tips;
+  for (const auto& [name, tip] : ToolTips()) tips.emplace_back(name, tip);
+  AddToolTips(tips);
+}
+
+// Captions wider than their designed room (another font than the designed one) grow
+// it, and the window with them; the layout rules keep the outer size at its minimum.
+void MainWindow::MeasureAndLimit() {
+  captionNeeds_ =
+      MeasureCaptions(controls_,
+                      {"Label1", "lblDesc", "cmdAdd", "cmdRmv", "cmdClear", "chkOntop", "cmdConfig",
+                       "cmdDecode", "cmdGo", "cmd_AddPreset", "cmd_RmvPreset", "Command1",
+                       "cmdAbout", "Frame1", "chkTag", "cmdConf", "Frame2", "chkNogap", "cmdAlbum"},
+                      dpi_);
+  minimum_ = LayOutMainWindow({kMinOuterWidth, kMinOuterHeight}, captionNeeds_).minimum;
+  RECT inside{};
+  GetClientRect(hwnd_, &inside);
+  const int width = std::max(static_cast<int>(inside.right),
+                             TwipsToDevice(minimum_.width - kFrameExtraWidth, dpi_));
+  const int height = std::max(static_cast<int>(inside.bottom),
+                              TwipsToDevice(minimum_.height - kFrameExtraHeight, dpi_));
+  const SIZE outer = OuterFor(width, height);
+  SetWindowPos(hwnd_, nullptr, 0, 0, outer.cx, outer.cy,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void MainWindow::Show() {
+  switch (formView_->PendingState()) {
+    case WindowState::Maximised:
+      ShowWindow(hwnd_, SW_SHOWMAXIMIZED);
+      break;
+    case WindowState::Minimised:
+      ShowWindow(hwnd_, SW_SHOWMINIMIZED);
+      break;
+    case WindowState::Normal:
+      ShowWindow(hwnd_, SW_SHOWNORMAL);
+      break;
+  }
+  UpdateWindow(hwnd_);
+  SetFocus(listView_);
+}
+
+void MainWindow::ApplyLayout() {
+  if (hwnd_ == nullptr || IsIconic(hwnd_)) return;
+  RECT inside{};
+  GetClientRect(hwnd_, &inside);
+  const OuterSize outer = ClampToMinimum({DeviceToTwips(inside.right, dpi_) + kFrameExtraWidth,
+                                          DeviceToTwips(inside.bottom, dpi_) + kFrameExtraHeight},
+                                         minimum_);
+  const MainWindowLayout layout = LayOutMainWindow(outer, captionNeeds_);
+  std::map<std::string_view, TwipRect> frames;
+  for (const auto& [name, place] : layout.places) {
+    const Control* control = Find(name);
+    if (control == nullptr) continue;
+    if (control->kind == ControlKind::Frame) frames[name] = place;
+    TwipRect r = place;
+    // A combo box's height takes in its dropped-down list.
+    if (control->kind == ControlKind::Combo) r.height += 3000;
+    const TwipRect frame = control->frame.empty() ? TwipRect{} : frames[control->frame];
+    PlaceControl(control->hwnd, r, frame.left, frame.top, dpi_);
+  }
+  FitLastColumn();
+  InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+bool MainWindow::OnTopChecked() const { return Checked(ControlHandle(kOnTopControl.control)); }
+
+void MainWindow::FocusSourceList(FocusWhen when) {
+  if (when == FocusWhen::OnlyWhenEnabled && !IsWindowEnabled(listView_)) return;
+  SetFocus(listView_);
+}
+
+// A button pressed, or a check box's state set as a click would.
+void MainWindow::Clicked(const Control& control) {
+  const std::string_view name = control.name;
+  if (name == "cmdAdd") presenter_->AddFilesClicked();
+  if (name == "cmdRmv") presenter_->RemoveClicked();
+  if (name == "cmdClear") presenter_->ClearClicked();
+  if (name == "cmdAlbum") presenter_->AlbumSeparatorClicked();
+  if (name == "Command1") presenter_->BrowseOutputFolderClicked();
+  if (name == "cmd_AddPreset") presenter_->AddPresetClicked();
+  if (name == "cmd_RmvPreset") presenter_->RemovePresetClicked();
+  if (name == "cmdGo") presenter_->RunJob(JobKind::Encode);
+  if (name == "cmdDecode") presenter_->RunJob(JobKind::Decode);
+  if (name == "cmdConfig") services_.dialogs->ShowLocations(hwnd_);
+  if (name == "cmdConf") services_.dialogs->ShowTagConfiguration(hwnd_);
+  if (name == "cmdAbout") services_.dialogs->ShowAbout(hwnd_);
+  if (name == kOnTopControl.control) presenter_->OnTopToggled(Checked(control.hwnd));
+  if (name == kGaplessControl.control) presenter_->GaplessToggled(Checked(control.hwnd));
+}
+
+void MainWindow::Command(const Control& control, int code) {
+  switch (control.kind) {
+    case ControlKind::Button:
+    case ControlKind::CheckBox:
+    case ControlKind::ToggleButton:
+      if (code == BN_CLICKED && presenter_) Clicked(control);
+      break;
+    case ControlKind::Combo:
+      if (code == CBN_SELCHANGE) {
+        const auto index = SendMessageA(control.hwnd, CB_GETCURSEL, 0, 0);
+        if (index != CB_ERR) pickedPreset_ = static_cast<std::size_t>(index);
+      }
+      if (code == CBN_EDITCHANGE) pickedPreset_.reset();
+      if (code == CBN_DROPDOWN) FitPresetDropDown();
+      break;
+    case ControlKind::Text:
+      if (code == EN_KILLFOCUS && presenter_) presenter_->OutputFolderLeft();
+      break;
+    default:
+      break;
+  }
+}
+
+void MainWindow::DropFiles(HDROP drop) {
+  std::vector<std::string> paths;
+  const UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+  for (UINT i = 0; i < count; ++i) {
+    const UINT length = DragQueryFileA(drop, i, nullptr, 0);
+    std::string path(length + 1, '\0');
+    DragQueryFileA(drop, i, path.data(), length + 1);
+    path.resize(length);
+    paths.push_back(std::move(path));
+  }
+  DragFinish(drop);
+  presenter_->Dropped(paths);
+}
+
+LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+      if (const Control* control = FindById(LOWORD(wParam))) Command(*control, HIWORD(wParam));
+      return 0;
+    case WM_NOTIFY: {
+      const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+      if (header->hwndFrom == listView_ && header->code == LVN_KEYDOWN &&
+          reinterpret_cast<const NMLVKEYDOWN*>(lParam)->wVKey == VK_DELETE)
+        presenter_->RemoveClicked();
+      return 0;
+    }
+    case kOutputFolderClicked:
+      presenter_->OutputFolderClicked();
+      return 0;
+    case WM_DROPFILES:
+      DropFiles(reinterpret_cast<HDROP>(wParam));
+      return 0;
+    case WM_SIZE:
+      ApplyLayout();
+      return 0;
+    case WM_GETMINMAXINFO: {
+      auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+      const SIZE least = OuterFor(TwipsToDevice(minimum_.width - kFrameExtraWidth, dpi_),
+                                  TwipsToDevice(minimum_.height - kFrameExtraHeight, dpi_));
+      info->ptMinTrackSize = {least.cx, least.cy};
+      return 0;
+    }
+    case 0x02E0: {  // WM_DPICHANGED: new fonts and places for the other monitor
+      dpi_ = HIWORD(wParam);
+      MakeFonts();
+      SetFonts(font_);
+      SendMessageA(ControlHandle("cmdGo"), WM_SETFONT, reinterpret_cast<WPARAM>(bold_), TRUE);
+      for (const char* name : {"cmd_AddPreset", "cmd_RmvPreset"})
+        SendMessageA(ControlHandle(name), WM_SETFONT, reinterpret_cast<WPARAM>(courier_), TRUE);
+      SendMessageA(ControlHandle("Command1"), WM_SETFONT, reinterpret_cast<WPARAM>(times_), TRUE);
+      const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+      SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top,
+                   suggested->right - suggested->left, suggested->bottom - suggested->top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+      MeasureAndLimit();
+      ApplyLayout();
+      return 0;
+    }
+    case WM_CLOSE:
+      // Closing is never refused.
+      if (!closed_) {
+        closed_ = true;
+        presenter_->Closing();
+      }
+      DestroyWindow(hwnd_);
+      return 0;
+    case WM_DESTROY:
+      if (quitOnClose_) PostQuitMessage(0);
+      return 0;
+    case WM_NCDESTROY:
+      hwnd_ = nullptr;
+      return 0;
+    default:
+      return Window::HandleMessage(message, wParam, lParam);
+  }
+}
+
+std::string MainWindow::OutputFolderText() const {
+  return WindowText(ControlHandle(kOutputFolderControl.control));
+}
+
+void MainWindow::SetOutputFolderText(const std::string& text) {
+  SetText(ControlHandle(kOutputFolderControl.control), text);
+}
+
+bool MainWindow::GaplessChecked() const { return Checked(ControlHandle(kGaplessControl.control)); }
+
+bool MainWindow::TaggingChecked() const { return Checked(ControlHandle(kTaggingControl.control)); }
+
+void MainWindow::SetAlbumSeparatorEnabled(bool enabled) {
+  EnableWindow(ControlHandle("cmdAlbum"), enabled ? TRUE : FALSE);
+}
+
+void MainWindow::SetAlwaysOnTop(AlwaysOnTop mode) { SetTopMost(hwnd_, mode == AlwaysOnTop::On); }
+
+OpenDialogResult MainWindow::AskForSourceFiles(std::string_view filterText) {
+  return services_.fileDialogs->ShowOpenDialog(hwnd_, filterText);
+}
+
+std::string MainWindow::AskForFolder(std::string_view title) {
+  return services_.fileDialogs->BrowseForFolder(hwnd_, title);
+}
+
+void MainWindow::AppendSources(std::vector<SourceEntry> entries) {
+  for (SourceEntry& entry : entries) {
+    LVITEMA item{};
+    item.mask = LVIF_TEXT;
+    item.iItem = static_cast<int>(list_.Count());
+    item.pszText = entry.text.data();
+    SendMessageA(listView_, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    list_.Append(std::move(entry));
+  }
+}
+
+void MainWindow::RemoveSelectedSources() {
+  std::vector<std::size_t> rows;
+  for (int row = -1;
+       (row = static_cast<int>(SendMessageA(listView_, LVM_GETNEXTITEM, static_cast<WPARAM>(row),
+                                            LVNI_SELECTED))) >= 0;)
+    rows.push_back(static_cast<std::size_t>(row));
+  for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+    SendMessageA(listView_, LVM_DELETEITEM, *row, 0);
+  list_.RemoveRows(std::move(rows));
+}
+
+void MainWindow::ClearSources() {
+  SendMessageA(listView_, LVM_DELETEALLITEMS, 0, 0);
+  list_.Clear();
+}
+
+bool MainWindow::AppendAlbumSeparator() {
+  if (!list_.AddAlbumSeparator()) return false;
+  LVITEMA item{};
+  item.mask = LVIF_TEXT;
+  item.iItem = static_cast<int>(list_.Count() - 1);
+  std::string text(kAlbumSeparatorMarker);
+  item.pszText = text.data();
+  SendMessageA(listView_, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+  return true;
+}
+
+void MainWindow::SetCurrentRowSelected(bool selected) {
+  const auto row = SendMessageA(listView_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED);
+  if (row < 0) return;
+  LVITEMA item{};
+  item.stateMask = LVIS_SELECTED;
+  item.state = selected ? LVIS_SELECTED : 0;
+  SendMessageA(listView_, LVM_SETITEMSTATE, static_cast<WPARAM>(row),
+               reinterpret_cast<LPARAM>(&item));
+}
+
+void MainWindow::FitLastColumn() {
+  SendMessageA(listView_, LVM_SETCOLUMNWIDTH, 0, LVSCW_AUTOSIZE_USEHEADER);
+}
+
+std::vector<SourceEntry> MainWindow::SourceEntries() const { return list_.Entries(); }
+
+PresetList MainWindow::Presets() const {
+  const HWND box = ControlHandle(kSwitchLineControl.control);
+  PresetList presets;
+  const auto count = SendMessageA(box, CB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    const auto length = SendMessageA(box, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0);
+    std::string text(static_cast<std::size_t>(std::max<LRESULT>(length, 0)) + 1, '\0');
+    SendMessageA(box, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(std::max<LRESULT>(length, 0)));
+    presets.items.push_back(std::move(text));
+  }
+  presets.picked = pickedPreset_;
+  presets.text = WindowText(box);
+  return presets;
+}
+
+void MainWindow::ShowPresets(const PresetList& presets) {
+  const HWND box = ControlHandle(kSwitchLineControl.control);
+  SendMessageA(box, CB_RESETCONTENT, 0, 0);
+  for (const std::string& item : presets.items)
+    SendMessageA(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+  pickedPreset_ = presets.picked;
+  SendMessageA(box, CB_SETCURSEL,
+               presets.picked ? static_cast<WPARAM>(*presets.picked) : static_cast<WPARAM>(-1), 0);
+  SetText(box, presets.text);
+}
+
+void MainWindow::FitPresetDropDown() {
+  const HWND box = ControlHandle(kSwitchLineControl.control);
+  const HDC dc = GetDC(box);
+  const HGDIOBJ old = SelectObject(dc, font_);
+  const int widest = FitDropDownWidth(Presets(), [&](std::string_view text) {
+    SIZE size{};
+    GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size);
+    return static_cast<int>(size.cx);
+  });
+  SelectObject(dc, old);
+  ReleaseDC(box, dc);
+  // The window system keeps the list at least as wide as the box.
+  SendMessageA(box, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(widest), 0);
+}
+
+void MainWindow::ShowMessage(std::string_view text) { ShowProgramMessage(hwnd_, text); }
+
+ExistingOutputs MainWindow::AskAboutExistingOutputs(const std::string& question) {
+  return win32::AskAboutExistingOutputs(hwnd_, question);
+}
+
+}  // namespace dunefold::win32

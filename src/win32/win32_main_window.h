@@ -1,0 +1,113 @@
+#pragma once
+
+// clang-format off
+#include <windows.h>
+#include <shellapi.h>
+// clang-format on
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "forms/dialog_owner.h"
+#include "forms/job_settings_source.h"
+#include "forms/main_window_presenter.h"
+#include "sources/source_list.h"
+#include "win32/win32_form_view.h"
+#include "win32/win32_services.h"
+#include "win32/win32_support.h"
+
+namespace dunefold {
+class Launcher;
+}
+
+namespace dunefold::win32 {
+
+// The Locations, Tag configuration and About dialogs, opened modally over a window.
+class DialogOpener {
+ public:
+  virtual ~DialogOpener() = default;
+  virtual void ShowLocations(HWND owner) = 0;
+  virtual void ShowTagConfiguration(HWND owner) = 0;
+  virtual void ShowAbout(HWND owner) = 0;
+};
+
+// What the main window uses from outside; tests put stand-ins in some places.
+struct MainWindowServices {
+  FileDialogs* fileDialogs = nullptr;
+  Launcher* launcher = nullptr;
+  DialogOpener* dialogs = nullptr;
+  JobSettingsSource* jobSettings = nullptr;
+};
+
+// The main window (frmMain) on the Win32 API: the source list, the switch line with its
+// presets, the output folder, Encode and Decode, over MainWindowPresenter. Constructing
+// it runs its load (state restored from the form state file in the program folder);
+// closing it saves state and presets.
+class MainWindow final : public Window, public DialogOwner, private MainWindowView {
+ public:
+  MainWindow(std::string programFolder, MainWindowServices services);
+  ~MainWindow() override;
+
+  // Shows the window in the state its load restored.
+  void Show();
+  // Whether closing the window ends the message loop (the program's one window).
+  void QuitOnClose(bool quit) { quitOnClose_ = quit; }
+  // Files and folders handed to the program when it starts, taken as a drop.
+  void AddOpenedItems(const std::vector<std::string>& paths) { presenter_->Dropped(paths); }
+  const SourceList& Sources() const { return list_; }
+  const CaptionNeeds& CaptionWidths() const { return captionNeeds_; }
+
+  bool OnTopChecked() const override;
+  void FocusSourceList(FocusWhen when) override;
+
+ protected:
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  void BuildControls();
+  void MakeFonts();
+  void MeasureAndLimit();
+  void ApplyLayout();
+  void Clicked(const Control& control);
+  void Command(const Control& control, int code);
+  void DropFiles(HDROP drop);
+  void FitPresetDropDown();
+
+  std::string OutputFolderText() const override;
+  void SetOutputFolderText(const std::string& text) override;
+  bool GaplessChecked() const override;
+  bool TaggingChecked() const override;
+  void SetAlbumSeparatorEnabled(bool enabled) override;
+  void SetAlwaysOnTop(AlwaysOnTop mode) override;
+  OpenDialogResult AskForSourceFiles(std::string_view filterText) override;
+  std::string AskForFolder(std::string_view title) override;
+  void AppendSources(std::vector<SourceEntry> entries) override;
+  void RemoveSelectedSources() override;
+  void ClearSources() override;
+  bool AppendAlbumSeparator() override;
+  void SetCurrentRowSelected(bool selected) override;
+  void FitLastColumn() override;
+  std::vector<SourceEntry> SourceEntries() const override;
+  PresetList Presets() const override;
+  void ShowPresets(const PresetList& presets) override;
+  void ShowMessage(std::string_view text) override;
+  ExistingOutputs AskAboutExistingOutputs(const std::string& question) override;
+
+  MainWindowServices services_;
+  HWND listView_ = nullptr;
+  HFONT bold_ = nullptr;
+  HFONT courier_ = nullptr;
+  HFONT times_ = nullptr;
+  SourceList list_;
+  CaptionNeeds captionNeeds_;
+  OuterSize minimum_{kMinOuterWidth, kMinOuterHeight};
+  std::unique_ptr<Win32FormView> formView_;
+  std::unique_ptr<MainWindowPresenter> presenter_;
+  std::optional<std::size_t> pickedPreset_;
+  bool closed_ = false;
+  bool quitOnClose_ = false;
+};
+
+}  // namespace dunefold::win32

@@ -1,0 +1,354 @@
+#include "win32/win32_support.h"
+
+// clang-format off
+#include <windows.h>
+#include <commctrl.h>
+// clang-format on
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/text.h"
+#include "forms/twips.h"
+#include "win32/resources/resource_ids.h"
+
+namespace dunefold::win32 {
+
+namespace {
+
+constexpr const char* kDesignedFace = "MS Sans Serif";
+constexpr double kDesignedPoints = 8;
+
+int CALLBACK FaceFound(const LOGFONTA*, const TEXTMETRICA*, DWORD, LPARAM found) {
+  *reinterpret_cast<bool*>(found) = true;
+  return 0;
+}
+
+bool FaceExists(const char* face) {
+  LOGFONTA wanted{};
+  wanted.lfCharSet = DEFAULT_CHARSET;
+  lstrcpynA(wanted.lfFaceName, face, LF_FACESIZE);
+  bool found = false;
+  const HDC screen = GetDC(nullptr);
+  EnumFontFamiliesExA(screen, &wanted, FaceFound, reinterpret_cast<LPARAM>(&found), 0);
+  ReleaseDC(nullptr, screen);
+  return found;
+}
+
+int SystemDpi() {
+  const HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return dpi > 0 ? dpi : 96;
+}
+
+// The text extent of a caption in a control's font, mnemonic marks left out.
+SIZE TextExtent(HWND control, const std::string& text) {
+  const HDC dc = GetDC(control);
+  const auto font = reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0));
+  const HGDIOBJ old = font != nullptr ? SelectObject(dc, font) : nullptr;
+  RECT r{0, 0, 0, 0};
+  std::string copy = text;
+  DrawTextA(dc, copy.c_str(), static_cast<int>(copy.size()), &r, DT_CALCRECT | DT_SINGLELINE);
+  if (old != nullptr) SelectObject(dc, old);
+  ReleaseDC(control, dc);
+  return {r.right - r.left, r.bottom - r.top};
+}
+
+}  // namespace
+
+std::string WindowText(HWND window) {
+  const int length = GetWindowTextLengthA(window);
+  std::string text(static_cast<std::size_t>(std::max(length, 0)) + 1, '\0');
+  const int got = GetWindowTextA(window, text.data(), static_cast<int>(text.size()));
+  text.resize(static_cast<std::size_t>(std::max(got, 0)));
+  return text;
+}
+
+void SetText(HWND window, std::string_view text) {
+  SetWindowTextA(window, std::string(text).c_str());
+}
+
+int DpiOf(HWND window) {
+  // Windows 10 1607 and later; older systems scale the whole desktop alike.
+  using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+  static const auto getDpi = reinterpret_cast<GetDpiForWindowFn>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), "GetDpiForWindow")));
+  if (getDpi != nullptr && window != nullptr) {
+    const UINT dpi = getDpi(window);
+    if (dpi > 0) return static_cast<int>(dpi);
+  }
+  return SystemDpi();
+}
+
+int TwipsToDevice(double twips, int dpi) {
+  return static_cast<int>(RoundHalfToEven(twips / kTwipsPerPixel * dpi / 96.0));
+}
+
+double DeviceToTwips(int pixels, int dpi) {
+  return static_cast<double>(pixels) * kTwipsPerPixel * 96.0 / dpi;
+}
+
+HFONT CreateDesignedFont(int dpi, bool bold) {
+  LOGFONTA font{};
+  if (FaceExists(kDesignedFace)) {
+    font.lfHeight = -static_cast<LONG>(std::lround(kDesignedPoints * dpi / 72.0));
+    font.lfCharSet = DEFAULT_CHARSET;
+    lstrcpynA(font.lfFaceName, kDesignedFace, LF_FACESIZE);
+  } else {
+    NONCLIENTMETRICSA metrics{};
+    metrics.cbSize = sizeof metrics;
+    SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    font = metrics.lfMessageFont;
+    // The metrics are for the system's DPI; the window may be on another monitor.
+    font.lfHeight = MulDiv(font.lfHeight, dpi, SystemDpi());
+  }
+  font.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+  return CreateFontIndirectA(&font);
+}
+
+HFONT CreateFaceFont(const char* face, double points, int dpi) {
+  LOGFONTA font{};
+  font.lfHeight = -static_cast<LONG>(std::lround(points * dpi / 72.0));
+  font.lfCharSet = DEFAULT_CHARSET;
+  font.lfWeight = FW_NORMAL;
+  lstrcpynA(font.lfFaceName, face, LF_FACESIZE);
+  return CreateFontIndirectA(&font);
+}
+
+std::string_view TypeNameOf(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::Button:
+      return "CommandButton";
+    case ControlKind::CheckBox:
+    case ControlKind::ToggleButton:
+      return "CheckBox";
+    case ControlKind::Option:
+      return "OptionButton";
+    case ControlKind::Text:
+      return "TextBox";
+    case ControlKind::Combo:
+      return "ComboBox";
+    case ControlKind::List:
+      return "ListView";
+    case ControlKind::Label:
+      return "Label";
+    case ControlKind::Frame:
+      return "Frame";
+  }
+  return {};
+}
+
+void PlaceControl(HWND control, const TwipRect& r, double frameLeft, double frameTop, int dpi) {
+  const int left = TwipsToDevice(frameLeft + r.left, dpi);
+  const int top = TwipsToDevice(frameTop + r.top, dpi);
+  int width = TwipsToDevice(frameLeft + r.left + r.width, dpi) - left;
+  const int height = TwipsToDevice(frameTop + r.top + r.height, dpi) - top;
+  char className[32] = {};
+  GetClassNameA(control, className, sizeof className);
+  if (lstrcmpiA(className, "Static") == 0)
+    width = std::max(width, static_cast<int>(TextExtent(control, WindowText(control)).cx));
+  SetWindowPos(control, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+double CaptionNeed(const Control& control, int dpi) {
+  const SIZE text = TextExtent(control.hwnd, WindowText(control.hwnd));
+  // What each kind of control draws beside its caption, at 96 DPI.
+  int extra = 0;
+  switch (control.kind) {
+    case ControlKind::Button:
+    case ControlKind::ToggleButton:
+      extra = 12;
+      break;
+    case ControlKind::CheckBox:
+    case ControlKind::Option:
+      extra = 20;
+      break;
+    case ControlKind::Frame:
+      extra = 16;
+      break;
+    default:
+      break;
+  }
+  return DeviceToTwips(static_cast<int>(text.cx) + MulDiv(extra, dpi, 96), dpi);
+}
+
+CaptionNeeds MeasureCaptions(const std::vector<Control>& controls,
+                             const std::vector<std::string_view>& names, int dpi) {
+  CaptionNeeds needs;
+  for (const std::string_view name : names) {
+    for (const Control& control : controls)
+      if (control.name == name) needs.push_back({name, CaptionNeed(control, dpi)});
+  }
+  return needs;
+}
+
+Window::~Window() {
+  if (tooltips_ != nullptr) DestroyWindow(tooltips_);
+  if (hwnd_ != nullptr) {
+    SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
+    DestroyWindow(hwnd_);
+  }
+  if (font_ != nullptr) DeleteObject(font_);
+}
+
+Window* Window::FromHandle(HWND hwnd) {
+  char className[64] = {};
+  GetClassNameA(hwnd, className, sizeof className);
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof wc;
+  if (!GetClassInfoExA(GetModuleHandleA(nullptr), className, &wc) || wc.lpfnWndProc != &Procedure)
+    return nullptr;
+  return reinterpret_cast<Window*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+}
+
+HWND Window::ControlHandle(std::string_view name) const {
+  const Control* control = Find(name);
+  return control != nullptr ? control->hwnd : nullptr;
+}
+
+const Control* Window::Find(std::string_view name) const {
+  for (const Control& control : controls_)
+    if (control.name == name) return &control;
+  return nullptr;
+}
+
+const Control* Window::FindById(int id) const {
+  for (const Control& control : controls_)
+    if (control.id == id) return &control;
+  return nullptr;
+}
+
+bool Window::Create(const char* className, const std::string& title, DWORD style, DWORD exStyle,
+                    HWND owner, double insideWidth, double insideHeight, HICON icon) {
+  const HINSTANCE instance = GetModuleHandleA(nullptr);
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof wc;
+  if (!GetClassInfoExA(instance, className, &wc)) {
+    wc = {};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = &Window::Procedure;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = className;
+    wc.hIcon = icon;
+    wc.hIconSm = icon;
+    RegisterClassExA(&wc);
+  }
+  hwnd_ = CreateWindowExA(exStyle | WS_EX_CONTROLPARENT, className, title.c_str(), style,
+                          CW_USEDEFAULT, CW_USEDEFAULT, 100, 100, owner, nullptr, instance, this);
+  if (hwnd_ == nullptr) return false;
+  dpi_ = DpiOf(hwnd_);
+  const SIZE outer = OuterFor(TwipsToDevice(insideWidth, dpi_), TwipsToDevice(insideHeight, dpi_));
+  SetWindowPos(hwnd_, nullptr, 0, 0, outer.cx, outer.cy,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  return true;
+}
+
+SIZE Window::OuterFor(int insideWidth, int insideHeight) const {
+  RECT r{0, 0, insideWidth, insideHeight};
+  AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongPtrA(hwnd_, GWL_STYLE)), FALSE,
+                     static_cast<DWORD>(GetWindowLongPtrA(hwnd_, GWL_EXSTYLE)));
+  return {r.right - r.left, r.bottom - r.top};
+}
+
+HWND Window::Add(std::string name, ControlKind kind, const char* windowClass, std::string_view text,
+                 DWORD style, std::string frame, std::optional<int> index) {
+  const int id = nextId_++;
+  DWORD exStyle = 0;
+  if (kind == ControlKind::Text || kind == ControlKind::List) exStyle = WS_EX_CLIENTEDGE;
+  const HWND control = CreateWindowExA(
+      exStyle, windowClass, std::string(text).c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 10, 10,
+      hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
+  if (font_ != nullptr) SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  controls_.push_back({std::move(name), index, kind, control, id, std::move(frame)});
+  return control;
+}
+
+void Window::SetFonts(HFONT font) {
+  for (const Control& control : controls_)
+    SendMessageA(control.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+}
+
+void Window::AddToolTips(const std::vector<std::pair<std::string_view, std::string>>& tips) {
+  // Owned by no window: an owned topmost pop-up keeps Wine from making its owner
+  // topmost ("On Top").
+  if (tooltips_ == nullptr)
+    tooltips_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP,
+                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
+                                nullptr, GetModuleHandleA(nullptr), nullptr);
+  for (const auto& [name, text] : tips) {
+    std::string tip = text;
+    TTTOOLINFOA tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = hwnd_;
+    tool.uId = reinterpret_cast<UINT_PTR>(ControlHandle(name));
+    tool.lpszText = tip.data();
+    SendMessageA(tooltips_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+  }
+  SendMessageA(tooltips_, TTM_SETMAXTIPWIDTH, 0, 400);
+}
+
+LRESULT Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcA(hwnd_, message, wParam, lParam);
+}
+
+LRESULT CALLBACK Window::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+    auto* self = static_cast<Window*>(create->lpCreateParams);
+    self->hwnd_ = hwnd;
+    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<Window*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+  if (self == nullptr) return DefWindowProcA(hwnd, message, wParam, lParam);
+  return self->HandleMessage(message, wParam, lParam);
+}
+
+void RunModal(HWND window, HWND owner, const bool& done) {
+  if (owner != nullptr) EnableWindow(owner, FALSE);
+  ShowWindow(window, SW_SHOW);
+  SetForegroundWindow(window);
+  bool quit = false;
+  int quitCode = 0;
+  MSG msg;
+  while (!done) {
+    const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+    if (got <= 0) {
+      quit = true;
+      quitCode = static_cast<int>(msg.wParam);
+      break;
+    }
+    if (IsDialogMessageA(window, &msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  // The owner comes back before the window goes, so that it takes the activation.
+  if (owner != nullptr) {
+    EnableWindow(owner, TRUE);
+    SetActiveWindow(owner);
+  }
+  ShowWindow(window, SW_HIDE);
+  if (quit) PostQuitMessage(quitCode);
+}
+
+void SetTopMost(HWND window, bool onTop) {
+  SetWindowPos(window, onTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+bool Checked(HWND button) { return SendMessageA(button, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+void SetChecked(HWND button, bool checked) {
+  SendMessageA(button, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+HICON ProgramIcon(int size) {
+  return static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr),
+                                       MAKEINTRESOURCEA(DUNEFOLD_ICON_ID), IMAGE_ICON, size, size,
+                                       LR_DEFAULTCOLOR));
+}
+
+}  // namespace dunefold::win32

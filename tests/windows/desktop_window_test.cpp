@@ -1,0 +1,524 @@
+// dunefold.exe's windows as a user drives them: the real main window and its dialogs,
+// made in this process, clicked, typed into and dropped on through their messages;
+// what they save and the job scripts they write checked against the files and against
+// dunefold-cli.exe. Screenshots of each window go to the build folder.
+#include <gtest/gtest.h>
+
+// clang-format off
+#include <windows.h>
+#include <commctrl.h>
+// clang-format on
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/host.h"
+#include "common/process.h"
+#include "desktop_driver.h"
+#include "forms/about_box_content.h"
+#include "forms/desktop_program.h"
+#include "forms/main_window_layout.h"
+#include "forms/tag_dialog_rules.h"
+#include "forms/twips.h"
+#include "jobs/job_request.h"
+#include "settings/form_state.h"
+#include "settings/job_settings_model.h"
+#include "settings/number_text.h"
+#include "settings/presets.h"
+#include "support/temp_folder.h"
+#include "win32/win32_dialogs.h"
+#include "win32/win32_main_window.h"
+#include "windows_support.h"
+
+namespace dunefold::testing {
+namespace {
+
+using win32::Checked;
+using win32::Window;
+
+// Stand-ins, so that nothing starts and no system dialog waits for a person.
+class StandInFileDialogs final : public win32::FileDialogs {
+ public:
+  OpenDialogResult next;
+  std::string nextFolder;
+  OpenDialogResult ShowOpenDialog(HWND, std::string_view) override { return next; }
+  std::string BrowseForFolder(HWND, std::string_view) override { return nextFolder; }
+};
+
+class RecordingLauncher final : public Launcher {
+ public:
+  std::vector<std::string> paths;
+  std::vector<std::string> scripts;  // each as it was when it was started
+  Status Start(const std::string& scriptPath) override {
+    paths.push_back(scriptPath);
+    scripts.push_back(ReadFile(scriptPath));
+    return {};
+  }
+};
+
+class RecordingLinks final : public win32::LinkOpener {
+ public:
+  std::vector<std::string> opened;
+  void Open(HWND, std::string_view address) override { opened.emplace_back(address); }
+};
+
+std::string ScreenshotPath(const std::string& name) {
+  const std::string folder = ExecutableFolder() + "\\screenshots";
+  CreateDirectoryA(folder.c_str(), nullptr);
+  return folder + "\\" + name + ".png";
+}
+
+// A control of one of the program's windows, by its designed name.
+HWND ControlOf(HWND window, std::string_view name) {
+  const Window* program = Window::FromHandle(window);
+  return program != nullptr ? program->ControlHandle(name) : nullptr;
+}
+
+bool TopMost(HWND window) { return (GetWindowLongPtrA(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
+
+std::string CommandLine(const std::string& program, const std::vector<std::string>& args) {
+  std::string line = QuoteForCommandLine(program);
+  for (const auto& a : args) line += " " + QuoteForCommandLine(a);
+  return line;
+}
+
+// The program folder as the user unpacks it, with the program's windows over it.
+class DesktopWindowTest : public ::testing::Test {
+ protected:
+  struct Session {
+    Session(const win32::DialogSetConfig& config, win32::DialogSetServices services,
+            win32::FileDialogs& files, Launcher& launcher)
+        : dialogs(config, services),
+          window(config.programFolder, {&files, &launcher, &dialogs, &dialogs}) {
+      dialogs.SetMainWindow(&window);
+      window.Show();
+      PumpMessages(50);
+    }
+    HWND Main() const { return window.Handle(); }
+    HWND Control(std::string_view name) const { return window.ControlHandle(name); }
+    win32::DialogSet dialogs;
+    win32::MainWindow window;
+  };
+
+  void SetUp() override {
+    program_ = dir_.MakeFolder("Program Files & Co");
+    CopyFileOrThrow(AppProgram("dunefold-cli.exe"), program_ + "\\dunefold-cli.exe");
+    temp_ = dir_.MakeFolder("temp") + "\\";
+  }
+
+  std::unique_ptr<Session> Open() {
+    win32::DialogSetConfig config;
+    config.programFolder = program_;
+    config.formStateFile = FormState();
+    config.dialect = Dialect::Batch;
+    config.helpPauseWanted = DesktopPauseWanted();
+    config.tempFolder = temp_;
+    return std::make_unique<Session>(config, win32::DialogSetServices{&files_, &launcher_, &links_},
+                                     files_, launcher_);
+  }
+
+  static void Close(std::unique_ptr<Session>& session) {
+    SendMessageA(session->Main(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(session->Main(), nullptr) << "closing destroys the window";
+    session.reset();
+  }
+
+  std::string FormState() const { return FormStatePathIn(program_); }
+  std::string Saved(const std::string& key) const {
+    return ReadProfileValue(kControlDataSection, key, FormState());
+  }
+
+  TempDir dir_;
+  std::string program_;
+  std::string temp_;
+  StandInFileDialogs files_;
+  RecordingLauncher launcher_;
+  RecordingLinks links_;
+};
+
+TEST_F(DesktopWindowTest, WhatTheUserSetSurvivesCloseAndRestart) {
+  auto session = Open();
+  EXPECT_EQ(TextOf(session->Main()), "DUNEFOLD");
+  EXPECT_FALSE(IsWindowEnabled(session->Control("cmdAlbum"))) << "album separator needs No Gap";
+  Click(session->Control("chkNogap"));
+  EXPECT_TRUE(IsWindowEnabled(session->Control("cmdAlbum")));
+  Click(session->Control("chkTag"));
+  Click(session->Control("chkOntop"));
+  EXPECT_TRUE(TopMost(session->Main()));
+  SetWindowTextA(session->Control("txtPath"), "C:\\Out \xE9t\xE9\\");
+  for (const char* line : {"-V 2 --vbr-new", "-b 320"}) {
+    SetWindowTextA(session->Control("cmbPreset"), line);
+    Click(session->Control("cmd_AddPreset"));
+  }
+  SetWindowTextA(session->Control("cmbPreset"), "-V 0");
+  Close(session);
+
+  // The form state store wrote the controls in creation order, as on Linux.
+  const std::string ini = ReadFile(FormState());
+  const std::vector<std::string> order = {
+      "frmMain.chkNogap.Value=1", "frmMain.chkTag.Value=1", "frmMain.cmbPreset.Value=-V 0",
+      "frmMain.chkOntop.Value=1", "frmMain.txtPath.Value=C:\\Out \xE9t\xE9\\"};
+  std::size_t last = 0;
+  for (const std::string& line : order) {
+    const std::size_t at = ini.find(line);
+    ASSERT_NE(at, std::string::npos) << line << " in\n" << ini;
+    EXPECT_GT(at, last) << line;
+    last = at;
+  }
+  const std::string presets = ReadFile(PresetsPathIn(program_));
+  EXPECT_NE(presets.find("-V 2 --vbr-new"), std::string::npos) << presets;
+  EXPECT_NE(presets.find("-b 320"), std::string::npos) << presets;
+
+  session = Open();
+  EXPECT_TRUE(Checked(session->Control("chkNogap")));
+  EXPECT_TRUE(IsWindowEnabled(session->Control("cmdAlbum")));
+  EXPECT_TRUE(Checked(session->Control("chkTag")));
+  EXPECT_TRUE(Checked(session->Control("chkOntop")));
+  EXPECT_TRUE(TopMost(session->Main()));
+  EXPECT_EQ(TextOf(session->Control("txtPath")), "C:\\Out \xE9t\xE9\\");
+  EXPECT_EQ(TextOf(session->Control("cmbPreset")), "-V 0");
+  EXPECT_EQ(SendMessageA(session->Control("cmbPreset"), CB_GETCOUNT, 0, 0), 2);
+  // Off again, and saved so.
+  Click(session->Control("chkOntop"));
+  EXPECT_FALSE(TopMost(session->Main()));
+  Close(session);
+  EXPECT_EQ(Saved("frmMain.chkOntop.Value"), "0");
+}
+
+TEST_F(DesktopWindowTest, SizeAndPlaceFollowTheLayoutInTwips) {
+  auto session = Open();
+  const HWND main = session->Main();
+  const int dpi = win32::DpiOf(main);
+  const CaptionNeeds& needs = session->window.CaptionWidths();
+  // The designed 6000 x 4500 twips inside, or wider where the font's captions need it,
+  // at 15 twips to a pixel at 96 DPI.
+  const OuterSize least = LayOutMainWindow({kMinOuterWidth, kMinOuterHeight}, needs).minimum;
+  RECT inside{};
+  GetClientRect(main, &inside);
+  EXPECT_EQ(inside.right, win32::TwipsToDevice(least.width - kFrameExtraWidth, dpi));
+  EXPECT_EQ(inside.bottom, win32::TwipsToDevice(least.height - kFrameExtraHeight, dpi));
+
+  RECT outer{};
+  GetWindowRect(main, &outer);
+  SetWindowPos(main, nullptr, 40, 30, outer.right - outer.left + 90, outer.bottom - outer.top + 60,
+               SWP_NOZORDER);
+  // Every control where the shared layout rules put it, and no caption cut.
+  GetClientRect(main, &inside);
+  const MainWindowLayout layout =
+      LayOutMainWindow({win32::DeviceToTwips(inside.right, dpi) + kFrameExtraWidth,
+                        win32::DeviceToTwips(inside.bottom, dpi) + kFrameExtraHeight},
+                       needs);
+  for (const auto& [name, place] : layout.places) {
+    const HWND control = session->Control(name);
+    ASSERT_NE(control, nullptr) << name;
+    RECT r{};
+    GetWindowRect(control, &r);
+    EXPECT_EQ(r.right - r.left, win32::TwipsToDevice(place.left + place.width, dpi) -
+                                    win32::TwipsToDevice(place.left, dpi))
+        << name;
+    EXPECT_GE(win32::DeviceToTwips(r.right - r.left, dpi) + kTwipsPerPixel, NeedOf(needs, name))
+        << name;
+  }
+  Close(session);
+  EXPECT_EQ(ReadProfileValue(kFormDataSection, "frmMain.Width", FormState()),
+            FormatNumber(win32::DeviceToTwips(inside.right, dpi) + kFrameExtraWidth));
+  EXPECT_EQ(ReadProfileValue(kFormDataSection, "frmMain.Left", FormState()),
+            FormatNumber(win32::DeviceToTwips(40, dpi)));
+
+  // Restored where it was left; smaller than the least size is not taken.
+  session = Open();
+  GetWindowRect(session->Main(), &outer);
+  EXPECT_EQ(outer.left, 40);
+  EXPECT_EQ(outer.top, 30);
+  RECT restored{};
+  GetClientRect(session->Main(), &restored);
+  EXPECT_EQ(restored.right, inside.right);
+  EXPECT_EQ(restored.bottom, inside.bottom);
+  SetWindowPos(session->Main(), nullptr, 0, 0, 100, 100, SWP_NOMOVE | SWP_NOZORDER);
+  GetClientRect(session->Main(), &restored);
+  EXPECT_EQ(restored.right, win32::TwipsToDevice(least.width - kFrameExtraWidth, dpi));
+  EXPECT_EQ(restored.bottom, win32::TwipsToDevice(least.height - kFrameExtraHeight, dpi));
+  Close(session);
+}
+
+TEST_F(DesktopWindowTest, DropsAndTheListButtons) {
+  dir_.Write("Album\\01 One.wav", "RIFF");
+  dir_.Write("Album\\02 Two.flac", "fLaC");
+  dir_.Write("Album\\cover.jpg", "");
+  dir_.Write("Album\\Disc 2\\03 Three.wav", "RIFF");
+  const std::string loose = dir_.Write("Loose.xyz", "");
+  auto session = Open();
+  SendMessageA(session->Main(), WM_DROPFILES,
+               reinterpret_cast<WPARAM>(BuildDrop({dir_ / "Album", loose})), 0);
+  // A folder gives the files it holds (one level, audio only); a file is taken as it is.
+  EXPECT_EQ(ListViewRows(session->Control("lvMp3")),
+            (std::vector<std::string>{"01 One.wav", "02 Two.flac", "Loose.xyz"}));
+  ASSERT_EQ(session->window.Sources().Count(), 3u);
+  EXPECT_EQ(session->window.Sources().At(0).folder, (dir_ / "Album") + "\\");
+  EXPECT_GT(SaveScreenshot(session->Main(), ScreenshotPath("frmMain")), 0u);
+
+  // Remove takes the selected rows.
+  LVITEMA selected{};
+  selected.stateMask = LVIS_SELECTED;
+  selected.state = LVIS_SELECTED;
+  SendMessageA(session->Control("lvMp3"), LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&selected));
+  Click(session->Control("cmdRmv"));
+  EXPECT_EQ(ListViewRows(session->Control("lvMp3")),
+            (std::vector<std::string>{"01 One.wav", "Loose.xyz"}));
+
+  // The album separator, once, and only in No Gap mode.
+  Click(session->Control("chkNogap"));
+  Click(session->Control("cmdAlbum"));
+  Click(session->Control("cmdAlbum"));
+  EXPECT_EQ(
+      ListViewRows(session->Control("lvMp3")),
+      (std::vector<std::string>{"01 One.wav", "Loose.xyz", std::string(kAlbumSeparatorMarker)}));
+
+  // Add Files takes what the open dialog returns.
+  files_.next = ShapeOpenDialogResult({dir_ / "Album\\02 Two.flac", dir_ / "Album\\01 One.wav"},
+                                      PathStyle::Windows);
+  Click(session->Control("cmdAdd"));
+  EXPECT_EQ(ListViewRows(session->Control("lvMp3")).size(), 5u);
+
+  Click(session->Control("cmdClear"));
+  EXPECT_TRUE(ListViewRows(session->Control("lvMp3")).empty());
+  EXPECT_EQ(session->window.Sources().Count(), 0u);
+  Close(session);
+}
+
+struct JobCase {
+  const char* name;
+  const char* button;
+  const char* verb;
+  const char* extension;  // of the sources
+  bool gapless;
+};
+
+class DesktopJobTest : public DesktopWindowTest, public ::testing::WithParamInterface<JobCase> {};
+
+TEST_P(DesktopJobTest, WritesGoBatAsTheCommandLinePrintsIt) {
+  const std::string one =
+      dir_.Write("Rips 100%\\01 Caf\xE9 & Co" + std::string(GetParam().extension), "data");
+  const std::string two =
+      dir_.Write("Rips 100%\\02 Two" + std::string(GetParam().extension), "data");
+  const std::string out = dir_.MakeFolder("Out Folder") + "\\";
+  auto session = Open();
+  SendMessageA(session->Main(), WM_DROPFILES, reinterpret_cast<WPARAM>(BuildDrop({one, two})), 0);
+  if (GetParam().gapless) Click(session->Control("chkNogap"));
+  SetWindowTextA(session->Control("cmbPreset"), "-V 2 --vbr-new");
+  SetWindowTextA(session->Control("txtPath"), out.c_str());
+  std::string message;
+  WhenShown unexpected("#32770", [&](HWND box) {
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+      message += TextOf(child) + "|";
+    PostMessageA(box, WM_CLOSE, 0, 0);
+  });
+  Click(session->Control(GetParam().button));
+  EXPECT_EQ(message, "") << "no message box";
+  // The job runs its own copy; go.bat beside the program is the script for the user.
+  ASSERT_EQ(launcher_.paths.size(), 1u);
+  EXPECT_EQ(launcher_.paths[0].rfind(program_ + "\\jobs\\", 0), 0u) << launcher_.paths[0];
+  Close(session);
+
+  const ProgramRun run = RunCapturing(CommandLine(
+      program_ + "\\dunefold-cli.exe",
+      {GetParam().verb, "--program-folder", program_, "--switches", "-V 2 --vbr-new",
+       "--output-folder", out, GetParam().gapless ? "--nogap" : "--no-nogap", "--no-tag",
+       DesktopPauseWanted() ? "--pause" : "--no-pause", one, two, "--print"}));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(ReadFile(program_ + "\\go.bat"), run.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, DesktopJobTest,
+                         ::testing::Values(JobCase{"Encode", "cmdGo", "encode", ".wav", false},
+                                           JobCase{"GaplessEncode", "cmdGo", "encode", ".wav",
+                                                   true},
+                                           JobCase{"Decode", "cmdDecode", "decode", ".mp3", false}),
+                         [](const auto& job) { return std::string(job.param.name); });
+
+TEST_F(DesktopWindowTest, ExistingOutputsAreAskedAboutAndSkipped) {
+  const std::string one = dir_.Write("In\\01 One.wav", "RIFF");
+  const std::string two = dir_.Write("In\\02 Two.wav", "RIFF");
+  dir_.Write("In\\01 One.mp3", "old");
+  auto session = Open();
+  SendMessageA(session->Main(), WM_DROPFILES, reinterpret_cast<WPARAM>(BuildDrop({one, two})), 0);
+  std::string title;
+  WhenShown answer("#32770", [&](HWND box) {
+    title = TextOf(box);
+    // The task dialog's own buttons, by the texts they show.
+    HWND skip = nullptr;
+    for (HWND child = GetWindow(box, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT))
+      if (TextOf(child) == "Skip these") skip = child;
+    ASSERT_NE(skip, nullptr);
+    Click(skip);
+  });
+  Click(session->Control("cmdGo"));
+  EXPECT_TRUE(answer.Acted());
+  EXPECT_FALSE(answer.LeftOpen());
+  EXPECT_EQ(title, "DUNEFOLD");
+  ASSERT_EQ(launcher_.scripts.size(), 1u);
+  EXPECT_EQ(launcher_.scripts[0].find("01 One.wav"), std::string::npos);
+  EXPECT_NE(launcher_.scripts[0].find("02 Two.wav"), std::string::npos);
+  Close(session);
+}
+
+struct LocationsCase {
+  const char* name;
+  bool byKeyboard;
+  const char* button;  // for a click
+  bool saved;
+};
+
+class DesktopLocationsTest : public DesktopWindowTest,
+                             public ::testing::WithParamInterface<LocationsCase> {};
+
+TEST_P(DesktopLocationsTest, OpensModallyAndSavesOnlyOnOk) {
+  auto session = Open();
+  const std::string box(ToolPathControl(Tool::Lame).control);
+  const std::string before = session->dialogs.Tools()[Tool::Lame];
+  bool wasModal = false;
+  WhenShown dialog("DunefoldLocations", [&](HWND locations) {
+    wasModal =
+        !IsWindowEnabled(session->Main()) && GetWindow(locations, GW_OWNER) == session->Main();
+    EXPECT_EQ(TextOf(locations), "Locations");
+    EXPECT_EQ(TextOf(ControlOf(locations, box)), before);
+    if (GetParam().saved && !GetParam().byKeyboard) {
+      EXPECT_GT(SaveScreenshot(locations, ScreenshotPath("dlgLocations")), 0u);
+    }
+    SetWindowTextA(ControlOf(locations, box), "D:\\Tools\\lame.exe");
+    EXPECT_EQ(session->dialogs.Tools()[Tool::Lame], "D:\\Tools\\lame.exe") << "while it is open";
+    if (GetParam().byKeyboard)
+      PressKey(ControlOf(locations, box), VK_RETURN);
+    else
+      Click(ControlOf(locations, GetParam().button));
+  });
+  Click(session->Control("cmdConfig"));
+  EXPECT_TRUE(dialog.Acted());
+  EXPECT_FALSE(dialog.LeftOpen());
+  EXPECT_TRUE(wasModal);
+  EXPECT_TRUE(IsWindowEnabled(session->Main()));
+  const std::string expected = GetParam().saved ? "D:\\Tools\\lame.exe" : before;
+  EXPECT_EQ(session->dialogs.Tools()[Tool::Lame], expected);
+  EXPECT_EQ(SavedToolPaths(FormState(), Dialect::Batch)[Tool::Lame], expected);
+  Close(session);
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, DesktopLocationsTest,
+                         ::testing::Values(LocationsCase{"OkButton", false, "OKButton", true},
+                                           LocationsCase{"EnterKey", true, nullptr, true},
+                                           LocationsCase{"CancelButton", false, "CancelButton",
+                                                         false}),
+                         [](const auto& ending) { return std::string(ending.param.name); });
+
+TEST_F(DesktopWindowTest, TagConfigurationChecksTheSchemeAndSavesOnOk) {
+  auto session = Open();
+  std::string message;
+  bool stillOpenAfterRefusal = false;
+  WhenShown dialog("DunefoldTag", [&](HWND tag) {
+    EXPECT_FALSE(IsWindowEnabled(session->Main()));
+    EXPECT_EQ(TextOf(tag), "Tag configuration");
+    EXPECT_EQ(SendMessageA(ControlOf(tag, "cmbGenre"), CB_GETCOUNT, 0, 0),
+              static_cast<LRESULT>(kGenreCount));
+    // Auto detection is the method until another is chosen; its scheme box is shut.
+    EXPECT_TRUE(Checked(ControlOf(tag, "optAuto")));
+    EXPECT_FALSE(IsWindowEnabled(ControlOf(tag, "txtScheme")));
+    EXPECT_FALSE(IsWindowEnabled(ControlOf(tag, "txtOpts")));
+    Click(ControlOf(tag, "optCustom"));
+    EXPECT_FALSE(Checked(ControlOf(tag, "optAuto")));
+    EXPECT_TRUE(IsWindowEnabled(ControlOf(tag, "txtScheme")));
+    Click(ControlOf(tag, "chkOpts"));
+    EXPECT_TRUE(IsWindowEnabled(ControlOf(tag, "txtOpts")));
+    EXPECT_GT(SaveScreenshot(tag, ScreenshotPath("frmTag")), 0u);
+    {
+      WhenShown refusal("#32770", [&](HWND box) {
+        for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+          if (TextOf(child) == kCustomSchemeMissing) message = TextOf(child);
+        EXPECT_EQ(TextOf(box), "DUNEFOLD");
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+      });
+      Click(ControlOf(tag, "cmdOK"));
+      EXPECT_TRUE(refusal.Acted());
+    }
+    stillOpenAfterRefusal = IsWindowVisible(tag) != 0;
+    SetWindowTextA(ControlOf(tag, "txtScheme"), "N - T");
+    SetWindowTextA(ControlOf(tag, "txtOpts"), "--v1");
+    SetWindowTextA(ControlOf(tag, "txtArtist"), "Caf\xE9 Band");
+    SetWindowTextA(ControlOf(tag, "cmbGenre"), "Rock");
+    Click(ControlOf(tag, "cmdOK"));
+  });
+  Click(session->Control("cmdConf"));
+  EXPECT_TRUE(dialog.Acted());
+  EXPECT_FALSE(dialog.LeftOpen());
+  EXPECT_EQ(message, kCustomSchemeMissing);
+  EXPECT_TRUE(stillOpenAfterRefusal);
+  const TagSettings saved = SavedTagSettings(FormState());
+  EXPECT_EQ(saved.method, TagMethod::Custom);
+  EXPECT_EQ(saved.scheme, "N - T");
+  EXPECT_TRUE(saved.otherOptionsWanted);
+  EXPECT_EQ(saved.otherOptions, "--v1");
+  EXPECT_EQ(saved.artist, "Caf\xE9 Band");
+  EXPECT_EQ(saved.genre, "Rock");
+  EXPECT_EQ(session->dialogs.Tags().method, TagMethod::Custom);
+
+  // Esc is Cancel: nothing saved.
+  WhenShown again("DunefoldTag", [&](HWND tag) {
+    EXPECT_TRUE(Checked(ControlOf(tag, "optCustom"))) << "restored from the last OK";
+    SetWindowTextA(ControlOf(tag, "txtArtist"), "Other");
+    PressKey(ControlOf(tag, "txtArtist"), VK_ESCAPE);
+  });
+  Click(session->Control("cmdConf"));
+  EXPECT_TRUE(again.Acted());
+  EXPECT_FALSE(again.LeftOpen());
+  EXPECT_EQ(SavedTagSettings(FormState()).artist, "Caf\xE9 Band");
+  Close(session);
+}
+
+TEST_F(DesktopWindowTest, AboutShowsTheVersionFollowsOnTopAndOpensLinks) {
+  auto session = Open();
+  Click(session->Control("chkOntop"));
+  WhenShown about("DunefoldAbout", [&](HWND box) {
+    EXPECT_FALSE(IsWindowEnabled(session->Main()));
+    EXPECT_TRUE(TopMost(box)) << "On Top reaches the dialogs";
+    EXPECT_EQ(TextOf(box), "About");
+    EXPECT_EQ(TextOf(ControlOf(box, "lblVersion")), AboutVersionText());
+    EXPECT_GT(SaveScreenshot(box, ScreenshotPath("frmAbout")), 0u);
+    // The name is a link to the program's page.
+    const Window* window = Window::FromHandle(box);
+    ASSERT_NE(window, nullptr);
+    for (const win32::Control& control : window->Controls()) {
+      if (control.name == "lblDescription" && control.index == 2) {
+        SendMessageA(control.hwnd, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+        SendMessageA(control.hwnd, WM_LBUTTONUP, 0, 0);
+      }
+    }
+    PressKey(ControlOf(box, "cmdOK"), VK_ESCAPE);
+  });
+  Click(session->Control("cmdAbout"));
+  EXPECT_TRUE(about.Acted());
+  EXPECT_FALSE(about.LeftOpen());
+  EXPECT_EQ(links_.opened, std::vector<std::string>{std::string(kAuthorWebPage)});
+  EXPECT_TRUE(IsWindowEnabled(session->Main()));
+  Close(session);
+}
+
+TEST(DesktopResourceTest, TheProgramsVersionResourceIsTheBuildsVersion) {
+  EXPECT_EQ(win32::VersionFromResource(), AboutVersionText());
+}
+
+TEST(PngTest, StoredBlocksAndChecksums) {
+  // One red pixel: signature, a stored deflate block of the row (filter byte first),
+  // its Adler-32, and the fixed CRC of the IEND chunk.
+  const std::string png = EncodePng(1, 1, {255, 0, 0});
+  EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+  const std::size_t idat = png.find("IDAT");
+  ASSERT_NE(idat, std::string::npos);
+  EXPECT_EQ(png.substr(idat - 4, 4), std::string("\0\0\0\x0f", 4));
+  EXPECT_EQ(png.substr(idat + 4, 15),
+            std::string("\x78\x01\x01\x04\x00\xfb\xff\x00\xff\x00\x00\x03\x01\x01\x00", 15));
+  EXPECT_EQ(png.substr(png.size() - 4), "\xae\x42\x60\x82");
+}
+
+}  // namespace
+}  // namespace dunefold::testing
