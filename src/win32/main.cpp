@@ -78,7 +78,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     window.Show();
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-      if (window.Handle() != nullptr && IsDialogMessageA(window.Handle(), &msg)) continue;
+      if (win32::HandleDialogKeys(msg)) continue;
       TranslateMessage(&msg);
       DispatchMessageA(&msg);
     }

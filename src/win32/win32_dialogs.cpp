@@ -213,19 +213,20 @@ TagDialog::TagDialog(HWND owner, DialogOwner* dialogOwner, std::string formState
 
 TagDialog::~TagDialog() = default;
 
-// Controls are created in the order the form state store walks and keys them.
+// Controls are created in the order the form state store walks and keys them. The
+// marked letters are the Alt keys.
 void TagDialog::BuildControls() {
   Add("Frame2", ControlKind::Frame, "BUTTON", "Method", BS_GROUPBOX);
-  Add(Std(kTagAutoControl.control), ControlKind::Option, "BUTTON", "Auto detect filename scheme",
+  Add(Std(kTagAutoControl.control), ControlKind::Option, "BUTTON", "&Auto detect filename scheme",
       WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, "Frame2");
   Add(Std(kTagCustomControl.control), ControlKind::Option, "BUTTON",
-      "Custom filename scheme:", WS_TABSTOP | BS_AUTORADIOBUTTON, "Frame2");
+      "C&ustom filename scheme:", WS_TABSTOP | BS_AUTORADIOBUTTON, "Frame2");
   Add(Std(kSchemeControl.control), ControlKind::Text, "EDIT", "", WS_TABSTOP | ES_AUTOHSCROLL,
       "Frame2");
-  Add(Std(kTagCopyControl.control), ControlKind::Option, "BUTTON", "Copy tags from source files",
+  Add(Std(kTagCopyControl.control), ControlKind::Option, "BUTTON", "Co&py tags from source files",
       WS_TABSTOP | BS_AUTORADIOBUTTON, "Frame2");
   Add(Std(kOtherOptionsWantedControl.control), ControlKind::CheckBox, "BUTTON",
-      "Other tag.exe options:", WS_TABSTOP | WS_GROUP | BS_AUTOCHECKBOX, "Frame2");
+      "&Other tag.exe options:", WS_TABSTOP | WS_GROUP | BS_AUTOCHECKBOX, "Frame2");
   Add(Std(kOtherOptionsControl.control), ControlKind::Text, "EDIT", "", WS_TABSTOP | ES_AUTOHSCROLL,
       "Frame2");
 
@@ -246,8 +247,8 @@ void TagDialog::BuildControls() {
           "Frame1");
     }
   }
-  Add("cmdClear", ControlKind::Button, "BUTTON", "Clear all fields", kButton, "Frame1");
-  Add("cmdTagHelp", ControlKind::Button, "BUTTON", "Tag.exe help", kButton, "Frame1");
+  Add("cmdClear", ControlKind::Button, "BUTTON", "Clear all &fields", kButton, "Frame1");
+  Add("cmdTagHelp", ControlKind::Button, "BUTTON", "Tag.exe &help", kButton, "Frame1");
   Add("cmdOK", ControlKind::Button, "BUTTON", "OK", kDefaultButton | WS_GROUP);
   Add("cmdCancel", ControlKind::Button, "BUTTON", "Cancel", kButton);
 

@@ -100,30 +100,30 @@ void MainWindow::MakeFonts() {
 }
 
 // Controls are created in the order in which the form state store walks them; the
-// store writes their keys in that order.
+// store writes their keys in that order. The marked letters are the Alt keys.
 void MainWindow::BuildControls() {
   Add("Frame2", ControlKind::Frame, "BUTTON", "Gapless encoding", BS_GROUPBOX);
-  Add(std::string(kGaplessControl.control), ControlKind::CheckBox, "BUTTON", "No Gap",
+  Add(std::string(kGaplessControl.control), ControlKind::CheckBox, "BUTTON", "No &Gap",
       WS_TABSTOP | BS_AUTOCHECKBOX, "Frame2");
-  Add("cmdAlbum", ControlKind::Button, "BUTTON", "Album Seperator", kButton, "Frame2");
+  Add("cmdAlbum", ControlKind::Button, "BUTTON", "Album &Seperator", kButton, "Frame2");
   Add("Frame1", ControlKind::Frame, "BUTTON", "ID3 tags", BS_GROUPBOX);
-  Add(std::string(kTaggingControl.control), ControlKind::CheckBox, "BUTTON", "Add ID3 tags",
+  Add(std::string(kTaggingControl.control), ControlKind::CheckBox, "BUTTON", "Add ID&3 tags",
       WS_TABSTOP | BS_AUTOCHECKBOX, "Frame1");
-  Add("cmdConf", ControlKind::Button, "BUTTON", "Tag configuration", kButton, "Frame1");
+  Add("cmdConf", ControlKind::Button, "BUTTON", "Tag &configuration", kButton, "Frame1");
   Add("Label1", ControlKind::Label, "STATIC", "Switches:", SS_LEFTNOWORDWRAP | SS_NOPREFIX);
   Add(std::string(kSwitchLineControl.control), ControlKind::Combo, "COMBOBOX", "",
       WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL);
   Add("cmd_AddPreset", ControlKind::Button, "BUTTON", "+", kButton);
   Add("cmd_RmvPreset", ControlKind::Button, "BUTTON", "-", kButton);
-  Add("cmdAdd", ControlKind::Button, "BUTTON", "Add Files", kButton);
-  Add("cmdRmv", ControlKind::Button, "BUTTON", "Remove", kButton);
-  Add("cmdClear", ControlKind::Button, "BUTTON", "Clear", kButton);
+  Add("cmdAdd", ControlKind::Button, "BUTTON", "&Add Files", kButton);
+  Add("cmdRmv", ControlKind::Button, "BUTTON", "&Remove", kButton);
+  Add("cmdClear", ControlKind::Button, "BUTTON", "C&lear", kButton);
   // A check box drawn as a toggle button.
-  Add(std::string(kOnTopControl.control), ControlKind::ToggleButton, "BUTTON", "On Top",
+  Add(std::string(kOnTopControl.control), ControlKind::ToggleButton, "BUTTON", "On &Top",
       WS_TABSTOP | BS_AUTOCHECKBOX | BS_PUSHLIKE);
-  Add("cmdConfig", ControlKind::Button, "BUTTON", "Locations", kButton);
-  Add("cmdDecode", ControlKind::Button, "BUTTON", "Decode", kButton);
-  Add("cmdGo", ControlKind::Button, "BUTTON", "Encode", kButton);
+  Add("cmdConfig", ControlKind::Button, "BUTTON", "L&ocations", kButton);
+  Add("cmdDecode", ControlKind::Button, "BUTTON", "&Decode", kButton);
+  Add("cmdGo", ControlKind::Button, "BUTTON", "&Encode", kButton);
   Add("lblDesc", ControlKind::Label, "STATIC", "Output folder:", SS_LEFTNOWORDWRAP | SS_NOPREFIX,
       {}, 2);
   const HWND path = Add(std::string(kOutputFolderControl.control), ControlKind::Text, "EDIT",

@@ -307,6 +307,12 @@ LRESULT CALLBACK Window::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARA
   return self->HandleMessage(message, wParam, lParam);
 }
 
+bool HandleDialogKeys(MSG& msg) {
+  if (msg.hwnd == nullptr) return false;
+  const HWND root = GetAncestor(msg.hwnd, GA_ROOT);
+  return root != nullptr && Window::FromHandle(root) != nullptr && IsDialogMessageA(root, &msg);
+}
+
 void RunModal(HWND window, HWND owner, const bool& done) {
   if (owner != nullptr) EnableWindow(owner, FALSE);
   ShowWindow(window, SW_SHOW);
@@ -321,7 +327,7 @@ void RunModal(HWND window, HWND owner, const bool& done) {
       quitCode = static_cast<int>(msg.wParam);
       break;
     }
-    if (IsDialogMessageA(window, &msg)) continue;
+    if (HandleDialogKeys(msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }

@@ -96,6 +96,10 @@ class Window {
   int nextId_ = 100;
 };
 
+// Tab, Enter, Esc and the Alt keys of a message meant for one of the program's windows,
+// handled as a dialog handles them; false when the message is for others to dispatch.
+bool HandleDialogKeys(MSG& msg);
+
 // Shows a window modally over its owner: the owner is disabled until `done` turns
 // true, and Tab, Enter and Esc work as in a dialog.
 void RunModal(HWND window, HWND owner, const bool& done);

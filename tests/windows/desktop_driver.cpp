@@ -11,6 +11,8 @@
 #include <fstream>
 #include <map>
 
+#include "win32/win32_support.h"
+
 namespace dunefold::testing {
 
 namespace {
@@ -128,6 +130,8 @@ void PumpMessages(int milliseconds) {
   while (GetTickCount64() < end) {
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      // As the program's own message loop does.
+      if (win32::HandleDialogKeys(msg)) continue;
       TranslateMessage(&msg);
       DispatchMessageA(&msg);
     }
@@ -141,6 +145,12 @@ void PressKey(HWND focus, WPARAM key) {
   SetFocus(focus);
   PostMessageA(focus, WM_KEYDOWN, key, 1);
   PostMessageA(focus, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
+}
+
+void PressAltKey(HWND focus, char letter) {
+  SetFocus(focus);
+  // The context bit says Alt is down.
+  PostMessageA(focus, WM_SYSCHAR, static_cast<WPARAM>(letter), static_cast<LPARAM>(0x20000001));
 }
 
 HDROP BuildDrop(const std::vector<std::string>& paths) {

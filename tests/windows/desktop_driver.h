@@ -42,7 +42,8 @@ class WhenShown {
   bool leftOpen_ = false;
 };
 
-// Runs the thread's messages for a while, so that windows paint.
+// Runs the thread's messages for a while, as the program's message loop does, so that
+// windows paint and keys reach them.
 void PumpMessages(int milliseconds);
 
 // Presses a button as a click does.
@@ -50,6 +51,8 @@ void Click(HWND button);
 // A key pressed and released on the window that has the focus, through the thread's
 // message queue (where the dialog keys are handled).
 void PressKey(HWND focus, WPARAM key);
+// Alt and a letter, as a mnemonic is typed.
+void PressAltKey(HWND focus, char letter);
 
 // A drop from Explorer: a DROPFILES block with the paths in the ANSI code page,
 // allocated as the shell does; the window that gets WM_DROPFILES frees it.

@@ -287,6 +287,36 @@ TEST_F(DesktopWindowTest, DropsAndTheListButtons) {
   Close(session);
 }
 
+TEST_F(DesktopWindowTest, TheKeyboardReachesEveryControl) {
+  dir_.Write("In\\01 One.wav", "RIFF");
+  auto session = Open();
+  // Tab goes down the list's buttons first.
+  SetFocus(session->Control("lvMp3"));
+  for (const char* next : {"cmdAdd", "cmdRmv", "cmdClear", "chkOntop"}) {
+    PressKey(GetFocus(), VK_TAB);
+    PumpMessages(30);
+    EXPECT_EQ(GetFocus(), session->Control(next)) << next;
+  }
+  // Alt+A is "Add Files", Alt+G "No Gap".
+  files_.next = ShapeOpenDialogResult({dir_ / "In\\01 One.wav"}, PathStyle::Windows);
+  PressAltKey(session->Control("lvMp3"), 'a');
+  PumpMessages(50);
+  EXPECT_EQ(ListViewRows(session->Control("lvMp3")), std::vector<std::string>{"01 One.wav"});
+  PressAltKey(session->Control("lvMp3"), 'g');
+  PumpMessages(50);
+  EXPECT_TRUE(Checked(session->Control("chkNogap")));
+  EXPECT_TRUE(IsWindowEnabled(session->Control("cmdAlbum")));
+  // Delete in the list removes the selected row.
+  LVITEMA selected{};
+  selected.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  selected.state = LVIS_SELECTED | LVIS_FOCUSED;
+  SendMessageA(session->Control("lvMp3"), LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&selected));
+  PressKey(session->Control("lvMp3"), VK_DELETE);
+  PumpMessages(50);
+  EXPECT_TRUE(ListViewRows(session->Control("lvMp3")).empty());
+  Close(session);
+}
+
 struct JobCase {
   const char* name;
   const char* button;
