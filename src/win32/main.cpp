@@ -72,6 +72,11 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     // that every job uses.
     win32::DialogSet dialogs(config, {&fileDialogs, &launcher, &links});
     win32::MainWindow window(programFolder, {&fileDialogs, &launcher, &dialogs, &dialogs});
+    if (window.Handle() == nullptr) {
+      MessageBoxA(nullptr, "The main window cannot be created.", std::string(kProgramTitle).c_str(),
+                  MB_OK | MB_ICONERROR);
+      return 1;
+    }
     dialogs.SetMainWindow(&window);
     window.QuitOnClose(true);
     window.AddOpenedItems(OpenedPaths(Arguments(), CurrentFolder()));

@@ -262,8 +262,8 @@ void TagDialog::BuildControls() {
     SetWindowLongPtrA(control.hwnd, GWL_STYLE,
                       GetWindowLongPtrA(control.hwnd, GWL_STYLE) | WS_CLIPSIBLINGS);
 
-  AddToolTips(
-      {{"optCustom", std::string(kSchemeToolTip)}, {"txtScheme", std::string(kSchemeToolTip)}});
+  AddToolTips({{ControlHandle(kTagCustomControl.control), std::string(kSchemeToolTip)},
+               {ControlHandle(kSchemeControl.control), std::string(kSchemeToolTip)}});
 }
 
 void TagDialog::ApplySizeRule() {
@@ -459,6 +459,7 @@ AboutBox::AboutBox(HWND owner, DialogOwner* dialogOwner, LinkOpener& links) : li
   const HWND name = Add("lblDescription", ControlKind::Label, "STATIC", "DUNEFOLD", label, {}, 2);
   SendMessageA(name, WM_SETFONT, reinterpret_cast<WPARAM>(bold_), FALSE);
   Add("lblVersion", ControlKind::Label, "STATIC", "version", SS_LEFTNOWORDWRAP | SS_NOPREFIX);
+  AddToolTips({{picture, "Visit the LAME website"}, {name, "Visit the DUNEFOLD website"}});
   Add("cmdOK", ControlKind::Button, "BUTTON", "OK", kDefaultButton);
 
   presenter_ = std::make_unique<AboutPresenter>(static_cast<AboutView&>(*this), dialogOwner);

@@ -168,8 +168,8 @@ void MainWindow::BuildControls() {
     SetWindowLongPtrA(control.hwnd, GWL_STYLE,
                       GetWindowLongPtrA(control.hwnd, GWL_STYLE) | WS_CLIPSIBLINGS);
 
-  std::vector<std::pair<std::string_view, std::string>> tips;
-  for (const auto& [name, tip] : ToolTips()) tips.emplace_back(name, tip);
+  std::vector<std::pair<HWND, std::string>> tips;
+  for (const auto& [name, tip] : ToolTips()) tips.emplace_back(ControlHandle(name), tip);
   AddToolTips(tips);
 }
 

@@ -271,20 +271,20 @@ void Window::SetFonts(HFONT font) {
     SendMessageA(control.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
 }
 
-void Window::AddToolTips(const std::vector<std::pair<std::string_view, std::string>>& tips) {
+void Window::AddToolTips(const std::vector<std::pair<HWND, std::string>>& tips) {
   // Owned by no window: an owned topmost pop-up keeps Wine from making its owner
   // topmost ("On Top").
   if (tooltips_ == nullptr)
     tooltips_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP,
                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
                                 nullptr, GetModuleHandleA(nullptr), nullptr);
-  for (const auto& [name, text] : tips) {
+  for (const auto& [control, text] : tips) {
     std::string tip = text;
     TTTOOLINFOA tool{};
     tool.cbSize = sizeof tool;
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
     tool.hwnd = hwnd_;
-    tool.uId = reinterpret_cast<UINT_PTR>(ControlHandle(name));
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
     tool.lpszText = tip.data();
     SendMessageA(tooltips_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
   }

@@ -82,7 +82,7 @@ class Window {
   SIZE OuterFor(int insideWidth, int insideHeight) const;
   void SetFonts(HFONT font);
   // Tool tips for controls, each with its text.
-  void AddToolTips(const std::vector<std::pair<std::string_view, std::string>>& tips);
+  void AddToolTips(const std::vector<std::pair<HWND, std::string>>& tips);
   virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
   HWND hwnd_ = nullptr;

@@ -9,6 +9,7 @@
 #include <commctrl.h>
 // clang-format on
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -209,13 +210,21 @@ TEST_F(DesktopWindowTest, SizeAndPlaceFollowTheLayoutInTwips) {
       LayOutMainWindow({win32::DeviceToTwips(inside.right, dpi) + kFrameExtraWidth,
                         win32::DeviceToTwips(inside.bottom, dpi) + kFrameExtraHeight},
                        needs);
+  std::map<std::string_view, TwipRect> frames;
   for (const auto& [name, place] : layout.places) {
-    const HWND control = session->Control(name);
+    const win32::Control* control = session->window.Find(name);
     ASSERT_NE(control, nullptr) << name;
+    if (control->kind == win32::ControlKind::Frame) frames[name] = place;
+    // A frame's children are placed inside it; on screen every edge is rounded alone.
+    const TwipRect frame = control->frame.empty() ? TwipRect{} : frames[control->frame];
+    const double left = frame.left + place.left;
     RECT r{};
-    GetWindowRect(control, &r);
-    EXPECT_EQ(r.right - r.left, win32::TwipsToDevice(place.left + place.width, dpi) -
-                                    win32::TwipsToDevice(place.left, dpi))
+    GetWindowRect(control->hwnd, &r);
+    POINT origin{0, 0};
+    ClientToScreen(main, &origin);
+    EXPECT_EQ(r.left - origin.x, win32::TwipsToDevice(left, dpi)) << name;
+    EXPECT_EQ(r.right - r.left,
+              win32::TwipsToDevice(left + place.width, dpi) - win32::TwipsToDevice(left, dpi))
         << name;
     EXPECT_GE(win32::DeviceToTwips(r.right - r.left, dpi) + kTwipsPerPixel, NeedOf(needs, name))
         << name;
@@ -366,6 +375,25 @@ INSTANTIATE_TEST_SUITE_P(Jobs, DesktopJobTest,
                                                    true},
                                            JobCase{"Decode", "cmdDecode", "decode", ".mp3", false}),
                          [](const auto& job) { return std::string(job.param.name); });
+
+TEST_F(DesktopWindowTest, MessagesAreTitledWithTheProgramsName) {
+  auto session = Open();
+  std::string title;
+  std::string text;
+  WhenShown box("#32770", [&](HWND message) {
+    title = TextOf(message);
+    EXPECT_FALSE(IsWindowEnabled(session->Main())) << "owned by the main window";
+    for (HWND child = GetWindow(message, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+      if (TextOf(child) == kNothingToDo) text = TextOf(child);
+    PostMessageA(message, WM_COMMAND, IDOK, 0);
+  });
+  Click(session->Control("cmdGo"));
+  EXPECT_TRUE(box.Acted());
+  EXPECT_EQ(title, kProgramTitle);
+  EXPECT_EQ(text, kNothingToDo);
+  EXPECT_TRUE(launcher_.paths.empty());
+  Close(session);
+}
 
 TEST_F(DesktopWindowTest, ExistingOutputsAreAskedAboutAndSkipped) {
   const std::string one = dir_.Write("In\\01 One.wav", "RIFF");
