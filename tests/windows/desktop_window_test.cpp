@@ -561,6 +561,59 @@ TEST_F(DesktopWindowTest, AboutShowsTheVersionFollowsOnTopAndOpensLinks) {
   Close(session);
 }
 
+struct FoundWindow {
+  DWORD process = 0;
+  HWND window = nullptr;
+};
+
+BOOL CALLBACK MainWindowOf(HWND window, LPARAM data) {
+  auto* found = reinterpret_cast<FoundWindow*>(data);
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  char className[64] = {};
+  GetClassNameA(window, className, sizeof className);
+  // Shown once it has taken the files it was started with.
+  if (process != found->process || std::string_view(className) != "DunefoldMainWindow" ||
+      !IsWindowVisible(window))
+    return TRUE;
+  found->window = window;
+  return FALSE;
+}
+
+TEST_F(DesktopWindowTest, TheProgramTakesTheFilesItIsStartedWithAndSavesOnClose) {
+  const std::string program = program_ + "\\dunefold.exe";
+  CopyFileOrThrow(AppProgram("dunefold.exe"), program);
+  const std::string album = dir_.MakeFolder("Album");
+  dir_.Write("Album\\01 One.wav", "RIFF");
+  dir_.Write("Album\\02 Two.wav", "RIFF");
+  std::string line = CommandLine(program, {album});
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION started{};
+  ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                             dir_.str().c_str(), &startup, &started));
+  WaitForInputIdle(started.hProcess, 20000);
+  FoundWindow found{started.dwProcessId};
+  for (int tries = 0; tries < 200 && found.window == nullptr; ++tries) {
+    Sleep(50);
+    EnumWindows(MainWindowOf, reinterpret_cast<LPARAM>(&found));
+  }
+  ASSERT_NE(found.window, nullptr) << "no main window";
+  EXPECT_EQ(TextOf(found.window), "DUNEFOLD");
+  // The folder it was started with, as a drop: its two files.
+  HWND list = FindWindowExA(found.window, nullptr, WC_LISTVIEWA, nullptr);
+  EXPECT_EQ(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0), 2);
+  PostMessageA(found.window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(WaitForSingleObject(started.hProcess, 20000), WAIT_OBJECT_0);
+  DWORD status = 1;
+  GetExitCodeProcess(started.hProcess, &status);
+  EXPECT_EQ(status, 0u);
+  CloseHandle(started.hThread);
+  CloseHandle(started.hProcess);
+  // Its settings beside it.
+  EXPECT_NE(ReadFile(FormState()).find("frmMain.Width="), std::string::npos);
+}
+
 TEST(DesktopResourceTest, TheProgramsVersionResourceIsTheBuildsVersion) {
   EXPECT_EQ(win32::VersionFromResource(), AboutVersionText());
 }
