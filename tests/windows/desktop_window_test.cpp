@@ -332,6 +332,7 @@ struct JobCase {
   const char* verb;
   const char* extension;  // of the sources
   bool gapless;
+  bool tagged;  // with the tag settings the window starts with: auto detection
 };
 
 class DesktopJobTest : public DesktopWindowTest, public ::testing::WithParamInterface<JobCase> {};
@@ -345,6 +346,7 @@ TEST_P(DesktopJobTest, WritesGoBatAsTheCommandLinePrintsIt) {
   auto session = Open();
   SendMessageA(session->Main(), WM_DROPFILES, reinterpret_cast<WPARAM>(BuildDrop({one, two})), 0);
   if (GetParam().gapless) Click(session->Control("chkNogap"));
+  if (GetParam().tagged) Click(session->Control("chkTag"));
   SetWindowTextA(session->Control("cmbPreset"), "-V 2 --vbr-new");
   SetWindowTextA(session->Control("txtPath"), out.c_str());
   std::string message;
@@ -360,21 +362,23 @@ TEST_P(DesktopJobTest, WritesGoBatAsTheCommandLinePrintsIt) {
   EXPECT_EQ(launcher_.paths[0].rfind(program_ + "\\jobs\\", 0), 0u) << launcher_.paths[0];
   Close(session);
 
-  const ProgramRun run = RunCapturing(CommandLine(
-      program_ + "\\dunefold-cli.exe",
-      {GetParam().verb, "--program-folder", program_, "--switches", "-V 2 --vbr-new",
-       "--output-folder", out, GetParam().gapless ? "--nogap" : "--no-nogap", "--no-tag",
-       DesktopPauseWanted() ? "--pause" : "--no-pause", one, two, "--print"}));
+  const ProgramRun run = RunCapturing(
+      CommandLine(program_ + "\\dunefold-cli.exe",
+                  {GetParam().verb, "--program-folder", program_, "--switches", "-V 2 --vbr-new",
+                   "--output-folder", out, GetParam().gapless ? "--nogap" : "--no-nogap",
+                   GetParam().tagged ? "--tag" : "--no-tag", "--tag-method", "auto",
+                   DesktopPauseWanted() ? "--pause" : "--no-pause", one, two, "--print"}));
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(ReadFile(program_ + "\\go.bat"), run.out);
 }
 
-INSTANTIATE_TEST_SUITE_P(Jobs, DesktopJobTest,
-                         ::testing::Values(JobCase{"Encode", "cmdGo", "encode", ".wav", false},
-                                           JobCase{"GaplessEncode", "cmdGo", "encode", ".wav",
-                                                   true},
-                                           JobCase{"Decode", "cmdDecode", "decode", ".mp3", false}),
-                         [](const auto& job) { return std::string(job.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Jobs, DesktopJobTest,
+    ::testing::Values(JobCase{"Encode", "cmdGo", "encode", ".wav", false, false},
+                      JobCase{"GaplessEncode", "cmdGo", "encode", ".wav", true, false},
+                      JobCase{"TaggedEncode", "cmdGo", "encode", ".wav", false, true},
+                      JobCase{"Decode", "cmdDecode", "decode", ".mp3", false, false}),
+    [](const auto& job) { return std::string(job.param.name); });
 
 TEST_F(DesktopWindowTest, MessagesAreTitledWithTheProgramsName) {
   auto session = Open();
@@ -488,6 +492,24 @@ TEST_F(DesktopWindowTest, TagConfigurationChecksTheSchemeAndSavesOnOk) {
     EXPECT_TRUE(IsWindowEnabled(ControlOf(tag, "txtScheme")));
     Click(ControlOf(tag, "chkOpts"));
     EXPECT_TRUE(IsWindowEnabled(ControlOf(tag, "txtOpts")));
+    // Only the width can be changed; the fields take what it gains.
+    RECT before{};
+    GetClientRect(tag, &before);
+    RECT artist{};
+    GetWindowRect(ControlOf(tag, "txtArtist"), &artist);
+    RECT outer{};
+    GetWindowRect(tag, &outer);
+    SetWindowPos(tag, nullptr, 0, 0, outer.right - outer.left + 60, outer.bottom - outer.top + 40,
+                 SWP_NOMOVE | SWP_NOZORDER);
+    RECT after{};
+    GetClientRect(tag, &after);
+    RECT wider{};
+    GetWindowRect(ControlOf(tag, "txtArtist"), &wider);
+    EXPECT_EQ(after.right, before.right + 60);
+    EXPECT_EQ(after.bottom, before.bottom);
+    EXPECT_EQ(wider.right - wider.left, artist.right - artist.left + 60);
+    SetWindowPos(tag, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                 SWP_NOMOVE | SWP_NOZORDER);
     EXPECT_GT(SaveScreenshot(tag, ScreenshotPath("frmTag")), 0u);
     {
       WhenShown refusal("#32770", [&](HWND box) {
