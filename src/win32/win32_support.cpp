@@ -236,8 +236,15 @@ bool Window::Create(const char* className, const std::string& title, DWORD style
     wc.hIconSm = icon;
     RegisterClassExA(&wc);
   }
-  hwnd_ = CreateWindowExA(exStyle | WS_EX_CONTROLPARENT, className, title.c_str(), style,
-                          CW_USEDEFAULT, CW_USEDEFAULT, 100, 100, owner, nullptr, instance, this);
+  // A dialog starts on its owner's monitor, so that it is made for that monitor's DPI.
+  int x = CW_USEDEFAULT;
+  int y = CW_USEDEFAULT;
+  if (RECT ownerPlace{}; owner != nullptr && GetWindowRect(owner, &ownerPlace)) {
+    x = ownerPlace.left;
+    y = ownerPlace.top;
+  }
+  hwnd_ = CreateWindowExA(exStyle | WS_EX_CONTROLPARENT, className, title.c_str(), style, x, y, 100,
+                          100, owner, nullptr, instance, this);
   if (hwnd_ == nullptr) return false;
   dpi_ = DpiOf(hwnd_);
   const SIZE outer = OuterFor(TwipsToDevice(insideWidth, dpi_), TwipsToDevice(insideHeight, dpi_));

@@ -474,6 +474,36 @@ INSTANTIATE_TEST_SUITE_P(Endings, DesktopLocationsTest,
                                                          false}),
                          [](const auto& ending) { return std::string(ending.param.name); });
 
+TEST_F(DesktopWindowTest, LocationsBrowseFillsTheRowFromTheOpenDialog) {
+  auto session = Open();
+  files_.next = ShapeOpenDialogResult({"D:\\Encoders\\lame 3.100.exe"}, PathStyle::Windows);
+  std::string browsed;
+  WhenShown dialog("DunefoldLocations", [&](HWND locations) {
+    Click(ControlOf(locations, "cmdlame"));
+    browsed = TextOf(ControlOf(locations, ToolPathControl(Tool::Lame).control));
+    Click(ControlOf(locations, "CancelButton"));
+  });
+  Click(session->Control("cmdConfig"));
+  EXPECT_TRUE(dialog.Acted());
+  EXPECT_EQ(browsed, "D:\\Encoders\\lame 3.100.exe");
+  Close(session);
+}
+
+TEST_F(DesktopWindowTest, TagHelpStartsTheTagToolsHelpScript) {
+  auto session = Open();
+  WhenShown dialog("DunefoldTag", [&](HWND tag) {
+    Click(ControlOf(tag, "cmdTagHelp"));
+    Click(ControlOf(tag, "cmdCancel"));
+  });
+  Click(session->Control("cmdConf"));
+  EXPECT_TRUE(dialog.Acted());
+  ASSERT_EQ(launcher_.paths, std::vector<std::string>{TagHelpScriptPath(temp_, Dialect::Batch)});
+  EXPECT_EQ(launcher_.scripts[0], TagHelpScript(program_, session->dialogs.Tools()[Tool::Tag],
+                                                Dialect::Batch, DesktopPauseWanted()) +
+                                      "\r\n");
+  Close(session);
+}
+
 TEST_F(DesktopWindowTest, TagConfigurationChecksTheSchemeAndSavesOnOk) {
   auto session = Open();
   std::string message;
