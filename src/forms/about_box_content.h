@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "forms/caption_room.h"
+#include "forms/main_window_layout.h"
 
 namespace dunefold {
 
@@ -50,6 +52,17 @@ inline AboutLayout LayOutAboutBox(const CaptionNeeds& needs = {}) {
   const double ok = RoomGrowth(900, NeedOf(needs, "cmdOK"));
   const double wider = std::max(texts, ok);
   return {kInsideWidth + wider, 2343 + wider - ok, 900 + ok};
+}
+
+// The About box's inside height, in twips.
+inline constexpr double kAboutInsideHeight = 2025;
+
+// Where its parts go for a layout, in twips, by the names the layout measures: the
+// logo ("picture", its own size), the four texts (their own size) and "cmdOK".
+inline std::vector<ControlPlace> AboutPlaces(const AboutLayout& layout) {
+  return {{"picture", {64, 120, 0, 0}},   {"name", {1590, 240, 0, 0}},
+          {"version", {1597, 480, 0, 0}}, {"author", {1597, 720, 0, 0}},
+          {"mail", {1597, 960, 0, 0}},    {"cmdOK", {layout.okLeft, 1594, layout.okWidth, 345}}};
 }
 
 // The mail link of an address.

@@ -17,6 +17,40 @@ const std::array<std::string, kToolCount>& LocationsLabelNames() {
   return names;
 }
 
+const std::array<std::string, kToolCount>& LocationsBrowseNames() {
+  static const std::array<std::string, kToolCount> names = [] {
+    std::array<std::string, kToolCount> built;
+    for (std::size_t row = 0; row < kToolCount; ++row)
+      built[row] = "cmd" + std::string(ToolName(kLocationsRows[row]));
+    return built;
+  }();
+  return names;
+}
+
+std::vector<ControlPlace> LocationsPlaces(const LocationsLayout& layout) {
+  constexpr double kFirstRowTop = 240;
+  constexpr double kRowPitch = 400;
+  constexpr double kRowHeight = 285;
+  std::vector<ControlPlace> places = {
+      {"OKButton", {layout.okLeft, 5060, layout.buttonWidth, 375}},
+      {"CancelButton", {layout.cancelLeft, 5060, layout.buttonWidth, 375}}};
+  for (std::size_t row = 0; row < kToolCount; ++row) {
+    const double top = kFirstRowTop + kRowPitch * static_cast<double>(row);
+    places.push_back(
+        {ToolPathControl(kLocationsRows[row]).control, {layout.boxLeft, top, 4215, kRowHeight}});
+    places.push_back(
+        {LocationsBrowseNames()[row], {layout.browseLeft, top, layout.browseWidth, kRowHeight}});
+    places.push_back({LocationsLabelNames()[row], {120, top, 0, kRowHeight}});
+  }
+  return places;
+}
+
+std::vector<std::string_view> LocationsCaptionedControls() {
+  std::vector<std::string_view> names = {"OKButton", "CancelButton", LocationsBrowseNames()[0]};
+  for (const std::string& name : LocationsLabelNames()) names.push_back(name);
+  return names;
+}
+
 LocationsLayout LayOutLocationsDialog(const CaptionNeeds& needs) {
   // Labels start at 120 and end at least 60 twips (4 pixels) before the boxes at 960.
   constexpr double kLabelRoom = 960 - 120 - 60;

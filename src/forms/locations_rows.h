@@ -4,10 +4,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/path_style.h"
 #include "forms/caption_room.h"
 #include "forms/file_dialog_answers.h"
+#include "forms/main_window_layout.h"
 #include "jobs/tool_paths.h"
 #include "settings/job_settings_model.h"
 
@@ -15,6 +17,12 @@ namespace dunefold {
 
 // Row k's label, "lbl" + the tool's name.
 const std::array<std::string, kToolCount>& LocationsLabelNames();
+
+// Row k's browse button, "cmd" + the tool's name.
+const std::array<std::string, kToolCount>& LocationsBrowseNames();
+
+// The inside height of the Locations dialog, in twips; only its width changes.
+inline constexpr double kLocationsInsideHeight = 5520;
 
 // Where the Locations dialog's parts go, in twips: the designed places, or wider where
 // a caption needs more room. The rows' tops and the boxes' width never change.
@@ -34,6 +42,15 @@ struct LocationsLayout {
 // A wider label moves the boxes and browse buttons right, a wider browse button widens
 // them all, and the dialog widens by as much, OK and Cancel keeping to its middle.
 LocationsLayout LayOutLocationsDialog(const CaptionNeeds& needs = {});
+
+// Where every control goes for a layout, in twips inside the dialog: OK, Cancel, then
+// row by row the text box, the browse button and the label. A label's zero width keeps
+// its own, sized to its text.
+std::vector<ControlPlace> LocationsPlaces(const LocationsLayout& layout);
+
+// The controls whose captions the layout takes into account: OK, Cancel, one browse
+// button (all have the same caption) and the labels.
+std::vector<std::string_view> LocationsCaptionedControls();
 
 // The filter of a row's browse dialog, NUL separated: the tool's default file name as
 // both description and pattern (so the dialog first lists just that file), then

@@ -197,6 +197,58 @@ TagDialogLayout LayOutTagDialog(double windowWidth, const CaptionNeeds& needs) {
   return layout;
 }
 
+std::vector<ControlPlace> TagDialogPlaces(const TagDialogLayout& layout) {
+  constexpr double kTextHeight = 285;
+  constexpr double kComboHeight = 315;
+  constexpr double kOptionHeight = 255;
+  constexpr double kButtonHeight = 325;
+  constexpr double kFrame2Height = 1550;
+  constexpr double kFrame1Top = 1630;
+  constexpr double kFrame1Height = 2750;
+  constexpr double kButtonsTop = 4470;
+  const double fieldLeft = layout.fieldLeft;
+  const double fieldWidth = layout.fieldWidth;
+  return {
+      {"Frame2", {60, 60, layout.frameWidth, kFrame2Height}},
+      {"optAuto", {120, 260, 0, kOptionHeight}},
+      {"optCustom", {120, 550, 0, kOptionHeight}},
+      {"txtScheme", {layout.boxesLeft, 520, 2155, kTextHeight}},
+      {"optCopyTags", {120, 840, 0, kOptionHeight}},
+      {"chkOpts", {120, 1150, 0, kOptionHeight}},
+      {"txtOpts", {layout.boxesLeft, 1080, layout.optionsWidth, kTextHeight}},
+      {"Frame1", {60, kFrame1Top, layout.frameWidth, kFrame1Height}},
+      {"Label1", {120, 300, 0, kTextHeight}},
+      {"txtArtist", {fieldLeft, 300, fieldWidth, kTextHeight}},
+      {"Label2", {120, 700, 0, kTextHeight}},
+      {"txtAlbum", {fieldLeft, 700, fieldWidth, kTextHeight}},
+      {"Label3", {120, 1100, 0, kTextHeight}},
+      {"txtYear", {fieldLeft, 1100, fieldWidth, kTextHeight}},
+      {"Label4", {120, 1500, 0, kTextHeight}},
+      {"cmbGenre", {fieldLeft, 1500, fieldWidth, kComboHeight}},
+      {"Label5", {120, 1930, 0, kTextHeight}},
+      {"txtComment", {fieldLeft, 1930, fieldWidth, kTextHeight}},
+      {"cmdClear", {120, 2330, layout.frameButtonWidth, kButtonHeight}},
+      {"cmdTagHelp", {layout.helpLeft, 2330, layout.frameButtonWidth, kButtonHeight}},
+      {"cmdOK", {layout.okLeft, kButtonsTop, layout.buttonWidth, kButtonHeight}},
+      {"cmdCancel", {layout.cancelLeft, kButtonsTop, layout.buttonWidth, kButtonHeight}},
+  };
+}
+
+const std::vector<std::string_view>& TagDialogTabOrder() {
+  static const std::vector<std::string_view> order = {
+      "cmdOK",     "cmdCancel", "cmdClear",    "txtArtist",  "txtAlbum",
+      "txtYear",   "cmbGenre",  "txtComment",  "cmdTagHelp", "optAuto",
+      "optCustom", "txtScheme", "optCopyTags", "chkOpts",    "txtOpts"};
+  return order;
+}
+
+const std::vector<std::string_view>& TagDialogCaptionedControls() {
+  static const std::vector<std::string_view> names = {
+      "Frame2", "optAuto", "optCustom", "optCopyTags", "chkOpts",    "Label1", "Label2",
+      "Label3", "Label4",  "Label5",    "cmdClear",    "cmdTagHelp", "cmdOK",  "cmdCancel"};
+  return names;
+}
+
 std::string TagHelpScript(std::string_view programFolder, std::string_view tagPath, Dialect dialect,
                           bool pauseWanted) {
   const ScriptDialect& script = DialectFor(dialect);

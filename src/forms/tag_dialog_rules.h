@@ -3,9 +3,11 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/host.h"
 #include "forms/caption_room.h"
+#include "forms/main_window_layout.h"
 #include "settings/job_settings_model.h"
 
 namespace dunefold {
@@ -54,6 +56,18 @@ inline constexpr double kTagDialogHeight = 5300;
 // boxes keep their designed least widths, so the frames and the window's least width
 // grow by as much.
 TagDialogLayout LayOutTagDialog(double windowWidth, const CaptionNeeds& needs = {});
+
+// Where every control goes under the size rule, in twips, in the order they are made: a
+// frame's children inside their frame, the rest inside the window. A zero width or
+// height keeps the control's own (option buttons, the check box and the labels are
+// sized to their text); the genre box's height is that of its closed box.
+std::vector<ControlPlace> TagDialogPlaces(const TagDialogLayout& layout);
+
+// The controls in keyboard order.
+const std::vector<std::string_view>& TagDialogTabOrder();
+
+// The controls whose captions the size rule takes into account.
+const std::vector<std::string_view>& TagDialogCaptionedControls();
 
 // The tag tool's help script: the script header for the program folder, the quoted tag
 // tool path with " --help | more", and the pause line when wanted. No line end after

@@ -46,12 +46,6 @@ void CentreOnMonitor(HWND window, HWND owner) {
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void Place(const Window& window, std::string_view name, double left, double top, double width,
-           double height, double frameLeft = 0, double frameTop = 0) {
-  PlaceControl(window.ControlHandle(name), {left, top, width, height}, frameLeft, frameTop,
-               DpiOf(window.Handle()));
-}
-
 }  // namespace
 
 void ModalWindow::ShowModal(HWND owner) {
@@ -66,12 +60,6 @@ void ModalWindow::Finish(DialogEnd end) {
 
 // ---------------------------------------------------------------------------------------
 // dlgLocations
-
-namespace {
-constexpr double kLocationsInsideHeight = 5520;
-constexpr double kFirstRowTop = 240;
-constexpr double kRowPitch = 400;
-}  // namespace
 
 LocationsDialog::LocationsDialog(HWND owner, DialogOwner* dialogOwner, std::string formStateFile,
                                  Dialect dialect, FileDialogs& fileDialogs)
@@ -89,29 +77,18 @@ LocationsDialog::LocationsDialog(HWND owner, DialogOwner* dialogOwner, std::stri
             WS_TABSTOP | ES_AUTOHSCROLL);
   for (std::size_t row = 0; row < kToolCount; ++row) {
     const Tool tool = kLocationsRows[row];
-    Add("cmd" + std::string(ToolName(tool)), ControlKind::Button, "BUTTON", "...", kButton);
+    Add(LocationsBrowseNames()[row], ControlKind::Button, "BUTTON", "...", kButton);
     Add(LocationsLabelNames()[row], ControlKind::Label, "STATIC", ToolName(tool),
         SS_LEFTNOWORDWRAP | SS_CENTERIMAGE | SS_NOPREFIX);
   }
 
-  // The designed places, widened where the font runs wider than the designed one;
-  // every browse button has the same caption, so one stands for all.
-  std::vector<std::string_view> captions = {"OKButton", "CancelButton", "cmdlame"};
-  for (const std::string& name : LocationsLabelNames()) captions.push_back(name);
-  const LocationsLayout layout = LayOutLocationsDialog(MeasureCaptions(controls_, captions, dpi_));
+  // The designed places, widened where the font runs wider than the designed one.
+  const LocationsLayout layout =
+      LayOutLocationsDialog(MeasureCaptions(controls_, LocationsCaptionedControls(), dpi_));
   const SIZE outer = OuterFor(TwipsToDevice(layout.insideWidth, dpi_),
                               TwipsToDevice(kLocationsInsideHeight, dpi_));
   SetWindowPos(hwnd_, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER);
-  Place(*this, "OKButton", layout.okLeft, 5060, layout.buttonWidth, 375);
-  Place(*this, "CancelButton", layout.cancelLeft, 5060, layout.buttonWidth, 375);
-  for (std::size_t row = 0; row < kToolCount; ++row) {
-    const Tool tool = kLocationsRows[row];
-    const double top = kFirstRowTop + kRowPitch * static_cast<double>(row);
-    Place(*this, ToolPathControl(tool).control, layout.boxLeft, top, 4215, 285);
-    Place(*this, "cmd" + std::string(ToolName(tool)), layout.browseLeft, top, layout.browseWidth,
-          285);
-    Place(*this, LocationsLabelNames()[row], 120, top, 0, 285);
-  }
+  PlaceAll(LocationsPlaces(layout));
   CentreOnMonitor(hwnd_, owner);
 
   formView_ =
@@ -132,8 +109,9 @@ LRESULT LocationsDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
       if (const Control* control = FindById(id)) {
         if (control->name == "OKButton") presenter_->OkClicked();
         if (control->name == "CancelButton") presenter_->CancelClicked();
-        for (const Tool tool : kLocationsRows)
-          if (control->name == "cmd" + std::string(ToolName(tool))) presenter_->BrowseClicked(tool);
+        for (std::size_t row = 0; row < kToolCount; ++row)
+          if (control->name == LocationsBrowseNames()[row])
+            presenter_->BrowseClicked(kLocationsRows[row]);
       }
       return 0;
     }
@@ -167,16 +145,6 @@ void LocationsDialog::Close(DialogEnd end) { Finish(end); }
 // frmTag
 
 namespace {
-constexpr double kTextHeight = 285;
-constexpr double kComboHeight = 315;
-constexpr double kOptionHeight = 255;
-constexpr double kButtonHeight = 325;
-constexpr double kFrame2Height = 1550;
-constexpr double kFrame1Top = 1630;
-constexpr double kFrame1Height = 2750;
-constexpr double kButtonsTop = 4470;
-constexpr double kFieldTops[] = {300, 700, 1100, 1500, 1930};
-
 std::string Std(std::string_view text) { return std::string(text); }
 }  // namespace
 
@@ -189,11 +157,7 @@ TagDialog::TagDialog(HWND owner, DialogOwner* dialogOwner, std::string formState
   BuildControls();
   // Captions wider than their designed room (another font than the designed one) widen
   // it, and the dialog's least width with it.
-  captionNeeds_ = MeasureCaptions(
-      controls_,
-      {"Frame2", "optAuto", "optCustom", "optCopyTags", "chkOpts", "Label1", "Label2", "Label3",
-       "Label4", "Label5", "cmdClear", "cmdTagHelp", "cmdOK", "cmdCancel"},
-      dpi_);
+  captionNeeds_ = MeasureCaptions(controls_, TagDialogCaptionedControls(), dpi_);
   const double least = LayOutTagDialog(0, captionNeeds_).minWidth;
   const SIZE outer = OuterFor(TwipsToDevice(least - kDialogFrameExtraWidth, dpi_),
                               TwipsToDevice(kTagDialogHeight - kDialogFrameExtraHeight, dpi_));
@@ -252,9 +216,7 @@ void TagDialog::BuildControls() {
   Add("cmdOK", ControlKind::Button, "BUTTON", "OK", kDefaultButton | WS_GROUP);
   Add("cmdCancel", ControlKind::Button, "BUTTON", "Cancel", kButton);
 
-  OrderForKeyboard(*this, {"cmdOK", "cmdCancel", "cmdClear", "txtArtist", "txtAlbum", "txtYear",
-                           "cmbGenre", "txtComment", "cmdTagHelp", "optAuto", "optCustom",
-                           "txtScheme", "optCopyTags", "chkOpts", "txtOpts"});
+  OrderForKeyboard(*this, TagDialogTabOrder());
   for (const char* name : {"Label1", "Label2", "Label3", "Label4", "Label5", "Frame1", "Frame2"})
     SetWindowPos(ControlHandle(name), HWND_BOTTOM, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -269,31 +231,8 @@ void TagDialog::BuildControls() {
 void TagDialog::ApplySizeRule() {
   RECT inside{};
   GetClientRect(hwnd_, &inside);
-  const TagDialogLayout layout =
-      LayOutTagDialog(DeviceToTwips(inside.right, dpi_) + kDialogFrameExtraWidth, captionNeeds_);
-  const auto need = [this](std::string_view name) { return NeedOf(captionNeeds_, name); };
-  Place(*this, "Frame2", 60, 60, layout.frameWidth, kFrame2Height);
-  Place(*this, "optAuto", 120, 260, need("optAuto"), kOptionHeight, 60, 60);
-  Place(*this, "optCustom", 120, 550, need("optCustom"), kOptionHeight, 60, 60);
-  Place(*this, "txtScheme", layout.boxesLeft, 520, 2155, kTextHeight, 60, 60);
-  Place(*this, "optCopyTags", 120, 840, need("optCopyTags"), kOptionHeight, 60, 60);
-  Place(*this, "chkOpts", 120, 1150, need("chkOpts"), kOptionHeight, 60, 60);
-  Place(*this, "txtOpts", layout.boxesLeft, 1080, layout.optionsWidth, kTextHeight, 60, 60);
-  Place(*this, "Frame1", 60, kFrame1Top, layout.frameWidth, kFrame1Height);
-  const char* fields[] = {"txtArtist", "txtAlbum", "txtYear", "cmbGenre", "txtComment"};
-  for (std::size_t i = 0; i < std::size(fields); ++i) {
-    const bool combo = std::string_view(fields[i]) == "cmbGenre";
-    // A combo box's height takes in its dropped-down list.
-    Place(*this, fields[i], layout.fieldLeft, kFieldTops[i], layout.fieldWidth,
-          combo ? kComboHeight + 3000 : kTextHeight, 60, kFrame1Top);
-    Place(*this, "Label" + std::to_string(i + 1), 120, kFieldTops[i], 0, kTextHeight, 60,
-          kFrame1Top);
-  }
-  Place(*this, "cmdClear", 120, 2330, layout.frameButtonWidth, kButtonHeight, 60, kFrame1Top);
-  Place(*this, "cmdTagHelp", layout.helpLeft, 2330, layout.frameButtonWidth, kButtonHeight, 60,
-        kFrame1Top);
-  Place(*this, "cmdOK", layout.okLeft, kButtonsTop, layout.buttonWidth, kButtonHeight);
-  Place(*this, "cmdCancel", layout.cancelLeft, kButtonsTop, layout.buttonWidth, kButtonHeight);
+  PlaceAll(TagDialogPlaces(
+      LayOutTagDialog(DeviceToTwips(inside.right, dpi_) + kDialogFrameExtraWidth, captionNeeds_)));
   InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
@@ -407,11 +346,6 @@ void TagDialog::Close(DialogEnd end) { Finish(end); }
 // ---------------------------------------------------------------------------------------
 // frmAbout
 
-namespace {
-constexpr double kAboutInsideHeight = 2025;
-constexpr int kPicture = -1;
-}  // namespace
-
 std::optional<std::string> VersionFromResource() {
   char path[MAX_PATH] = {};
   if (GetModuleFileNameA(nullptr, path, MAX_PATH) == 0) return std::nullopt;
@@ -450,8 +384,8 @@ AboutBox::AboutBox(HWND owner, DialogOwner* dialogOwner, LinkOpener& links) : li
       static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(DUNEFOLD_LOGO_ID),
                                       IMAGE_BITMAP, logoWidth, logoHeight, LR_DEFAULTCOLOR));
   SendMessageA(picture, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(logo_));
-  SetWindowPos(picture, nullptr, TwipsToDevice(64, dpi_), TwipsToDevice(120, dpi_), logoWidth,
-               logoHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(picture, nullptr, 0, 0, logoWidth, logoHeight,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 
   const DWORD label = SS_LEFTNOWORDWRAP | SS_NOTIFY | SS_NOPREFIX;
   Add("lblDescription", ControlKind::Label, "STATIC", "by " + Std(kAuthorName), label, {}, 0);
@@ -466,20 +400,18 @@ AboutBox::AboutBox(HWND owner, DialogOwner* dialogOwner, LinkOpener& links) : li
   presenter_->Load();
 
   // Texts wider than the designed box (another font than the designed one) widen it.
-  const auto need = [this](std::size_t i) { return CaptionNeed(controls_[i], dpi_); };
-  const AboutLayout layout = LayOutAboutBox({{"author", need(1)},
-                                             {"mail", need(2)},
-                                             {"name", need(3)},
-                                             {"version", need(4)},
-                                             {"cmdOK", need(5)}});
+  // The parts by the names the layout knows them by, as they were made.
+  const std::string_view parts[] = {"picture", "author", "mail", "name", "version", "cmdOK"};
+  CaptionNeeds needs;
+  for (std::size_t i = 1; i < std::size(parts); ++i)
+    needs.push_back({parts[i], CaptionNeed(controls_[i], dpi_)});
+  const AboutLayout layout = LayOutAboutBox(needs);
   const SIZE outer =
       OuterFor(TwipsToDevice(layout.insideWidth, dpi_), TwipsToDevice(kAboutInsideHeight, dpi_));
   SetWindowPos(hwnd_, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER);
-  const double tops[] = {720, 960, 240, 480};
-  const double lefts[] = {1597, 1597, 1590, 1597};
-  for (std::size_t i = 0; i < 4; ++i)
-    PlaceControl(controls_[i + 1].hwnd, {lefts[i], tops[i], 0, 210}, 0, 0, dpi_);
-  PlaceControl(controls_[5].hwnd, {layout.okLeft, 1594, layout.okWidth, 345}, 0, 0, dpi_);
+  for (const auto& [part, place] : AboutPlaces(layout))
+    for (std::size_t i = 0; i < std::size(parts); ++i)
+      if (parts[i] == part) PlaceControl(controls_[i], place, 0, 0, dpi_);
   SetFocus(controls_[5].hwnd);
   CentreOnMonitor(hwnd_, owner);
 }
@@ -503,7 +435,6 @@ void AboutBox::SetVersionText(const std::string& text) {
   // The version the program's resource names, as Windows shows it in the file's
   // properties; the built-in one where there is none.
   SetText(ControlHandle("lblVersion"), VersionFromResource().value_or(text));
-  PlaceControl(ControlHandle("lblVersion"), {1597, 480, 0, 210}, 0, 0, dpi_);
 }
 
 void AboutBox::SetLinkLit(AboutPart part, bool lit) {

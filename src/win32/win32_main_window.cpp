@@ -217,18 +217,7 @@ void MainWindow::ApplyLayout() {
   const OuterSize outer = ClampToMinimum({DeviceToTwips(inside.right, dpi_) + kFrameExtraWidth,
                                           DeviceToTwips(inside.bottom, dpi_) + kFrameExtraHeight},
                                          minimum_);
-  const MainWindowLayout layout = LayOutMainWindow(outer, captionNeeds_);
-  std::map<std::string_view, TwipRect> frames;
-  for (const auto& [name, place] : layout.places) {
-    const Control* control = Find(name);
-    if (control == nullptr) continue;
-    if (control->kind == ControlKind::Frame) frames[name] = place;
-    TwipRect r = place;
-    // A combo box's height takes in its dropped-down list.
-    if (control->kind == ControlKind::Combo) r.height += 3000;
-    const TwipRect frame = control->frame.empty() ? TwipRect{} : frames[control->frame];
-    PlaceControl(control->hwnd, r, frame.left, frame.top, dpi_);
-  }
+  PlaceAll(LayOutMainWindow(outer, captionNeeds_).places);
   FitLastColumn();
   InvalidateRect(hwnd_, nullptr, TRUE);
 }

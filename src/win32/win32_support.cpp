@@ -139,16 +139,24 @@ std::string_view TypeNameOf(ControlKind kind) {
   return {};
 }
 
-void PlaceControl(HWND control, const TwipRect& r, double frameLeft, double frameTop, int dpi) {
+void PlaceControl(const Control& control, const TwipRect& r, double frameLeft, double frameTop,
+                  int dpi) {
   const int left = TwipsToDevice(frameLeft + r.left, dpi);
   const int top = TwipsToDevice(frameTop + r.top, dpi);
-  int width = TwipsToDevice(frameLeft + r.left + r.width, dpi) - left;
-  const int height = TwipsToDevice(frameTop + r.top + r.height, dpi) - top;
-  char className[32] = {};
-  GetClassNameA(control, className, sizeof className);
-  if (lstrcmpiA(className, "Static") == 0)
-    width = std::max(width, static_cast<int>(TextExtent(control, WindowText(control)).cx));
-  SetWindowPos(control, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  if (r.width == 0 && r.height == 0 &&
+      (GetWindowLongPtrA(control.hwnd, GWL_STYLE) & SS_TYPEMASK) == SS_BITMAP) {
+    SetWindowPos(control.hwnd, nullptr, left, top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return;
+  }
+  const SIZE text = TextExtent(control.hwnd, WindowText(control.hwnd));
+  int width = r.width > 0 ? TwipsToDevice(frameLeft + r.left + r.width, dpi) - left
+                          : TwipsToDevice(CaptionNeed(control, dpi), dpi);
+  int height = r.height > 0 ? TwipsToDevice(frameTop + r.top + r.height, dpi) - top
+                            : static_cast<int>(text.cy);
+  if (control.kind == ControlKind::Label) width = std::max(width, static_cast<int>(text.cx));
+  if (control.kind == ControlKind::Combo) height += TwipsToDevice(3000, dpi);
+  SetWindowPos(control.hwnd, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 double CaptionNeed(const Control& control, int dpi) {
@@ -276,6 +284,19 @@ HWND Window::Add(std::string name, ControlKind kind, const char* windowClass, st
 void Window::SetFonts(HFONT font) {
   for (const Control& control : controls_)
     SendMessageA(control.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+}
+
+void Window::PlaceAll(const std::vector<ControlPlace>& places) {
+  std::vector<std::pair<std::string_view, TwipRect>> frames;
+  for (const auto& [name, place] : places) {
+    const Control* control = Find(name);
+    if (control == nullptr) continue;
+    if (control->kind == ControlKind::Frame) frames.emplace_back(name, place);
+    TwipRect frame;
+    for (const auto& [frameName, framePlace] : frames)
+      if (frameName == control->frame) frame = framePlace;
+    PlaceControl(*control, place, frame.left, frame.top, dpi_);
+  }
 }
 
 void Window::AddToolTips(const std::vector<std::pair<HWND, std::string>>& tips) {

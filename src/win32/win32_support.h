@@ -46,8 +46,11 @@ struct Control {
 };
 
 // Places a control by its edges in twips (so that neighbours that touch in twips touch
-// on screen), offset by the frame it sits in; a label is widened to its text.
-void PlaceControl(HWND control, const TwipRect& place, double frameLeft, double frameTop, int dpi);
+// on screen), offset by the frame it sits in. A zero width or height is the caption's
+// own; a label is never narrower than its text, a picture keeps its size, and a combo
+// box's height takes in its dropped-down list.
+void PlaceControl(const struct Control& control, const TwipRect& place, double frameLeft,
+                  double frameTop, int dpi);
 
 // The room (twips at 96 DPI) a control's caption needs in the font it has.
 double CaptionNeed(const Control& control, int dpi);
@@ -81,6 +84,9 @@ class Window {
   // The window's outer size for an inside size in device pixels.
   SIZE OuterFor(int insideWidth, int insideHeight) const;
   void SetFonts(HFONT font);
+  // Places the controls named in the list; a frame comes before its children, which
+  // are placed inside it.
+  void PlaceAll(const std::vector<ControlPlace>& places);
   // Tool tips for controls, each with its text.
   void AddToolTips(const std::vector<std::pair<HWND, std::string>>& tips);
   virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);

@@ -24,14 +24,12 @@ namespace dunefold {
 
 namespace {
 
-constexpr double kInsideHeight = 2025;
 constexpr int kMailLabel = 1;
 constexpr int kNameLabel = 2;
 
-QLabel* MakeLabel(QWidget* parent, const QString& text, double left, double top) {
+QLabel* MakeLabel(QWidget* parent, const QString& text) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(QStringLiteral("lblDescription"));
-  PlaceTwips(label, left, top);
   return label;
 }
 
@@ -68,11 +66,9 @@ AboutDialog::AboutDialog(QWidget* mainWindow, LinkOpener& links, DialogOwner* ow
   picture_->setToolTip(QStringLiteral("Visit the LAME website"));
   picture_->setCursor(Qt::PointingHandCursor);
   picture_->setAutoFillBackground(false);
-  picture_->move(TwipsToPixels(64), TwipsToPixels(120));
-  picture_->resize(picture_->sizeHint());
   picture_->installEventFilter(this);
 
-  descriptions_[kNameLabel] = MakeLabel(this, QStringLiteral("DUNEFOLD"), 1590, 240);
+  descriptions_[kNameLabel] = MakeLabel(this, QStringLiteral("DUNEFOLD"));
   QFont bold = descriptions_[kNameLabel]->font();
   bold.setBold(true);
   descriptions_[kNameLabel]->setFont(bold);
@@ -81,10 +77,9 @@ AboutDialog::AboutDialog(QWidget* mainWindow, LinkOpener& links, DialogOwner* ow
 
   version_ = new QLabel(QStringLiteral("version"), this);
   version_->setObjectName(QStringLiteral("lblVersion"));
-  PlaceTwips(version_, 1597, 480);
 
-  descriptions_[0] = MakeLabel(this, QStringLiteral("by ") + Q(kAuthorName), 1597, 720);
-  descriptions_[kMailLabel] = MakeLabel(this, Q(kAuthorMailAddress), 1597, 960);
+  descriptions_[0] = MakeLabel(this, QStringLiteral("by ") + Q(kAuthorName));
+  descriptions_[kMailLabel] = MakeLabel(this, Q(kAuthorMailAddress));
   for (int index = 0; index < 3; ++index) {
     QLabel* label = descriptions_[static_cast<std::size_t>(index)];
     label->setProperty(kControlIndexProperty, index);
@@ -108,8 +103,13 @@ AboutDialog::AboutDialog(QWidget* mainWindow, LinkOpener& links, DialogOwner* ow
                                              {"author", need(descriptions_[0])},
                                              {"mail", need(descriptions_[kMailLabel])},
                                              {"cmdOK", need(ok)}});
-  setFixedSize(TwipsToPixels(layout.insideWidth), TwipsToPixels(kInsideHeight));
-  PlaceTwips(ok, layout.okLeft, 1594, layout.okWidth, 345);
+  setFixedSize(TwipsToPixels(layout.insideWidth), TwipsToPixels(kAboutInsideHeight));
+  const std::pair<std::string_view, QWidget*> parts[] = {
+      {"picture", picture_},        {"name", descriptions_[kNameLabel]}, {"version", version_},
+      {"author", descriptions_[0]}, {"mail", descriptions_[kMailLabel]}, {"cmdOK", ok}};
+  for (const auto& [name, place] : AboutPlaces(layout))
+    for (const auto& [part, widget] : parts)
+      if (part == name) PlaceTwips(widget, place.left, place.top, place.width, place.height);
 }
 
 AboutDialog::~AboutDialog() = default;

@@ -17,10 +17,6 @@ namespace dunefold {
 
 namespace {
 
-constexpr double kInsideHeight = 5520;
-constexpr double kFirstRowTop = 240;
-constexpr double kRowPitch = 400;
-
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption) {
   auto* button = new QPushButton(caption, parent);
   button->setObjectName(name);
@@ -54,38 +50,25 @@ LocationsDialog::LocationsDialog(QWidget* parent, DialogOwner* owner, std::strin
     box->setObjectName(Q(ToolPathControl(tool).control));
     boxes_[static_cast<std::size_t>(tool)] = box;
   }
-  std::array<QPushButton*, kToolCount> browseButtons{};
-  std::array<QLabel*, kToolCount> labels{};
   for (std::size_t row = 0; row < kToolCount; ++row) {
     const Tool tool = kLocationsRows[row];
-    const QString name = Q(ToolName(tool));
     auto* browse = new QPushButton(QStringLiteral("..."), this);
-    browse->setObjectName(QStringLiteral("cmd") + name);
+    browse->setObjectName(Q(LocationsBrowseNames()[row]));
     browse->setAutoDefault(false);
     connect(browse, &QPushButton::clicked, this, [this, tool] { presenter_->BrowseClicked(tool); });
-    browseButtons[row] = browse;
 
-    auto* label = new QLabel(name, this);
+    auto* label = new QLabel(Q(ToolName(tool)), this);
     label->setObjectName(Q(LocationsLabelNames()[row]));
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    labels[row] = label;
   }
 
   // The designed places, widened where the font the system gave runs wider than the
-  // designed one; every browse button has the same caption, so one stands for all.
-  std::vector<std::string_view> captions = {"OKButton", "CancelButton", "cmdlame"};
-  for (const std::string& name : LocationsLabelNames()) captions.push_back(name);
-  const LocationsLayout layout = LayOutLocationsDialog(MeasureCaptions(this, captions));
-  setFixedSize(TwipsToPixels(layout.insideWidth), TwipsToPixels(kInsideHeight));
-  PlaceTwips(ok, layout.okLeft, 5060, layout.buttonWidth, 375);
-  PlaceTwips(cancel, layout.cancelLeft, 5060, layout.buttonWidth, 375);
-  for (std::size_t row = 0; row < kToolCount; ++row) {
-    const double top = kFirstRowTop + kRowPitch * static_cast<double>(row);
-    PlaceTwips(boxes_[static_cast<std::size_t>(kLocationsRows[row])], layout.boxLeft, top, 4215,
-               285);
-    PlaceTwips(browseButtons[row], layout.browseLeft, top, layout.browseWidth, 285);
-    PlaceTwips(labels[row], 120, top, 0, 285);
-  }
+  // designed one.
+  const LocationsLayout layout =
+      LayOutLocationsDialog(MeasureCaptions(this, LocationsCaptionedControls()));
+  setFixedSize(TwipsToPixels(layout.insideWidth), TwipsToPixels(kLocationsInsideHeight));
+  for (const auto& [name, place] : LocationsPlaces(layout))
+    PlaceTwips(findChild<QWidget*>(Q(name)), place.left, place.top, place.width, place.height);
 
   formView_ = std::make_unique<QtFormView>(this, std::string(kLocationsFormName),
                                            kDialogFrameExtraWidth, kDialogFrameExtraHeight);

@@ -23,15 +23,6 @@ namespace dunefold {
 
 namespace {
 
-constexpr double kTextHeight = 285;
-constexpr double kComboHeight = 315;
-constexpr double kOptionHeight = 255;
-constexpr double kButtonHeight = 325;
-constexpr double kFrame2Height = 1550;
-constexpr double kFrame1Top = 1630;
-constexpr double kFrame1Height = 2750;
-constexpr double kButtonsTop = 4470;
-
 template <typename W>
 W* Named(W* widget, const char* name) {
   widget->setObjectName(name);
@@ -71,9 +62,7 @@ TagDialog::TagDialog(QWidget* parent, TagDialogContext context)
   BuildControls();
   // Captions wider than their designed room (another font than the designed one) widen
   // it, and the dialog's least width with it. Only the width can be changed.
-  captionNeeds_ = MeasureCaptions(
-      this, {"Frame2", "optAuto", "optCustom", "optCopyTags", "chkOpts", "Label1", "Label2",
-             "Label3", "Label4", "Label5", "cmdClear", "cmdTagHelp", "cmdOK", "cmdCancel"});
+  captionNeeds_ = MeasureCaptions(this, TagDialogCaptionedControls());
   const int insideHeight = TwipsToPixels(kTagDialogHeight - kDialogFrameExtraHeight);
   setMinimumSize(TwipsToPixels(LayOutTagDialog(0, captionNeeds_).minWidth - kDialogFrameExtraWidth),
                  insideHeight);
@@ -107,28 +96,22 @@ void TagDialog::BuildControls() {
   txtOpts_ = Named(new QLineEdit(frame2_), kOtherOptionsControl);
   optCustom_->setToolTip(Q(kSchemeToolTip));
   txtScheme_->setToolTip(Q(kSchemeToolTip));
-  PlaceTwips(optAuto_, 120, 260, 0, kOptionHeight);
-  PlaceTwips(optCustom_, 120, 550, 0, kOptionHeight);
-  PlaceTwips(optCopyTags_, 120, 840, 0, kOptionHeight);
-  PlaceTwips(chkOpts_, 120, 1150, 0, kOptionHeight);
 
   frame1_ = Named(new QGroupBox(this), "Frame1");
   const struct {
     QLineEdit** box;
     SavedControl control;
     const char* label;
-    double top;
-  } fields[] = {{&txtArtist_, kArtistControl, "Artist:", 300},
-                {&txtAlbum_, kAlbumControl, "Album:", 700},
-                {&txtYear_, kYearControl, "Year:", 1100},
-                {nullptr, kGenreControl, "Genre:", 1500},
-                {&txtComment_, kCommentControl, "Comment:", 1930}};
+  } fields[] = {{&txtArtist_, kArtistControl, "Artist:"},
+                {&txtAlbum_, kAlbumControl, "Album:"},
+                {&txtYear_, kYearControl, "Year:"},
+                {nullptr, kGenreControl, "Genre:"},
+                {&txtComment_, kCommentControl, "Comment:"}};
   int labelNumber = 1;
   for (const auto& field : fields) {
     auto* label = new QLabel(QString::fromUtf8(field.label), frame1_);
     label->setObjectName(QStringLiteral("Label%1").arg(labelNumber++));
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    PlaceTwips(label, 120, field.top, 0, kTextHeight);
     if (field.box != nullptr) {
       *field.box = Named(new QLineEdit(frame1_), field.control);
     } else {
@@ -152,10 +135,9 @@ void TagDialog::BuildControls() {
     button->setAutoDefault(false);
   cmdOK_->setDefault(true);
 
-  QWidget* const tabOrder[] = {cmdOK_,     cmdCancel_, cmdClear_,    txtArtist_,  txtAlbum_,
-                               txtYear_,   cmbGenre_,  txtComment_,  cmdTagHelp_, optAuto_,
-                               optCustom_, txtScheme_, optCopyTags_, chkOpts_,    txtOpts_};
-  for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
+  const std::vector<std::string_view>& tabOrder = TagDialogTabOrder();
+  for (std::size_t i = 1; i < tabOrder.size(); ++i)
+    setTabOrder(findChild<QWidget*>(Q(tabOrder[i - 1])), findChild<QWidget*>(Q(tabOrder[i])));
 
   const std::pair<QRadioButton*, TagMethod> options[] = {{optAuto_, TagMethod::Auto},
                                                          {optCustom_, TagMethod::Custom},
@@ -252,19 +234,8 @@ void TagDialog::resizeEvent(QResizeEvent* event) {
 void TagDialog::ApplySizeRule() {
   const TagDialogLayout layout =
       LayOutTagDialog(PixelsToTwips(width()) + kDialogFrameExtraWidth, captionNeeds_);
-  PlaceTwips(frame2_, 60, 60, layout.frameWidth, kFrame2Height);
-  PlaceTwips(txtScheme_, layout.boxesLeft, 520, 2155, kTextHeight);
-  PlaceTwips(txtOpts_, layout.boxesLeft, 1080, layout.optionsWidth, kTextHeight);
-  PlaceTwips(frame1_, 60, kFrame1Top, layout.frameWidth, kFrame1Height);
-  PlaceTwips(txtArtist_, layout.fieldLeft, 300, layout.fieldWidth, kTextHeight);
-  PlaceTwips(txtAlbum_, layout.fieldLeft, 700, layout.fieldWidth, kTextHeight);
-  PlaceTwips(txtYear_, layout.fieldLeft, 1100, layout.fieldWidth, kTextHeight);
-  PlaceTwips(cmbGenre_, layout.fieldLeft, 1500, layout.fieldWidth, kComboHeight);
-  PlaceTwips(txtComment_, layout.fieldLeft, 1930, layout.fieldWidth, kTextHeight);
-  PlaceTwips(cmdClear_, 120, 2330, layout.frameButtonWidth, kButtonHeight);
-  PlaceTwips(cmdTagHelp_, layout.helpLeft, 2330, layout.frameButtonWidth, kButtonHeight);
-  PlaceTwips(cmdOK_, layout.okLeft, kButtonsTop, layout.buttonWidth, kButtonHeight);
-  PlaceTwips(cmdCancel_, layout.cancelLeft, kButtonsTop, layout.buttonWidth, kButtonHeight);
+  for (const auto& [name, place] : TagDialogPlaces(layout))
+    PlaceTwips(findChild<QWidget*>(Q(name)), place.left, place.top, place.width, place.height);
 }
 
 void TagDialog::keyPressEvent(QKeyEvent* event) {

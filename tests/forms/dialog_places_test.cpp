@@ -1,0 +1,80 @@
+// The place tables both windowing front ends lay their dialogs out from.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "forms/about_box_content.h"
+#include "forms/desktop_program.h"
+#include "forms/locations_rows.h"
+#include "forms/tag_dialog_rules.h"
+
+namespace dunefold {
+namespace {
+
+const TwipRect* PlaceOf(const std::vector<ControlPlace>& places, std::string_view name) {
+  for (const ControlPlace& place : places)
+    if (place.name == name) return &place.place;
+  return nullptr;
+}
+
+double RightOf(const TwipRect& r) { return r.left + r.width; }
+
+TEST(TagDialogPlaces, EveryControlOnceAndTheSizeRulesRoomsKept) {
+  for (const double width : {0.0, 6000.0}) {
+    SCOPED_TRACE(width);
+    const TagDialogLayout layout = LayOutTagDialog(width, {{"Label5", 1200}, {"cmdOK", 1600}});
+    const std::vector<ControlPlace> places = TagDialogPlaces(layout);
+    std::set<std::string_view> names;
+    for (const ControlPlace& place : places)
+      EXPECT_TRUE(names.insert(place.name).second) << place.name;
+    for (const std::string_view name : TagDialogTabOrder()) EXPECT_TRUE(names.count(name)) << name;
+    for (const std::string_view name : TagDialogCaptionedControls())
+      EXPECT_TRUE(names.count(name)) << name;
+    // The frames span the window less its margins; what sits in them ends inside them.
+    const double frame = PlaceOf(places, "Frame1")->width;
+    EXPECT_EQ(frame, layout.windowWidth - 245);
+    for (const char* inside : {"txtScheme", "txtOpts", "txtArtist", "cmbGenre", "cmdTagHelp"})
+      EXPECT_LE(RightOf(*PlaceOf(places, inside)), frame) << inside;
+    // The field labels end before the fields, and OK before Cancel.
+    EXPECT_LT(120 + 1200, PlaceOf(places, "txtComment")->left);
+    EXPECT_LT(RightOf(*PlaceOf(places, "cmdOK")), PlaceOf(places, "cmdCancel")->left);
+    EXPECT_LE(RightOf(*PlaceOf(places, "cmdCancel")), layout.windowWidth - kDialogFrameExtraWidth);
+  }
+}
+
+TEST(LocationsPlaces, RowsOneBelowTheOtherAndEveryPartOfARowApart) {
+  const LocationsLayout layout = LayOutLocationsDialog({{"lblwvunpack", 1000}, {"cmdlame", 500}});
+  const std::vector<ControlPlace> places = LocationsPlaces(layout);
+  ASSERT_EQ(places.size(), 2 + 3 * kToolCount);
+  for (const std::string_view name : LocationsCaptionedControls())
+    EXPECT_NE(PlaceOf(places, name), nullptr) << name;
+  double lastBottom = 0;
+  for (std::size_t row = 0; row < kToolCount; ++row) {
+    const TwipRect& box = *PlaceOf(places, ToolPathControl(kLocationsRows[row]).control);
+    const TwipRect& browse = *PlaceOf(places, LocationsBrowseNames()[row]);
+    const TwipRect& label = *PlaceOf(places, LocationsLabelNames()[row]);
+    EXPECT_GT(box.top, lastBottom);
+    EXPECT_EQ(browse.top, box.top);
+    EXPECT_EQ(label.top, box.top);
+    EXPECT_LT(RightOf(box), browse.left);
+    EXPECT_LE(RightOf(browse), layout.insideWidth);
+    lastBottom = box.top + box.height;
+  }
+  EXPECT_LT(lastBottom, PlaceOf(places, "OKButton")->top);
+  EXPECT_LE(PlaceOf(places, "OKButton")->top + PlaceOf(places, "OKButton")->height,
+            kLocationsInsideHeight);
+}
+
+TEST(AboutPlaces, TheTextsBesideTheLogoAndOkInsideTheBox) {
+  const AboutLayout layout = LayOutAboutBox({{"mail", 3000}, {"cmdOK", 1200}});
+  const std::vector<ControlPlace> places = AboutPlaces(layout);
+  for (const char* text : {"name", "version", "author", "mail"})
+    EXPECT_GE(PlaceOf(places, text)->left, 1590) << text;
+  const TwipRect& ok = *PlaceOf(places, "cmdOK");
+  EXPECT_LE(RightOf(ok), layout.insideWidth);
+  EXPECT_LE(ok.top + ok.height, kAboutInsideHeight);
+}
+
+}  // namespace
+}  // namespace dunefold
