@@ -99,6 +99,22 @@ const std::vector<ControlPlace>& MainWindowDesign() {
   return design;
 }
 
+const std::vector<std::string_view>& MainWindowTabOrder() {
+  static const std::vector<std::string_view> order = {
+      "lvMp3",     "cmdAdd",        "cmdRmv",        "cmdClear", "chkOntop", "cmdConfig",
+      "cmdDecode", "cmdGo",         "chkTag",        "cmdConf",  "chkNogap", "cmdAlbum",
+      "cmbPreset", "cmd_AddPreset", "cmd_RmvPreset", "txtPath",  "Command1", "cmdAbout"};
+  return order;
+}
+
+const std::vector<std::string_view>& MainWindowCaptionedControls() {
+  static const std::vector<std::string_view> names = {
+      "Label1",    "lblDesc", "cmdAdd",        "cmdRmv",        "cmdClear", "chkOntop", "cmdConfig",
+      "cmdDecode", "cmdGo",   "cmd_AddPreset", "cmd_RmvPreset", "Command1", "cmdAbout", "Frame1",
+      "chkTag",    "cmdConf", "Frame2",        "chkNogap",      "cmdAlbum"};
+  return names;
+}
+
 OuterSize ClampToMinimum(OuterSize size, OuterSize minimum) {
   return {std::max(size.width, minimum.width), std::max(size.height, minimum.height)};
 }

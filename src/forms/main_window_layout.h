@@ -61,4 +61,11 @@ MainWindowLayout LayOutMainWindow(OuterSize size, const CaptionNeeds& needs = {}
 // The design places of every control (frame children relative to their frame).
 const std::vector<ControlPlace>& MainWindowDesign();
 
+// The controls in keyboard order: the list and its buttons, the options, then the two
+// bottom rows.
+const std::vector<std::string_view>& MainWindowTabOrder();
+
+// The controls whose captions the layout rules take into account.
+const std::vector<std::string_view>& MainWindowCaptionedControls();
+
 }  // namespace dunefold

@@ -77,10 +77,7 @@ MainWindow::MainWindow(std::string programFolder, MainWindowServices services, Q
   BuildControls();
   // Captions wider than their designed room (another font than the designed one) grow
   // it, and the window with them; the layout rules keep the outer size at its minimum.
-  captionNeeds_ = MeasureCaptions(
-      this, {"Label1", "lblDesc", "cmdAdd", "cmdRmv", "cmdClear", "chkOntop", "cmdConfig",
-             "cmdDecode", "cmdGo", "cmd_AddPreset", "cmd_RmvPreset", "Command1", "cmdAbout",
-             "Frame1", "chkTag", "cmdConf", "Frame2", "chkNogap", "cmdAlbum"});
+  captionNeeds_ = MeasureCaptions(this, MainWindowCaptionedControls());
   minimum_ = LayOutMainWindow({kMinOuterWidth, kMinOuterHeight}, captionNeeds_).minimum;
   setMinimumSize(TwipsToPixels(minimum_.width - kFrameExtraWidth),
                  TwipsToPixels(minimum_.height - kFrameExtraHeight));
@@ -201,12 +198,8 @@ void MainWindow::BuildControls() {
   lvMp3_->setModel(model_);
   controls_.emplace_back("lvMp3", lvMp3_);
 
-  // Keyboard order: the list and its buttons, the options, then the two bottom rows.
-  const char* tabOrder[] = {"lvMp3",     "cmdAdd",    "cmdRmv",    "cmdClear",      "chkOntop",
-                            "cmdConfig", "cmdDecode", "cmdGo",     "chkTag",        "cmdConf",
-                            "chkNogap",  "cmdAlbum",  "cmbPreset", "cmd_AddPreset", "cmd_RmvPreset",
-                            "txtPath",   "Command1",  "cmdAbout"};
-  for (std::size_t i = 1; i < std::size(tabOrder); ++i)
+  const std::vector<std::string_view>& tabOrder = MainWindowTabOrder();
+  for (std::size_t i = 1; i < tabOrder.size(); ++i)
     setTabOrder(Control(tabOrder[i - 1]), Control(tabOrder[i]));
 }
 

@@ -22,16 +22,6 @@ constexpr DWORD kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD kButton = WS_TABSTOP | BS_PUSHBUTTON;
 constexpr DWORD kDefaultButton = WS_TABSTOP | BS_DEFPUSHBUTTON;
 
-// Puts the windows in keyboard order, which is their order on screen.
-void OrderForKeyboard(const Window& window, const std::vector<std::string_view>& names) {
-  HWND previous = HWND_TOP;
-  for (const std::string_view name : names) {
-    const HWND control = window.ControlHandle(name);
-    SetWindowPos(control, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    previous = control;
-  }
-}
-
 // A box shows in the middle of its owner's monitor the first time.
 void CentreOnMonitor(HWND window, HWND owner) {
   MONITORINFO monitor{};
@@ -216,13 +206,7 @@ void TagDialog::BuildControls() {
   Add("cmdOK", ControlKind::Button, "BUTTON", "OK", kDefaultButton | WS_GROUP);
   Add("cmdCancel", ControlKind::Button, "BUTTON", "Cancel", kButton);
 
-  OrderForKeyboard(*this, TagDialogTabOrder());
-  for (const char* name : {"Label1", "Label2", "Label3", "Label4", "Label5", "Frame1", "Frame2"})
-    SetWindowPos(ControlHandle(name), HWND_BOTTOM, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  for (const Control& control : controls_)
-    SetWindowLongPtrA(control.hwnd, GWL_STYLE,
-                      GetWindowLongPtrA(control.hwnd, GWL_STYLE) | WS_CLIPSIBLINGS);
+  ArrangeForKeyboard(TagDialogTabOrder());
 
   AddToolTips({{ControlHandle(kTagCustomControl.control), std::string(kSchemeToolTip)},
                {ControlHandle(kSchemeControl.control), std::string(kSchemeToolTip)}});

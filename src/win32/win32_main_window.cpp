@@ -149,24 +149,7 @@ void MainWindow::BuildControls() {
            reinterpret_cast<HANDLE>(SetWindowLongPtrA(
                path, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&OutputFolderProcedure))));
 
-  // Keyboard order (the order of the windows): the list and its buttons, the options,
-  // then the two bottom rows; the frames and labels behind everything.
-  const char* tabOrder[] = {"lvMp3",     "cmdAdd",    "cmdRmv",    "cmdClear",      "chkOntop",
-                            "cmdConfig", "cmdDecode", "cmdGo",     "chkTag",        "cmdConf",
-                            "chkNogap",  "cmdAlbum",  "cmbPreset", "cmd_AddPreset", "cmd_RmvPreset",
-                            "txtPath",   "Command1",  "cmdAbout"};
-  HWND previous = HWND_TOP;
-  for (const char* name : tabOrder) {
-    const HWND control = ControlHandle(name);
-    SetWindowPos(control, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    previous = control;
-  }
-  for (const char* name : {"Label1", "lblDesc", "Frame1", "Frame2"})
-    SetWindowPos(ControlHandle(name), HWND_BOTTOM, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  for (const Control& control : controls_)
-    SetWindowLongPtrA(control.hwnd, GWL_STYLE,
-                      GetWindowLongPtrA(control.hwnd, GWL_STYLE) | WS_CLIPSIBLINGS);
+  ArrangeForKeyboard(MainWindowTabOrder());
 
   std::vector<std::pair<HWND, std::string>> tips;
   for (const auto& [name, tip] : ToolTips()) tips.emplace_back(ControlHandle(name), tip);
@@ -176,12 +159,7 @@ void MainWindow::BuildControls() {
 // Captions wider than their designed room (another font than the designed one) grow
 // it, and the window with them; the layout rules keep the outer size at its minimum.
 void MainWindow::MeasureAndLimit() {
-  captionNeeds_ =
-      MeasureCaptions(controls_,
-                      {"Label1", "lblDesc", "cmdAdd", "cmdRmv", "cmdClear", "chkOntop", "cmdConfig",
-                       "cmdDecode", "cmdGo", "cmd_AddPreset", "cmd_RmvPreset", "Command1",
-                       "cmdAbout", "Frame1", "chkTag", "cmdConf", "Frame2", "chkNogap", "cmdAlbum"},
-                      dpi_);
+  captionNeeds_ = MeasureCaptions(controls_, MainWindowCaptionedControls(), dpi_);
   minimum_ = LayOutMainWindow({kMinOuterWidth, kMinOuterHeight}, captionNeeds_).minimum;
   RECT inside{};
   GetClientRect(hwnd_, &inside);

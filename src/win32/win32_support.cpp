@@ -286,6 +286,22 @@ void Window::SetFonts(HFONT font) {
     SendMessageA(control.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
 }
 
+void Window::ArrangeForKeyboard(const std::vector<std::string_view>& tabOrder) {
+  constexpr UINT kOrderOnly = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+  HWND previous = HWND_TOP;
+  for (const std::string_view name : tabOrder) {
+    const HWND control = ControlHandle(name);
+    SetWindowPos(control, previous, 0, 0, 0, 0, kOrderOnly);
+    previous = control;
+  }
+  for (const Control& control : controls_) {
+    if (control.kind == ControlKind::Frame || control.kind == ControlKind::Label)
+      SetWindowPos(control.hwnd, HWND_BOTTOM, 0, 0, 0, 0, kOrderOnly);
+    SetWindowLongPtrA(control.hwnd, GWL_STYLE,
+                      GetWindowLongPtrA(control.hwnd, GWL_STYLE) | WS_CLIPSIBLINGS);
+  }
+}
+
 void Window::PlaceAll(const std::vector<ControlPlace>& places) {
   std::vector<std::pair<std::string_view, TwipRect>> frames;
   for (const auto& [name, place] : places) {

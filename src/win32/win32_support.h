@@ -84,6 +84,9 @@ class Window {
   // The window's outer size for an inside size in device pixels.
   SIZE OuterFor(int insideWidth, int insideHeight) const;
   void SetFonts(HFONT font);
+  // Puts the controls in keyboard order, which is their order on screen, with the
+  // frames and labels behind all the others, each clipping its siblings.
+  void ArrangeForKeyboard(const std::vector<std::string_view>& tabOrder);
   // Places the controls named in the list; a frame comes before its children, which
   // are placed inside it.
   void PlaceAll(const std::vector<ControlPlace>& places);

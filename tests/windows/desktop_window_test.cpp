@@ -76,6 +76,24 @@ HWND ControlOf(HWND window, std::string_view name) {
   return program != nullptr ? program->ControlHandle(name) : nullptr;
 }
 
+// The controls in the order Tab reaches them (an option group at its chosen option),
+// which is their order on screen; frames and labels take no focus.
+std::vector<std::string> KeyboardOrder(HWND window) {
+  std::vector<std::string> order;
+  const Window* program = Window::FromHandle(window);
+  for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    for (const win32::Control& control : program->Controls())
+      if (control.hwnd == child && control.kind != win32::ControlKind::Frame &&
+          control.kind != win32::ControlKind::Label)
+        order.push_back(control.name);
+  }
+  return order;
+}
+
+std::vector<std::string> Names(const std::vector<std::string_view>& names) {
+  return {names.begin(), names.end()};
+}
+
 bool TopMost(HWND window) { return (GetWindowLongPtrA(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
 
 std::string CommandLine(const std::string& program, const std::vector<std::string>& args) {
@@ -299,6 +317,7 @@ TEST_F(DesktopWindowTest, DropsAndTheListButtons) {
 TEST_F(DesktopWindowTest, TheKeyboardReachesEveryControl) {
   dir_.Write("In\\01 One.wav", "RIFF");
   auto session = Open();
+  EXPECT_EQ(KeyboardOrder(session->Main()), Names(MainWindowTabOrder()));
   // Tab goes down the list's buttons first.
   SetFocus(session->Control("lvMp3"));
   for (const char* next : {"cmdAdd", "cmdRmv", "cmdClear", "chkOntop"}) {
@@ -511,6 +530,7 @@ TEST_F(DesktopWindowTest, TagConfigurationChecksTheSchemeAndSavesOnOk) {
   WhenShown dialog("DunefoldTag", [&](HWND tag) {
     EXPECT_FALSE(IsWindowEnabled(session->Main()));
     EXPECT_EQ(TextOf(tag), "Tag configuration");
+    EXPECT_EQ(KeyboardOrder(tag), Names(TagDialogTabOrder()));
     EXPECT_EQ(SendMessageA(ControlOf(tag, "cmbGenre"), CB_GETCOUNT, 0, 0),
               static_cast<LRESULT>(kGenreCount));
     // Auto detection is the method until another is chosen; its scheme box is shut.
