@@ -16,6 +16,7 @@
 
 #include "common/host.h"
 #include "common/process.h"
+#include "common/text.h"
 #include "desktop_driver.h"
 #include "forms/about_box_content.h"
 #include "forms/desktop_program.h"
@@ -685,6 +686,55 @@ TEST_F(DesktopWindowTest, TheProgramTakesTheFilesItIsStartedWithAndSavesOnClose)
   // Its settings beside it.
   EXPECT_NE(ReadFile(FormState()).find("frmMain.Width="), std::string::npos);
 }
+
+struct OpenCase {
+  const char* name;
+  const char* typed;  // into the dialog's file name box
+  std::vector<std::string> expected;
+};
+
+class SystemOpenDialogTest : public ::testing::TestWithParam<OpenCase> {};
+
+// The system's own open dialog, as Wine draws it: a name typed and OK pressed.
+TEST_P(SystemOpenDialogTest, ReturnsTheChosenFilesInTheirFolder) {
+  TempDir dir;
+  dir.Write("In\\01 One.wav", "RIFF");
+  dir.Write("In\\02 Two.wav", "RIFF");
+  char before[MAX_PATH] = {};
+  GetCurrentDirectoryA(MAX_PATH, before);
+  SetCurrentDirectoryA((dir / "In").c_str());
+  std::string title;
+  WhenShown open("#32770", [&](HWND box) {
+    title = TextOf(box);
+    // The file name box: the explorer style's combo box, or the old style's edit box.
+    HWND name = GetDlgItem(box, 0x47c);
+    if (name == nullptr) name = GetDlgItem(box, 0x480);
+    ASSERT_NE(name, nullptr);
+    SetWindowTextA(name, GetParam().typed);
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+  });
+  win32::SystemFileDialogs dialogs;
+  const OpenDialogResult result = dialogs.ShowOpenDialog(nullptr, AudioFileFilter());
+  SetCurrentDirectoryA(before);
+  EXPECT_TRUE(open.Acted());
+  EXPECT_EQ(title, "Open");
+  std::vector<std::string> chosen;
+  for (const std::string& name : result.FileNames)
+    chosen.push_back(EnsureTrailingSeparator(result.Folder, PathStyle::Windows) + name);
+  std::vector<std::string> expected;
+  for (const std::string& name : GetParam().expected)
+    expected.push_back((dir / "In") + "\\" + name);
+  EXPECT_FALSE(result.Cancelled);
+  EXPECT_EQ(chosen, expected);
+  EXPECT_EQ(result.Count, static_cast<int>(expected.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, SystemOpenDialogTest,
+                         ::testing::Values(OpenCase{"OneFile", "01 One.wav", {"01 One.wav"}},
+                                           OpenCase{"TwoFiles",
+                                                    "\"01 One.wav\" \"02 Two.wav\"",
+                                                    {"01 One.wav", "02 Two.wav"}}),
+                         [](const auto& choice) { return std::string(choice.param.name); });
 
 TEST(DesktopResourceTest, TheProgramsVersionResourceIsTheBuildsVersion) {
   EXPECT_EQ(win32::VersionFromResource(), AboutVersionText());
