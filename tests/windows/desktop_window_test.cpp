@@ -206,6 +206,56 @@ TEST_F(DesktopWindowTest, WhatTheUserSetSurvivesCloseAndRestart) {
   EXPECT_EQ(Saved("frmMain.chkOntop.Value"), "0");
 }
 
+TEST_F(DesktopWindowTest, PresetsArePickedAndRemovedFromTheSwitchLine) {
+  auto session = Open();
+  const HWND presets = session->Control("cmbPreset");
+  for (const char* line : {"-V 2", "-b 320", "--preset extreme"}) {
+    SetWindowTextA(presets, line);
+    Click(session->Control("cmd_AddPreset"));
+  }
+  ASSERT_EQ(SendMessageA(presets, CB_GETCOUNT, 0, 0), 3);
+  // The user picks the second line from the list, then removes it.
+  char second[64] = {};
+  SendMessageA(presets, CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(second));
+  SendMessageA(presets, CB_SETCURSEL, 1, 0);
+  SendMessageA(session->Main(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(presets), CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(presets));
+  Click(session->Control("cmd_RmvPreset"));
+  EXPECT_EQ(SendMessageA(presets, CB_GETCOUNT, 0, 0), 2);
+  const std::string saved = ReadFile(PresetsPathIn(program_));
+  EXPECT_EQ(saved.find(second), std::string::npos) << saved;
+  // Nothing picked (the line typed anew): "-" removes nothing.
+  SetWindowTextA(presets, "-q 0");
+  SendMessageA(session->Main(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(presets), CBN_EDITCHANGE),
+               reinterpret_cast<LPARAM>(presets));
+  Click(session->Control("cmd_RmvPreset"));
+  EXPECT_EQ(SendMessageA(presets, CB_GETCOUNT, 0, 0), 2);
+  Close(session);
+}
+
+TEST_F(DesktopWindowTest, TheOutputFolderPlaceholderLeavesOnAClickAndTheBrowserFillsTheBox) {
+  auto session = Open();
+  const HWND box = session->Control("txtPath");
+  EXPECT_EQ(TextOf(box), kOutputFolderPlaceholder);
+  // Moving in with the keyboard leaves it; a click takes it out.
+  SetFocus(box);
+  PumpMessages(30);
+  EXPECT_EQ(TextOf(box), kOutputFolderPlaceholder);
+  SendMessageA(box, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  SendMessageA(box, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  PumpMessages(30);
+  EXPECT_EQ(TextOf(box), "");
+  // Left empty, it gets the placeholder back.
+  SetFocus(session->Control("lvMp3"));
+  PumpMessages(30);
+  EXPECT_EQ(TextOf(box), kOutputFolderPlaceholder);
+  // "..." asks for a folder.
+  files_.nextFolder = "D:\\Music\\";
+  Click(session->Control("Command1"));
+  EXPECT_EQ(TextOf(box), "D:\\Music\\");
+  Close(session);
+}
+
 TEST_F(DesktopWindowTest, SizeAndPlaceFollowTheLayoutInTwips) {
   auto session = Open();
   const HWND main = session->Main();
