@@ -72,13 +72,7 @@ LocationsDialog::LocationsDialog(HWND owner, DialogOwner* dialogOwner, std::stri
         SS_LEFTNOWORDWRAP | SS_CENTERIMAGE | SS_NOPREFIX);
   }
 
-  // The designed places, widened where the font runs wider than the designed one.
-  const LocationsLayout layout =
-      LayOutLocationsDialog(MeasureCaptions(controls_, LocationsCaptionedControls(), dpi_));
-  const SIZE outer = OuterFor(TwipsToDevice(layout.insideWidth, dpi_),
-                              TwipsToDevice(kLocationsInsideHeight, dpi_));
-  SetWindowPos(hwnd_, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER);
-  PlaceAll(LocationsPlaces(layout));
+  Layout();
   CentreOnMonitor(hwnd_, owner);
 
   formView_ =
@@ -87,6 +81,23 @@ LocationsDialog::LocationsDialog(HWND owner, DialogOwner* dialogOwner, std::stri
   presenter_ = std::make_unique<LocationsPresenter>(static_cast<LocationsView&>(*this), *formView_,
                                                     std::move(formStateFile), dialect, dialogOwner);
   presenter_->Load();
+}
+
+// The designed places, widened where the font runs wider than the designed one.
+void LocationsDialog::Layout() {
+  const LocationsLayout layout =
+      LayOutLocationsDialog(MeasureCaptions(controls_, LocationsCaptionedControls(), dpi_));
+  const SIZE outer = OuterFor(TwipsToDevice(layout.insideWidth, dpi_),
+                              TwipsToDevice(kLocationsInsideHeight, dpi_));
+  SetWindowPos(hwnd_, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER);
+  PlaceAll(LocationsPlaces(layout));
+}
+
+void LocationsDialog::DpiChanged() {
+  DeleteObject(font_);
+  font_ = CreateDesignedFont(dpi_);
+  SetFonts(font_);
+  Layout();
 }
 
 LRESULT LocationsDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -147,12 +158,7 @@ TagDialog::TagDialog(HWND owner, DialogOwner* dialogOwner, std::string formState
   BuildControls();
   // Captions wider than their designed room (another font than the designed one) widen
   // it, and the dialog's least width with it.
-  captionNeeds_ = MeasureCaptions(controls_, TagDialogCaptionedControls(), dpi_);
-  const double least = LayOutTagDialog(0, captionNeeds_).minWidth;
-  const SIZE outer = OuterFor(TwipsToDevice(least - kDialogFrameExtraWidth, dpi_),
-                              TwipsToDevice(kTagDialogHeight - kDialogFrameExtraHeight, dpi_));
-  SetWindowPos(hwnd_, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER);
-  ApplySizeRule();
+  Layout();
   CentreOnMonitor(hwnd_, owner);
 
   formView_ = std::make_unique<Win32FormView>(hwnd_, std::string(kTagFormName), controls_,
@@ -210,6 +216,25 @@ void TagDialog::BuildControls() {
 
   AddToolTips({{ControlHandle(kTagCustomControl.control), std::string(kSchemeToolTip)},
                {ControlHandle(kSchemeControl.control), std::string(kSchemeToolTip)}});
+}
+
+void TagDialog::Layout() {
+  captionNeeds_ = MeasureCaptions(controls_, TagDialogCaptionedControls(), dpi_);
+  const double least = LayOutTagDialog(0, captionNeeds_).minWidth;
+  RECT inside{};
+  GetClientRect(hwnd_, &inside);
+  const SIZE outer = OuterFor(
+      std::max(static_cast<int>(inside.right), TwipsToDevice(least - kDialogFrameExtraWidth, dpi_)),
+      TwipsToDevice(kTagDialogHeight - kDialogFrameExtraHeight, dpi_));
+  SetWindowPos(hwnd_, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER);
+  ApplySizeRule();
+}
+
+void TagDialog::DpiChanged() {
+  DeleteObject(font_);
+  font_ = CreateDesignedFont(dpi_);
+  SetFonts(font_);
+  Layout();
 }
 
 void TagDialog::ApplySizeRule() {
@@ -351,6 +376,39 @@ std::optional<std::string> VersionFromResource() {
 AboutBox::AboutBox(HWND owner, DialogOwner* dialogOwner, LinkOpener& links) : links_(links) {
   Create("DunefoldAbout", "About", kDialogStyle, WS_EX_DLGMODALFRAME, owner, 3360,
          kAboutInsideHeight);
+  MakeFonts();
+  const HWND picture =
+      Add("Picture1", ControlKind::Label, "STATIC", "", SS_BITMAP | SS_NOTIFY | SS_REALSIZECONTROL);
+  const DWORD label = SS_LEFTNOWORDWRAP | SS_NOTIFY | SS_NOPREFIX;
+  Add("lblDescription", ControlKind::Label, "STATIC", "by " + Std(kAuthorName), label, {}, 0);
+  Add("lblDescription", ControlKind::Label, "STATIC", kAuthorMailAddress, label, {}, 1);
+  const HWND name = Add("lblDescription", ControlKind::Label, "STATIC", "DUNEFOLD", label, {}, 2);
+  Add("lblVersion", ControlKind::Label, "STATIC", "version", SS_LEFTNOWORDWRAP | SS_NOPREFIX);
+  AddToolTips({{picture, "Visit the LAME website"}, {name, "Visit the DUNEFOLD website"}});
+  Add("cmdOK", ControlKind::Button, "BUTTON", "OK", kDefaultButton);
+  ApplyFonts();
+
+  presenter_ = std::make_unique<AboutPresenter>(static_cast<AboutView&>(*this), dialogOwner);
+  presenter_->Load();
+  Layout();
+  SetFocus(ControlHandle("cmdOK"));
+  CentreOnMonitor(hwnd_, owner);
+}
+
+AboutBox::~AboutBox() { DeleteFonts(); }
+
+void AboutBox::DeleteFonts() {
+  for (HFONT* font : {&font_, &bold_, &underlined_, &boldUnderlined_}) {
+    if (*font != nullptr) DeleteObject(*font);
+    *font = nullptr;
+  }
+  if (logo_ != nullptr) DeleteObject(logo_);
+  logo_ = nullptr;
+}
+
+// The fonts and the logo for the window's DPI.
+void AboutBox::MakeFonts() {
+  DeleteFonts();
   font_ = CreateDesignedFont(dpi_);
   bold_ = CreateDesignedFont(dpi_, true);
   LOGFONTA underline{};
@@ -359,31 +417,27 @@ AboutBox::AboutBox(HWND owner, DialogOwner* dialogOwner, LinkOpener& links) : li
   underlined_ = CreateFontIndirectA(&underline);
   underline.lfWeight = FW_BOLD;
   boldUnderlined_ = CreateFontIndirectA(&underline);
+  logo_ = static_cast<HBITMAP>(
+      LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(DUNEFOLD_LOGO_ID), IMAGE_BITMAP,
+                 MulDiv(94, dpi_, 96), MulDiv(120, dpi_, 96), LR_DEFAULTCOLOR));
+}
 
-  const HWND picture =
-      Add("Picture1", ControlKind::Label, "STATIC", "", SS_BITMAP | SS_NOTIFY | SS_REALSIZECONTROL);
-  const int logoWidth = MulDiv(94, dpi_, 96);
-  const int logoHeight = MulDiv(120, dpi_, 96);
-  logo_ =
-      static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(DUNEFOLD_LOGO_ID),
-                                      IMAGE_BITMAP, logoWidth, logoHeight, LR_DEFAULTCOLOR));
+// Each text in its font (the name bold, a lit link underlined), the logo in its size.
+void AboutBox::ApplyFonts() {
+  SetFonts(font_);
+  for (std::size_t i = 0; i < lit_.size(); ++i) {
+    HFONT font = lit_[i] ? underlined_ : font_;
+    if (static_cast<AboutPart>(i) == AboutPart::Name) font = lit_[i] ? boldUnderlined_ : bold_;
+    SendMessageA(controls_[i + 1].hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  }
+  const HWND picture = ControlHandle("Picture1");
   SendMessageA(picture, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(logo_));
-  SetWindowPos(picture, nullptr, 0, 0, logoWidth, logoHeight,
+  SetWindowPos(picture, nullptr, 0, 0, MulDiv(94, dpi_, 96), MulDiv(120, dpi_, 96),
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
-  const DWORD label = SS_LEFTNOWORDWRAP | SS_NOTIFY | SS_NOPREFIX;
-  Add("lblDescription", ControlKind::Label, "STATIC", "by " + Std(kAuthorName), label, {}, 0);
-  Add("lblDescription", ControlKind::Label, "STATIC", kAuthorMailAddress, label, {}, 1);
-  const HWND name = Add("lblDescription", ControlKind::Label, "STATIC", "DUNEFOLD", label, {}, 2);
-  SendMessageA(name, WM_SETFONT, reinterpret_cast<WPARAM>(bold_), FALSE);
-  Add("lblVersion", ControlKind::Label, "STATIC", "version", SS_LEFTNOWORDWRAP | SS_NOPREFIX);
-  AddToolTips({{picture, "Visit the LAME website"}, {name, "Visit the DUNEFOLD website"}});
-  Add("cmdOK", ControlKind::Button, "BUTTON", "OK", kDefaultButton);
-
-  presenter_ = std::make_unique<AboutPresenter>(static_cast<AboutView&>(*this), dialogOwner);
-  presenter_->Load();
-
-  // Texts wider than the designed box (another font than the designed one) widen it.
+// Texts wider than the designed box (another font than the designed one) widen it.
+void AboutBox::Layout() {
   // The parts by the names the layout knows them by, as they were made.
   const std::string_view parts[] = {"picture", "author", "mail", "name", "version", "cmdOK"};
   CaptionNeeds needs;
@@ -396,14 +450,12 @@ AboutBox::AboutBox(HWND owner, DialogOwner* dialogOwner, LinkOpener& links) : li
   for (const auto& [part, place] : AboutPlaces(layout))
     for (std::size_t i = 0; i < std::size(parts); ++i)
       if (parts[i] == part) PlaceControl(controls_[i], place, 0, 0, dpi_);
-  SetFocus(controls_[5].hwnd);
-  CentreOnMonitor(hwnd_, owner);
 }
 
-AboutBox::~AboutBox() {
-  for (HFONT font : {bold_, underlined_, boldUnderlined_})
-    if (font != nullptr) DeleteObject(font);
-  if (logo_ != nullptr) DeleteObject(logo_);
+void AboutBox::DpiChanged() {
+  MakeFonts();
+  ApplyFonts();
+  Layout();
 }
 
 std::optional<AboutPart> AboutBox::PartOf(HWND control) const {
@@ -425,11 +477,8 @@ void AboutBox::SetLinkLit(AboutPart part, bool lit) {
   const auto index = static_cast<std::size_t>(part);
   if (index >= lit_.size() || lit_[index] == lit) return;
   lit_[index] = lit;
-  const HWND label = controls_[index + 1].hwnd;
-  HFONT font = lit ? underlined_ : font_;
-  if (part == AboutPart::Name) font = lit ? boldUnderlined_ : bold_;
-  SendMessageA(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-  InvalidateRect(label, nullptr, TRUE);
+  ApplyFonts();
+  InvalidateRect(controls_[index + 1].hwnd, nullptr, TRUE);
 }
 
 void AboutBox::OpenLink(std::string_view address) { links_.Open(hwnd_, address); }

@@ -51,8 +51,10 @@ class LocationsDialog final : public ModalWindow, private LocationsView {
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void DpiChanged() override;
 
  private:
+  void Layout();
   std::string PathText(Tool tool) const override;
   void SetPathText(Tool tool, const std::string& text) override;
   OpenDialogResult AskForToolFile(std::string_view filterText) override;
@@ -80,9 +82,11 @@ class TagDialog final : public ModalWindow, private TagDialogView {
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void DpiChanged() override;
 
  private:
   void BuildControls();
+  void Layout();
   void ApplySizeRule();
   void Clicked(const Control& control);
 
@@ -108,8 +112,13 @@ class AboutBox final : public ModalWindow, private AboutView {
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void DpiChanged() override;
 
  private:
+  void MakeFonts();
+  void DeleteFonts();
+  void ApplyFonts();
+  void Layout();
   void SetVersionText(const std::string& text) override;
   void SetLinkLit(AboutPart part, bool lit) override;
   void OpenLink(std::string_view address) override;

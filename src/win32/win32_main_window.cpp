@@ -90,6 +90,21 @@ MainWindow::~MainWindow() {
     if (font != nullptr) DeleteObject(font);
 }
 
+void MainWindow::ApplyFonts() {
+  SetFonts(font_);
+  SendMessageA(ControlHandle("cmdGo"), WM_SETFONT, reinterpret_cast<WPARAM>(bold_), TRUE);
+  for (const char* name : {"cmd_AddPreset", "cmd_RmvPreset"})
+    SendMessageA(ControlHandle(name), WM_SETFONT, reinterpret_cast<WPARAM>(courier_), TRUE);
+  SendMessageA(ControlHandle("Command1"), WM_SETFONT, reinterpret_cast<WPARAM>(times_), TRUE);
+}
+
+void MainWindow::DpiChanged() {
+  MakeFonts();
+  ApplyFonts();
+  MeasureAndLimit();
+  ApplyLayout();
+}
+
 void MainWindow::MakeFonts() {
   for (HFONT* font : {&font_, &bold_, &courier_, &times_})
     if (*font != nullptr) DeleteObject(*font);
@@ -139,10 +154,7 @@ void MainWindow::BuildControls() {
   column.cx = 100;
   SendMessageA(listView_, LVM_INSERTCOLUMNA, 0, reinterpret_cast<LPARAM>(&column));
 
-  SendMessageA(ControlHandle("cmdGo"), WM_SETFONT, reinterpret_cast<WPARAM>(bold_), FALSE);
-  for (const char* name : {"cmd_AddPreset", "cmd_RmvPreset"})
-    SendMessageA(ControlHandle(name), WM_SETFONT, reinterpret_cast<WPARAM>(courier_), FALSE);
-  SendMessageA(ControlHandle("Command1"), WM_SETFONT, reinterpret_cast<WPARAM>(times_), FALSE);
+  ApplyFonts();
 
   SetPropA(path, kOwnerWindow, hwnd_);
   SetPropA(path, kOldProcedure,
@@ -289,22 +301,6 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       const SIZE least = OuterFor(TwipsToDevice(minimum_.width - kFrameExtraWidth, dpi_),
                                   TwipsToDevice(minimum_.height - kFrameExtraHeight, dpi_));
       info->ptMinTrackSize = {least.cx, least.cy};
-      return 0;
-    }
-    case 0x02E0: {  // WM_DPICHANGED: new fonts and places for the other monitor
-      dpi_ = HIWORD(wParam);
-      MakeFonts();
-      SetFonts(font_);
-      SendMessageA(ControlHandle("cmdGo"), WM_SETFONT, reinterpret_cast<WPARAM>(bold_), TRUE);
-      for (const char* name : {"cmd_AddPreset", "cmd_RmvPreset"})
-        SendMessageA(ControlHandle(name), WM_SETFONT, reinterpret_cast<WPARAM>(courier_), TRUE);
-      SendMessageA(ControlHandle("Command1"), WM_SETFONT, reinterpret_cast<WPARAM>(times_), TRUE);
-      const auto* suggested = reinterpret_cast<const RECT*>(lParam);
-      SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top,
-                   suggested->right - suggested->left, suggested->bottom - suggested->top,
-                   SWP_NOZORDER | SWP_NOACTIVATE);
-      MeasureAndLimit();
-      ApplyLayout();
       return 0;
     }
     case WM_CLOSE:

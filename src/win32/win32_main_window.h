@@ -64,10 +64,12 @@ class MainWindow final : public Window, public DialogOwner, private MainWindowVi
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void DpiChanged() override;
 
  private:
   void BuildControls();
   void MakeFonts();
+  void ApplyFonts();
   void MeasureAndLimit();
   void ApplyLayout();
   void Clicked(const Control& control);

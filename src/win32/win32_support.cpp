@@ -336,6 +336,16 @@ void Window::AddToolTips(const std::vector<std::pair<HWND, std::string>>& tips) 
 }
 
 LRESULT Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  constexpr UINT kDpiChanged = 0x02E0;  // WM_DPICHANGED, Windows 8.1 and later
+  if (message == kDpiChanged) {
+    dpi_ = HIWORD(wParam);
+    const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+    SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top,
+                 suggested->right - suggested->left, suggested->bottom - suggested->top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    DpiChanged();
+    return 0;
+  }
   return DefWindowProcA(hwnd_, message, wParam, lParam);
 }
 

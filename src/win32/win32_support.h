@@ -93,6 +93,9 @@ class Window {
   // Tool tips for controls, each with its text.
   void AddToolTips(const std::vector<std::pair<HWND, std::string>>& tips);
   virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  // The window moved to a monitor of another DPI (dpi_ says which) and took the place
+  // the system suggested: new fonts, and the layout again.
+  virtual void DpiChanged() {}
 
   HWND hwnd_ = nullptr;
   int dpi_ = 96;

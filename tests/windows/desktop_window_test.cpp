@@ -256,6 +256,40 @@ TEST_F(DesktopWindowTest, TheOutputFolderPlaceholderLeavesOnAClickAndTheBrowserF
   Close(session);
 }
 
+// Every control of the main window where the shared layout rules put it for its inside
+// size at a DPI, and no caption cut.
+void ExpectLaidOut(const win32::MainWindow& window, int dpi) {
+  const HWND main = window.Handle();
+  const CaptionNeeds& needs = window.CaptionWidths();
+  RECT inside{};
+  GetClientRect(main, &inside);
+  const MainWindowLayout layout =
+      LayOutMainWindow({win32::DeviceToTwips(inside.right, dpi) + kFrameExtraWidth,
+                        win32::DeviceToTwips(inside.bottom, dpi) + kFrameExtraHeight},
+                       needs);
+  EXPECT_GE(inside.right, win32::TwipsToDevice(layout.minimum.width - kFrameExtraWidth, dpi));
+  EXPECT_GE(inside.bottom, win32::TwipsToDevice(layout.minimum.height - kFrameExtraHeight, dpi));
+  std::map<std::string_view, TwipRect> frames;
+  POINT origin{0, 0};
+  ClientToScreen(main, &origin);
+  for (const auto& [name, place] : layout.places) {
+    const win32::Control* control = window.Find(name);
+    ASSERT_NE(control, nullptr) << name;
+    if (control->kind == win32::ControlKind::Frame) frames[name] = place;
+    // A frame's children are placed inside it; on screen every edge is rounded alone.
+    const TwipRect frame = control->frame.empty() ? TwipRect{} : frames[control->frame];
+    const double left = frame.left + place.left;
+    RECT r{};
+    GetWindowRect(control->hwnd, &r);
+    EXPECT_EQ(r.left - origin.x, win32::TwipsToDevice(left, dpi)) << name;
+    EXPECT_EQ(r.right - r.left,
+              win32::TwipsToDevice(left + place.width, dpi) - win32::TwipsToDevice(left, dpi))
+        << name;
+    EXPECT_GE(win32::DeviceToTwips(r.right - r.left, dpi) + kTwipsPerPixel, NeedOf(needs, name))
+        << name;
+  }
+}
+
 TEST_F(DesktopWindowTest, SizeAndPlaceFollowTheLayoutInTwips) {
   auto session = Open();
   const HWND main = session->Main();
@@ -273,31 +307,8 @@ TEST_F(DesktopWindowTest, SizeAndPlaceFollowTheLayoutInTwips) {
   GetWindowRect(main, &outer);
   SetWindowPos(main, nullptr, 40, 30, outer.right - outer.left + 90, outer.bottom - outer.top + 60,
                SWP_NOZORDER);
-  // Every control where the shared layout rules put it, and no caption cut.
   GetClientRect(main, &inside);
-  const MainWindowLayout layout =
-      LayOutMainWindow({win32::DeviceToTwips(inside.right, dpi) + kFrameExtraWidth,
-                        win32::DeviceToTwips(inside.bottom, dpi) + kFrameExtraHeight},
-                       needs);
-  std::map<std::string_view, TwipRect> frames;
-  for (const auto& [name, place] : layout.places) {
-    const win32::Control* control = session->window.Find(name);
-    ASSERT_NE(control, nullptr) << name;
-    if (control->kind == win32::ControlKind::Frame) frames[name] = place;
-    // A frame's children are placed inside it; on screen every edge is rounded alone.
-    const TwipRect frame = control->frame.empty() ? TwipRect{} : frames[control->frame];
-    const double left = frame.left + place.left;
-    RECT r{};
-    GetWindowRect(control->hwnd, &r);
-    POINT origin{0, 0};
-    ClientToScreen(main, &origin);
-    EXPECT_EQ(r.left - origin.x, win32::TwipsToDevice(left, dpi)) << name;
-    EXPECT_EQ(r.right - r.left,
-              win32::TwipsToDevice(left + place.width, dpi) - win32::TwipsToDevice(left, dpi))
-        << name;
-    EXPECT_GE(win32::DeviceToTwips(r.right - r.left, dpi) + kTwipsPerPixel, NeedOf(needs, name))
-        << name;
-  }
+  ExpectLaidOut(session->window, dpi);
   Close(session);
   EXPECT_EQ(ReadProfileValue(kFormDataSection, "frmMain.Width", FormState()),
             FormatNumber(win32::DeviceToTwips(inside.right, dpi) + kFrameExtraWidth));
@@ -317,6 +328,37 @@ TEST_F(DesktopWindowTest, SizeAndPlaceFollowTheLayoutInTwips) {
   GetClientRect(session->Main(), &restored);
   EXPECT_EQ(restored.right, win32::TwipsToDevice(least.width - kFrameExtraWidth, dpi));
   EXPECT_EQ(restored.bottom, win32::TwipsToDevice(least.height - kFrameExtraHeight, dpi));
+  Close(session);
+}
+
+// Moved to a monitor of another DPI, the windows take new fonts and lay themselves out
+// for it.
+TEST_F(DesktopWindowTest, AnotherMonitorsDpiLaysTheWindowsOutAgain) {
+  auto session = Open();
+  const int dpi = win32::DpiOf(session->Main()) * 3 / 2;
+  RECT outer{};
+  GetWindowRect(session->Main(), &outer);
+  RECT suggested{outer.left, outer.top, outer.left + (outer.right - outer.left) * 3 / 2,
+                 outer.top + (outer.bottom - outer.top) * 3 / 2};
+  SendMessageA(session->Main(), 0x02E0 /* WM_DPICHANGED */, MAKEWPARAM(dpi, dpi),
+               reinterpret_cast<LPARAM>(&suggested));
+  ExpectLaidOut(session->window, dpi);
+
+  int tagHeight = 0;
+  WhenShown dialog("DunefoldTag", [&](HWND tag) {
+    GetWindowRect(tag, &outer);
+    suggested = {outer.left, outer.top, outer.left + (outer.right - outer.left) * 3 / 2,
+                 outer.top + (outer.bottom - outer.top) * 3 / 2};
+    SendMessageA(tag, 0x02E0, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+    RECT inside{};
+    GetClientRect(tag, &inside);
+    tagHeight = inside.bottom;
+    Click(ControlOf(tag, "cmdCancel"));
+  });
+  Click(session->Control("cmdConf"));
+  EXPECT_TRUE(dialog.Acted());
+  // Only its width follows the captions; its height is the designed one at that DPI.
+  EXPECT_EQ(tagHeight, win32::TwipsToDevice(kTagDialogHeight - kDialogFrameExtraHeight, dpi));
   Close(session);
 }
 
