@@ -157,15 +157,17 @@ Status SystemLauncher::Start(const std::string& scriptPath) {
         scriptPath + ". Install one, or run the script yourself with: sh " + scriptPath);
   }
   // The terminal runs the job's own copy of the script, records the process that runs
-  // it (so that another job can tell it still runs) and removes the job's files when it
-  // ends.
+  // it (so that another job can tell it still runs), asks it for its result in
+  // SCRIPT.result (a job of units run several at a time writes it anyway) and removes
+  // the job's other files when it ends; the program that watches the job removes the
+  // result once it has read it.
   const std::vector<std::string> argv = {
       terminal,
       "-e",
       "sh",
       "-c",
-      "echo $$ > \"$1.pid\"; sh \"$1\"; status=$?; rm -f -- \"$1\" \"$1.pid\" "
-      "\"$1.outputs\"; exit $status",
+      "echo $$ > \"$1.pid\"; DUNEFOLD_RESULT=\"$1.result\" sh \"$1\"; status=$?; "
+      "rm -f -- \"$1\" \"$1.pid\" \"$1.outputs\"; exit $status",
       "dunefold-job",
       scriptPath};
   auto ptrs = ArgvPointers(argv);

@@ -16,7 +16,8 @@ class Launcher {
 
 // Windows: the script in a console window of its own. POSIX: a terminal emulator
 // (x-terminal-emulator, then xterm) running `sh` on the script, which records its
-// process in SCRIPT.pid and removes SCRIPT, SCRIPT.pid and SCRIPT.outputs at its end.
+// process in SCRIPT.pid, has the job write its result to SCRIPT.result, and removes
+// SCRIPT, SCRIPT.pid and SCRIPT.outputs at its end.
 class SystemLauncher final : public Launcher {
  public:
   Status Start(const std::string& scriptPath) override;

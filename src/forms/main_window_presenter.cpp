@@ -5,6 +5,7 @@
 #include "forms/job_settings_source.h"
 #include "jobs/job_plan.h"
 #include "jobs/job_request.h"
+#include "jobs/job_result.h"
 #include "settings/form_state.h"
 #include "settings/ini_file.h"
 #include "settings/job_settings_model.h"
@@ -42,6 +43,14 @@ constexpr std::pair<std::string_view, std::string_view> kAudioFilterPairs[] = {
     {"All files (*.*)", "*.*"},
 };
 
+// What the status line says while a job runs.
+std::string JobStartedText(JobKind kind, std::size_t units, unsigned jobs) {
+  std::string text = kind == JobKind::Encode ? "Encode started: " : "Decode started: ";
+  text += std::to_string(units) + (units == 1 ? " unit" : " units");
+  if (jobs > 1 && units > 1) text += ", up to " + std::to_string(std::min<std::size_t>(jobs, units)) + " at once";
+  return text + ".";
+}
+
 }  // namespace
 
 std::string AudioFileFilter() {
@@ -57,7 +66,11 @@ std::string AudioFileFilter() {
 
 MainWindowPresenter::MainWindowPresenter(MainWindowView& view, FormView& form,
                                          JobSettingsSource& jobSettings, MainWindowSetup setup)
-    : view_(view), form_(form), jobSettings_(jobSettings), setup_(std::move(setup)) {}
+    : view_(view),
+      form_(form),
+      jobSettings_(jobSettings),
+      setup_(std::move(setup)),
+      watcher_(setup_.jobStillRuns) {}
 
 void MainWindowPresenter::Load() {
   PresetList presets = view_.Presets();
@@ -120,6 +133,7 @@ void MainWindowPresenter::RunJob(JobKind kind) {
   const bool tagged = kind == JobKind::Encode && request.tagging;
   if (!nothingToDo) {
     request.tools = jobSettings_.Tools();
+    request.jobs = jobSettings_.JobCount();
     if (tagged) request.tags = jobSettings_.Tags();
   }
 
@@ -128,13 +142,15 @@ void MainWindowPresenter::RunJob(JobKind kind) {
   checks.existing = [this](const std::vector<PlannedOutput>& existing) {
     return view_.AskAboutExistingOutputs(ExistingOutputsQuestion(existing));
   };
+  WatchedJob started;
+  started.kind = kind;
   const JobOutcome outcome =
       RunJobCommand(kind, request, checks,
                     [&](const std::string& script, const std::vector<PlannedOutput>& outputs) {
                       if (setup_.launcher == nullptr)
                         return Status::Failure("No job can be started here.");
                       return RunJobScript(setup_.programFolder, script, request.dialect,
-                                          *setup_.launcher, outputs);
+                                          *setup_.launcher, outputs, &started.files);
                     });
   if (!nothingToDo) {
     // The normalised folder and the cleaned tag settings stay, whatever the builder said.
@@ -143,6 +159,20 @@ void MainWindowPresenter::RunJob(JobKind kind) {
   }
   if (outcome.kind == JobOutcome::Kind::Stopped || outcome.kind == JobOutcome::Kind::Failed)
     view_.ShowMessage(outcome.message);
+  if (outcome.kind != JobOutcome::Kind::Delivered || started.files.runScript.empty()) return;
+  // The units as the job holds them: after a skip, only those left in the request.
+  started.unitLabels = JobUnitLabels(kind, request);
+  view_.ShowJobStatus(JobStartedText(kind, started.unitLabels.size(), request.jobs));
+  watcher_.Watch(std::move(started));
+}
+
+void MainWindowPresenter::PollJobs() {
+  for (const EndedJob& ended : watcher_.Poll()) {
+    const std::string text = JobEndSummary(ended.job.kind, ended.job.unitLabels, ended.report,
+                                           setup_.programFolder);
+    view_.ShowJobStatus(text);
+    if (!view_.IsActiveWindow()) view_.NotifyDesktop(text);
+  }
 }
 
 void MainWindowPresenter::Loaded() {

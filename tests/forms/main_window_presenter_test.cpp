@@ -86,6 +86,9 @@ struct FakeMainWindow final : MainWindowView {
     questions.push_back(question);
     return existingAnswer;
   }
+  void ShowJobStatus(const std::string& text) override { statusLines.push_back(text); }
+  bool IsActiveWindow() const override { return active; }
+  void NotifyDesktop(const std::string& text) override { notifications.push_back(text); }
 
   testing::FakeForm form{std::string(kMainFormName)};
   std::optional<bool> albumEnabled;
@@ -101,10 +104,14 @@ struct FakeMainWindow final : MainWindowView {
   std::vector<std::string> messages;
   std::vector<std::string> questions;
   ExistingOutputs existingAnswer = ExistingOutputs::Cancel;
+  std::vector<std::string> statusLines;
+  std::vector<std::string> notifications;
+  bool active = true;
 };
 
 struct FakeSettings final : JobSettingsSource {
   ToolPaths Tools() override { return DefaultToolPaths(Dialect::Sh); }
+  unsigned JobCount() override { return jobs; }
   TagSettings Tags() override { return tags; }
   void SetTags(const TagSettings& t) override {
     tags = t;
@@ -112,6 +119,7 @@ struct FakeSettings final : JobSettingsSource {
   }
   void UnloadAll() override { ++unloads; }
   TagSettings tags;
+  unsigned jobs = 1;
   int writes = 0;
   int unloads = 0;
 };

@@ -17,9 +17,13 @@ namespace dunefold {
 
 namespace {
 
-constexpr double kInsideHeight = 5520;
 constexpr double kFirstRowTop = 240;
 constexpr double kRowPitch = 400;
+// The Jobs row sits below OK and Cancel, so that the designed rows and buttons keep
+// their places; the dialog grows from its designed 5520 twips for it.
+constexpr double kJobsRowTop = 5560;
+constexpr double kJobsBoxWidth = 615;
+constexpr double kInsideHeight = kJobsRowTop + 285 + 120;
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption) {
   auto* button = new QPushButton(caption, parent);
@@ -71,6 +75,18 @@ LocationsDialog::LocationsDialog(QWidget* parent, DialogOwner* owner, std::strin
     labels[row] = label;
   }
 
+  // Made last, so the store walks the designed controls first.
+  auto* jobsLabel = new QLabel(QStringLiteral("Jobs"), this);
+  jobsLabel->setObjectName(QStringLiteral("lblJobs"));
+  jobsLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  jobs_ = new QLineEdit(this);
+  jobs_->setObjectName(Q(kJobsControl.control));
+  jobs_->setToolTip(QStringLiteral("How many files (or gapless albums) a job works on at once"));
+  jobsLabel->setBuddy(jobs_);
+  auto* jobsNote = new QLabel(QStringLiteral("files or albums at once"), this);
+  jobsNote->setObjectName(QStringLiteral("lblJobsNote"));
+  jobsNote->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
   // The designed places, widened where the font the system gave runs wider than the
   // designed one; every browse button has the same caption, so one stands for all.
   std::vector<std::string_view> captions = {"OKButton", "CancelButton", "cmdlame"};
@@ -86,6 +102,9 @@ LocationsDialog::LocationsDialog(QWidget* parent, DialogOwner* owner, std::strin
     PlaceTwips(browseButtons[row], layout.browseLeft, top, layout.browseWidth, 285);
     PlaceTwips(labels[row], 120, top, 0, 285);
   }
+  PlaceTwips(jobsLabel, 120, kJobsRowTop, 0, 285);
+  PlaceTwips(jobs_, layout.boxLeft, kJobsRowTop, kJobsBoxWidth, 285);
+  PlaceTwips(jobsNote, layout.boxLeft + kJobsBoxWidth + 120, kJobsRowTop, 0, 285);
 
   formView_ = std::make_unique<QtFormView>(this, std::string(kLocationsFormName),
                                            kDialogFrameExtraWidth, kDialogFrameExtraHeight);
@@ -97,6 +116,12 @@ LocationsDialog::LocationsDialog(QWidget* parent, DialogOwner* owner, std::strin
 LocationsDialog::~LocationsDialog() = default;
 
 ToolPaths LocationsDialog::Paths() const { return presenter_->Paths(); }
+
+unsigned LocationsDialog::JobCount() const { return presenter_->JobCount(); }
+
+std::string LocationsDialog::JobsText() const { return BytesFromText(jobs_->text()); }
+
+void LocationsDialog::SetJobsText(const std::string& text) { jobs_->setText(TextFromBytes(text)); }
 
 std::string LocationsDialog::PathText(Tool tool) const {
   return BytesFromText(boxes_[static_cast<std::size_t>(tool)]->text());
