@@ -144,6 +144,13 @@ std::vector<char*> ArgvPointers(const std::vector<std::string>& argv) {
 
 }  // namespace
 
+std::vector<std::string> JobWrapperCommand(const std::string& scriptPath) {
+  return {"sh", "-c",
+          "echo $$ > \"$1.pid\"; DUNEFOLD_RESULT=\"$1.result\" sh \"$1\"; status=$?; "
+          "rm -f -- \"$1\" \"$1.pid\" \"$1.outputs\"; exit $status",
+          "dunefold-job", scriptPath};
+}
+
 Status SystemLauncher::Start(const std::string& scriptPath) {
   std::string terminal;
   for (const char* name : {"x-terminal-emulator", "xterm"}) {
@@ -161,15 +168,8 @@ Status SystemLauncher::Start(const std::string& scriptPath) {
   // SCRIPT.result (a job of units run several at a time writes it anyway) and removes
   // the job's other files when it ends; the program that watches the job removes the
   // result once it has read it.
-  const std::vector<std::string> argv = {
-      terminal,
-      "-e",
-      "sh",
-      "-c",
-      "echo $$ > \"$1.pid\"; DUNEFOLD_RESULT=\"$1.result\" sh \"$1\"; status=$?; "
-      "rm -f -- \"$1\" \"$1.pid\" \"$1.outputs\"; exit $status",
-      "dunefold-job",
-      scriptPath};
+  std::vector<std::string> argv = {terminal, "-e"};
+  for (std::string& arg : JobWrapperCommand(scriptPath)) argv.push_back(std::move(arg));
   auto ptrs = ArgvPointers(argv);
   // The job runs on its own and is never waited for: a short-lived middle child starts
   // it in a new session and exits, so no zombie stays behind with the program.

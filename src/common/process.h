@@ -23,6 +23,12 @@ class SystemLauncher final : public Launcher {
   Status Start(const std::string& scriptPath) override;
 };
 
+#ifndef _WIN32
+// What the terminal runs for a job: `sh -c` with the wrapper that records the job's
+// process, asks it for its result and removes its files at its end (see SystemLauncher).
+std::vector<std::string> JobWrapperCommand(const std::string& scriptPath);
+#endif
+
 // Finds a program on PATH; empty when it is not there.
 std::string FindOnPath(const std::string& name);
 

@@ -47,7 +47,8 @@ constexpr std::pair<std::string_view, std::string_view> kAudioFilterPairs[] = {
 std::string JobStartedText(JobKind kind, std::size_t units, unsigned jobs) {
   std::string text = kind == JobKind::Encode ? "Encode started: " : "Decode started: ";
   text += std::to_string(units) + (units == 1 ? " unit" : " units");
-  if (jobs > 1 && units > 1) text += ", up to " + std::to_string(std::min<std::size_t>(jobs, units)) + " at once";
+  if (jobs > 1 && units > 1)
+    text += ", up to " + std::to_string(std::min<std::size_t>(jobs, units)) + " at once";
   return text + ".";
 }
 
@@ -168,8 +169,8 @@ void MainWindowPresenter::RunJob(JobKind kind) {
 
 void MainWindowPresenter::PollJobs() {
   for (const EndedJob& ended : watcher_.Poll()) {
-    const std::string text = JobEndSummary(ended.job.kind, ended.job.unitLabels, ended.report,
-                                           setup_.programFolder);
+    const std::string text =
+        JobEndSummary(ended.job.kind, ended.job.unitLabels, ended.report, setup_.programFolder);
     view_.ShowJobStatus(text);
     if (!view_.IsActiveWindow()) view_.NotifyDesktop(text);
   }

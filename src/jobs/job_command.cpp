@@ -20,8 +20,8 @@ std::string JobScriptBytes(const std::string& scriptText, Dialect dialect) {
 }
 
 Status RunJobScript(const std::string& programFolder, const std::string& scriptText,
-                    Dialect dialect, Launcher& launcher,
-                    const std::vector<PlannedOutput>& outputs, JobFiles* started) {
+                    Dialect dialect, Launcher& launcher, const std::vector<PlannedOutput>& outputs,
+                    JobFiles* started) {
   std::vector<std::string> paths;
   for (const auto& planned : outputs) paths.push_back(planned.output);
   const JobFilesResult written =

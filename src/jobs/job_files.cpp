@@ -71,7 +71,6 @@ bool YoungerThan(const fs::path& path, Duration age) {
   return fs::file_time_type::clock::now() - written < age;
 }
 
-
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   std::size_t start = 0;
@@ -189,8 +188,8 @@ void SweepEndedJobs(const std::string& jobsFolder) {
     const fs::path script = it->path().parent_path() / NativePath(name.substr(0, secondDot));
     if (fs::exists(script, ec)) continue;
     const bool log = name.ends_with(".log");
-    const bool young = log ? YoungerThan(it->path(), kLogAge)
-                           : YoungerThan(it->path(), kUnreadResultAge);
+    const bool young =
+        log ? YoungerThan(it->path(), kLogAge) : YoungerThan(it->path(), kUnreadResultAge);
     if (!young) leftovers.push_back(it->path());
   }
   for (const auto& path : leftovers) fs::remove_all(path, ec);

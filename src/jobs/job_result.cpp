@@ -18,8 +18,7 @@ template <typename Number>
 std::optional<Number> NumberOf(std::string_view text) {
   Number value{};
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || text.empty())
-    return std::nullopt;
+  if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
   return value;
 }
 
@@ -124,7 +123,8 @@ std::string JobEndSummary(JobKind kind, const std::vector<std::string>& labels,
           failedNames.push_back(label);
           if (!unit.log.empty()) {
             // A batch job names its logs from the program folder, where it runs.
-            const bool relative = unit.log.front() != '/' && unit.log.find(':') == std::string::npos;
+            const bool relative =
+                unit.log.front() != '/' && unit.log.find(':') == std::string::npos;
             logs.push_back(relative ? JoinPath(programFolder, unit.log, style) : unit.log);
           }
           break;

@@ -134,9 +134,11 @@ void MainWindow::ShowJobStatus(const std::string& text) {
   lblStatus_->setToolTip(lblStatus_->text());
   if (statusLine_ == 0) {
     // The window grows by the line, so every designed control keeps its place.
+    // Taken before the minimum grows, which may stretch the window on its own.
+    const int grown = height() + TwipsToPixels(kStatusLineTwips);
     statusLine_ = TwipsToPixels(kStatusLineTwips);
     SetMinimumForLayout();
-    if (!isMaximized() && !isFullScreen()) resize(width(), height() + statusLine_);
+    if (!isMaximized() && !isFullScreen()) resize(width(), grown);
     lblStatus_->show();
   }
   ApplyLayout();

@@ -126,7 +126,8 @@ void DBusNotifier::Notify(const std::string& title, const std::string& text) {
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected()) return;
   QDBusMessage call = QDBusMessage::createMethodCall(
-      QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
+      QStringLiteral("org.freedesktop.Notifications"),
+      QStringLiteral("/org/freedesktop/Notifications"),
       QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
   // app name, replaces id, icon, summary, body, actions, hints, timeout (server's own)
   call << QString::fromUtf8(title.c_str()) << 0u << QString() << QString::fromUtf8(title.c_str())

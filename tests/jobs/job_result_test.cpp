@@ -62,12 +62,14 @@ TEST(ParseJobResult, ABrokenOrUnfinishedFileIsNoReport) {
     std::string problem;
   } cases[] = {
       {"empty", "", "the file is empty"},
-      {"another version", "dunefold-result 2\nstatus 0\n", "line 1: not a job result of this version"},
+      {"another version", "dunefold-result 2\nstatus 0\n",
+       "line 1: not a job result of this version"},
       {"no header", "unit 1 done 3\nstatus 0\n", "line 1: not a job result of this version"},
       {"still being written", "dunefold-result 1\nunit 1 done 3\n",
        "line 2: the job has not written its status yet"},
       {"cut in a line", "dunefold-result 1\nunit 1 done 3\nstat", "line 3: the file is cut short"},
-      {"status without its line end", "dunefold-result 1\nstatus 0", "line 2: the file is cut short"},
+      {"status without its line end", "dunefold-result 1\nstatus 0",
+       "line 2: the file is cut short"},
       {"units out of order", "dunefold-result 1\nunit 2 done 3\nstatus 0\n",
        "line 2: units out of order"},
       {"a unit twice", "dunefold-result 1\nunit 1 done 3\nunit 1 done 3\nstatus 0\n",
@@ -96,12 +98,14 @@ TEST(ParseJobResult, ABrokenOrUnfinishedFileIsNoReport) {
 }
 
 UnitResult Done(std::size_t i) { return {i, State::Done, "1", ""}; }
-UnitResult Failed(std::size_t i, std::string log) { return {i, State::Failed, "1", std::move(log)}; }
+UnitResult Failed(std::size_t i, std::string log) {
+  return {i, State::Failed, "1", std::move(log)};
+}
 UnitResult NotRun(std::size_t i) { return {i, State::NotRun, "", ""}; }
 
 TEST(JobEndSummary, CountsDoneNamesTheFailedInListOrderAndPointsToTheLogs) {
-  const std::vector<std::string> labels = {"a.wav", "b flac.flac", "c.ogg", "d.wav", "e.wav",
-                                           "f.wav", "g.wav"};
+  const std::vector<std::string> labels = {"a.wav", "b flac.flac", "c.ogg", "d.wav",
+                                           "e.wav", "f.wav",       "g.wav"};
   const auto units = [](std::vector<UnitResult> u, int status = 0) {
     JobReport r;
     r.units = std::move(u);
@@ -154,9 +158,11 @@ TEST(JobEndSummary, CountsDoneNamesTheFailedInListOrderAndPointsToTheLogs) {
 }
 
 TEST(JobUnitLabels, EachSourceOrEachGaplessAlbumAsTheTerminalNamesIt) {
-  JobRequest request = testing::ShRequest(
-      {{"a.wav", "/m/"}, {"b.wav", "/m/"}, SourceEntry::AlbumSeparator(), {"c.wav", "/n/"},
-       SourceEntry::AlbumSeparator()});
+  JobRequest request = testing::ShRequest({{"a.wav", "/m/"},
+                                           {"b.wav", "/m/"},
+                                           SourceEntry::AlbumSeparator(),
+                                           {"c.wav", "/n/"},
+                                           SourceEntry::AlbumSeparator()});
   request.gapless = true;
   EXPECT_EQ(JobUnitLabels(JobKind::Encode, request),
             (std::vector<std::string>{"a.wav and 1 more", "c.wav"}));

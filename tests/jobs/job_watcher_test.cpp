@@ -16,7 +16,8 @@ using testing::TempDir;
 
 // Jobs written as a front end writes them; whether each still runs is the test's say.
 struct WatcherFixture {
-  WatcherFixture() : watcher([this](const JobFiles& files) { return running.count(files.runScript) > 0; }) {}
+  WatcherFixture()
+      : watcher([this](const JobFiles& files) { return running.count(files.runScript) > 0; }) {}
 
   JobFiles Start(std::vector<std::string> labels = {"a.wav", "b.wav"}) {
     const JobFilesResult written =
@@ -52,8 +53,9 @@ TEST(JobWatcher, AJobThatEndsWellIsToldOnceAndItsResultGoes) {
   EXPECT_TRUE(f.watcher.Poll().empty());
   EXPECT_EQ(f.watcher.Watching(), 1u);
 
-  WatcherFixture::Write(files.resultFile,
-                        "dunefold-result 1\nunit 1 done 2\nunit 2 done 3\nfiles 2\nfailed 0\nstatus 0\n");
+  WatcherFixture::Write(
+      files.resultFile,
+      "dunefold-result 1\nunit 1 done 2\nunit 2 done 3\nfiles 2\nfailed 0\nstatus 0\n");
   // The terminal still shows its pause: the job runs, but its result is complete.
   const std::vector<EndedJob> ended = f.watcher.Poll();
   ASSERT_EQ(ended.size(), 1u);

@@ -81,10 +81,21 @@ TEST(JobSettingsModel, TheJobCountIsAWholeNumberFromOneTo256UnderAKeyOfItsOwn) {
     const char* text;
     std::optional<unsigned> count;
   } cases[] = {
-      {"1", 1u},      {"4", 4u},          {" 16\t", 16u},     {"256", 256u},
-      {"0256", 256u}, {"257", std::nullopt}, {"0", std::nullopt}, {"", std::nullopt},
-      {"  ", std::nullopt}, {"-2", std::nullopt}, {"+2", std::nullopt}, {"2 3", std::nullopt},
-      {"2x", std::nullopt}, {"99999999999", std::nullopt}, {"4294967297", std::nullopt},
+      {"1", 1u},
+      {"4", 4u},
+      {" 16\t", 16u},
+      {"256", 256u},
+      {"0256", 256u},
+      {"257", std::nullopt},
+      {"0", std::nullopt},
+      {"", std::nullopt},
+      {"  ", std::nullopt},
+      {"-2", std::nullopt},
+      {"+2", std::nullopt},
+      {"2 3", std::nullopt},
+      {"2x", std::nullopt},
+      {"99999999999", std::nullopt},
+      {"4294967297", std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -153,13 +153,9 @@ TEST(LocationsDialog, TheJobCountIsSavedByOkUnderItsOwnKeyAndReadByTheNextJob) {
     std::string saved;
     unsigned used;
   } cases[] = {
-      {"3", "3", 3},
-      {" 12 ", "12", 12},
-      {"256", "256", 256},
+      {"3", "3", 3},   {" 12 ", "12", 12}, {"256", "256", 256},
       {"257", "1", 1},  // none usable: the batch default goes back in
-      {"0", "1", 1},
-      {"two", "1", 1},
-      {"", "1", 1},
+      {"0", "1", 1},   {"two", "1", 1},    {"", "1", 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
