@@ -5,9 +5,10 @@
 
 namespace dunefold {
 
-// The tool paths, job count and tag settings the job builders read. They belong to the Locations
-// and Tag configuration dialogs: read while a dialog is closed, its settings are loaded
-// from their last confirmed state and stay loaded until the dialog unloads them.
+// The tool paths, job count and tag settings the job builders read. They belong to the
+// Locations and Tag configuration dialogs: read while a dialog is closed, its settings
+// are loaded from their last confirmed state and stay loaded until the dialog unloads
+// them.
 class JobSettingsSource {
  public:
   virtual ~JobSettingsSource() = default;
