@@ -450,9 +450,10 @@ TEST(MainWindowPresenter, AJobThatDoesNotStartIsNotFollowed) {
   testing::TempDir music;
   music.Write("a.wav", "RIFF");
   f.view.list.Append({"a.wav", music.str() + "/"});
-  f.view.list.Append({"a.wav", music.str() + "/"});  // one output twice: the job stops
+  f.view.list.Append(SourceEntry::AlbumSeparator());  // without No Gap: the job stops
   f.presenter.RunJob(JobKind::Encode);
-  EXPECT_EQ(f.view.messages.size(), 1u);
+  EXPECT_EQ(f.view.messages,
+            std::vector<std::string>{"Album seperators only allowed in NOGAP mode"});
   EXPECT_FALSE(f.presenter.WatchingJobs());
   EXPECT_TRUE(f.view.statusLines.empty());
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/host.h"
+#include "common/text.h"
 #include "job_test_support.h"
 
 namespace dunefold {
@@ -132,13 +134,15 @@ TEST(JobEndSummary, CountsDoneNamesTheFailedInListOrderAndPointsToTheLogs) {
        "Encode finished: 2 done, 1 failed (b flac.flac). Log: /p/jobs/go-1.sh.2.log"},
       {"failures in list order, logs in their folder", JobKind::Decode,
        units({Failed(1, "/p/jobs/go-1.sh.1.log"), Done(2), Failed(3, "/p/jobs/go-1.sh.3.log")}, 1),
-       "Decode finished: 1 done, 2 failed (a.wav, c.ogg). Logs in /p/jobs/"},
+       "Decode finished: 1 done, 2 failed (a.wav, c.ogg). Logs in " +
+           FolderOfPath("/p/jobs/go-1.sh.1.log", NativePathStyle())},
       {"interrupted: units never run are counted", JobKind::Encode,
        units({Done(1), Failed(2, "/p/jobs/go-1.sh.2.log"), NotRun(3)}, 130),
        "Encode stopped: 1 done, 1 failed (b flac.flac), 1 not run. Log: /p/jobs/go-1.sh.2.log"},
       {"a batch log is named from the program folder", JobKind::Encode,
        units({Failed(1, "jobs/go-2.bat.1.log")}, 1),
-       "Encode finished: 0 done, 1 failed (a.wav). Log: /prog/jobs/go-2.bat.1.log"},
+       "Encode finished: 0 done, 1 failed (a.wav). Log: " +
+           JoinPath("/prog", "jobs/go-2.bat.1.log", NativePathStyle())},
       {"many failures: five named, the rest counted", JobKind::Encode,
        units({Failed(1, ""), Failed(2, ""), Failed(3, ""), Failed(4, ""), Failed(5, ""),
               Failed(6, ""), Failed(7, "")},

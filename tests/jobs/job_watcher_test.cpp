@@ -130,12 +130,18 @@ TEST(SweepEndedJobs, RemovesOldLeftoversOfEndedJobsOnly) {
   fs::create_directories(jobs);
   const auto make = [&](const std::string& name, std::chrono::hours age) {
     const fs::path path = jobs / name;
+    // A killed job's unit state is a folder, whose time not every system lets a
+    // program set (Wine does not); a file stands in for it there.
+    const auto then = fs::file_time_type::clock::now() - age;
     if (name.find(".units") != std::string::npos) {
+      std::error_code ec;
       fs::create_directories(path / "state");
-    } else {
-      std::ofstream(path) << "x";
+      fs::last_write_time(path, then, ec);
+      if (!ec) return path;
+      fs::remove_all(path);
     }
-    fs::last_write_time(path, fs::file_time_type::clock::now() - age);
+    std::ofstream(path) << "x";
+    fs::last_write_time(path, then);
     return path;
   };
   using std::chrono::hours;
