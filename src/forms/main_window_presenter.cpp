@@ -161,6 +161,9 @@ void MainWindowPresenter::RunJob(JobKind kind) {
   if (outcome.kind == JobOutcome::Kind::Stopped || outcome.kind == JobOutcome::Kind::Failed)
     view_.ShowMessage(outcome.message);
   if (outcome.kind != JobOutcome::Kind::Delivered || started.files.runScript.empty()) return;
+  // A batch job records no process that runs it, and one run a unit at a time writes no
+  // result: its end cannot be told apart from a long run yet, so it is not followed.
+  if (request.dialect != Dialect::Sh) return;
   // The units as the job holds them: after a skip, only those left in the request.
   started.unitLabels = JobUnitLabels(kind, request);
   view_.ShowJobStatus(JobStartedText(kind, started.unitLabels.size(), request.jobs));

@@ -94,7 +94,8 @@ class MainWindowPresenter {
 
   void AddPresetClicked();
   void RemovePresetClicked();
-  // Starts the job and follows it: when it ends, PollJobs tells how it went.
+  // Starts the job and follows it (an sh job, whose terminal records its process and
+  // asks for its result): when it ends, PollJobs tells how it went.
   void RunJob(JobKind kind);
   // Asked now and then (a timer) while jobs run: the summary of each job that ended
   // goes to the status line, and to the desktop when the window is not active.

@@ -445,6 +445,19 @@ TEST(MainWindowPresenterEndToEnd, ARealJobsSummaryArrivesAndItsFilesAreCleanedUp
 }
 #endif
 
+TEST(MainWindowPresenter, ABatchJobIsStartedButNotFollowed) {
+  Fixture f(Dialect::Batch);
+  testing::TempDir music;
+  music.Write("a.wav", "RIFF");
+  f.view.list.Append({"a.wav", music.str() + SeparatorOf(NativePathStyle())});
+  f.settings.jobs = 2;
+  f.presenter.RunJob(JobKind::Encode);
+  ASSERT_TRUE(f.view.messages.empty()) << f.view.messages.front();
+  EXPECT_EQ(f.launcher.started.size(), 1u);
+  EXPECT_FALSE(f.presenter.WatchingJobs());
+  EXPECT_TRUE(f.view.statusLines.empty());
+}
+
 TEST(MainWindowPresenter, AJobThatDoesNotStartIsNotFollowed) {
   Fixture f;
   testing::TempDir music;
