@@ -130,8 +130,8 @@ void MainWindow::RunJob(JobKind kind) {
 }
 
 void MainWindow::ShowJobStatus(const std::string& text) {
-  lblStatus_->setText(TextFromBytes(text));
-  lblStatus_->setToolTip(lblStatus_->text());
+  // The whole text in the tool tip; the line shows what fits (see ApplyLayout).
+  lblStatus_->setToolTip(TextFromBytes(text));
   if (statusLine_ == 0) {
     // The window grows by the line, so every designed control keeps its place.
     // Taken before the minimum grows, which may stretch the window on its own.
@@ -349,9 +349,14 @@ void MainWindow::ApplyLayout() {
            TwipsToPixels(clamped.height - kFrameExtraHeight) + statusLine_);
     outer = clamped;
   }
-  if (statusLine_ > 0)
-    lblStatus_->setGeometry(TwipsToPixels(60), height() - statusLine_,
-                            std::max(0, width() - 2 * TwipsToPixels(60)), statusLine_);
+  if (statusLine_ > 0) {
+    const int lineWidth = std::max(0, width() - 2 * TwipsToPixels(60));
+    lblStatus_->setGeometry(TwipsToPixels(60), height() - statusLine_, lineWidth, statusLine_);
+    // The counts and the names of the failed files come first; a long log path gives
+    // way at its end.
+    lblStatus_->setText(QFontMetrics(lblStatus_->font())
+                            .elidedText(lblStatus_->toolTip(), Qt::ElideRight, lineWidth));
+  }
   for (const auto& [name, place] : LayOutMainWindow(outer, captionNeeds_).places) {
     if (QWidget* widget = Control(name)) Place(widget, place);
   }

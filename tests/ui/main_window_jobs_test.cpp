@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -304,6 +305,7 @@ TEST_F(WindowJobs, AnEndedJobsSummaryShowsOnAStatusLineBelowTheDesignedControls)
   EXPECT_TRUE(f.window->WatchingJobs());
   EXPECT_TRUE(status->isVisible());
   EXPECT_EQ(status->text().toStdString(), "Encode started: 2 units.");
+  EXPECT_EQ(status->toolTip(), status->text());
   const int line = f.window->StatusLineHeight();
   EXPECT_GT(line, 0);
   EXPECT_EQ(f.window->size(), before + QSize(0, line)) << "the window grew by the line";
@@ -319,8 +321,9 @@ TEST_F(WindowJobs, AnEndedJobsSummaryShowsOnAStatusLineBelowTheDesignedControls)
       << "dunefold-result 1\nfailed-source " << (music / "b.wav")
       << "\nfiles 2\nfailed 1\nstatus 1\n";
   const std::string summary = "Encode finished: 1 done, 1 failed (b.wav).";
-  EXPECT_TRUE(QTest::qWaitFor([&] { return status->text().toStdString() == summary; }, 10000))
-      << status->text().toStdString();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return status->toolTip().toStdString() == summary; }, 10000))
+      << status->toolTip().toStdString();
+  EXPECT_EQ(status->text().toStdString(), summary) << "a short summary shows whole";
   EXPECT_FALSE(f.window->WatchingJobs());
   EXPECT_FALSE(fs::exists(run + ".result"));
   // The desktop is told only when the user works elsewhere.
@@ -328,6 +331,24 @@ TEST_F(WindowJobs, AnEndedJobsSummaryShowsOnAStatusLineBelowTheDesignedControls)
                                   ? std::vector<std::string>{}
                                   : std::vector<std::string>{"DUNEFOLD: " + summary});
   EXPECT_EQ(f.window->size(), before + QSize(0, line)) << "grown once";
+
+  // A summary wider than the line gives way at its end; the tool tip holds it whole.
+  const std::string log = (music / std::string(300, 'x')) + ".log";
+  f.Click("cmdClear");
+  Add({"d.wav", "e.wav", "f.wav"}, music.str());
+  f.Click("cmdGo");
+  ASSERT_EQ(f.launcher.started.size(), 2u);
+  std::ofstream(f.launcher.started[1] + ".result", std::ios::binary)
+      << "dunefold-result 1\nunit 1 done 1\nunit 2 done 1\nunit 3 failed 1 " << log
+      << "\nfiles 3\nfailed 1\nstatus 1\n";
+  const std::string wide = "Encode finished: 2 done, 1 failed (f.wav). Log: " + log;
+  EXPECT_TRUE(QTest::qWaitFor([&] { return status->toolTip().toStdString() == wide; }, 10000))
+      << status->toolTip().toStdString();
+  const QString shown = status->text();
+  EXPECT_TRUE(shown.startsWith(QStringLiteral("Encode finished: 2 done, 1 failed (f.wav).")))
+      << shown.toStdString();
+  EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+  EXPECT_LE(QFontMetrics(status->font()).horizontalAdvance(shown), status->width());
 
   // The saved size is the designed window's, without the line.
   f.Reopen();
