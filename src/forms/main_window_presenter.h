@@ -100,7 +100,8 @@ class MainWindowPresenter {
   // Asked now and then (a timer) while jobs run: the summary of each job that ended
   // goes to the status line, and to the desktop when the window is not active.
   void PollJobs();
-  bool WatchingJobs() const { return watcher_.Watching() > 0; }
+  // Whether a job it started is yet to be told, or to be cleaned up after.
+  bool WatchingJobs() const { return watcher_.Busy(); }
 
   // Only a click takes the placeholder out; moving in with the keyboard leaves it.
   void OutputFolderClicked();

@@ -30,6 +30,11 @@ JobWatcher::JobWatcher(StillRuns stillRuns) : stillRuns_(std::move(stillRuns)) {
 void JobWatcher::Watch(WatchedJob job) { jobs_.push_back(std::move(job)); }
 
 std::vector<EndedJob> JobWatcher::Poll() {
+  std::erase_if(lingering_, [this](const JobFiles& files) {
+    if (stillRuns_(files)) return false;
+    RemoveJobFiles(files);
+    return true;
+  });
   std::vector<EndedJob> ended;
   std::vector<WatchedJob> running;
   for (WatchedJob& job : jobs_) {
@@ -41,10 +46,12 @@ std::vector<EndedJob> JobWatcher::Poll() {
       running.push_back(std::move(job));
       continue;
     }
-    if (runs)
+    if (runs) {
       RemoveResult(job.files);
-    else
+      lingering_.push_back(job.files);
+    } else {
       RemoveJobFiles(job.files);
+    }
     ended.push_back({std::move(job), std::move(read.report), std::move(read.problem)});
   }
   jobs_ = std::move(running);

@@ -29,8 +29,9 @@ struct EndedJob {
 // Follows the jobs a front end started, without a thread of its own: the window polls
 // it now and then (a timer), so it stays usable meanwhile. A job has ended once its
 // result is complete, or once its process is gone. The result file is removed once
-// read, and the job's other files too when its process is gone; what a terminal still
-// shows (the pause at the end) then cleans up after itself.
+// read, and the job's other files once its process is gone: a terminal that still shows
+// its pause removes them itself when the user lets it end, but not when its window is
+// closed, so such a job is kept an eye on until then.
 class JobWatcher {
  public:
   // How the watcher learns whether a job's process still runs; the real test by
@@ -41,11 +42,15 @@ class JobWatcher {
   void Watch(WatchedJob job);
   // The jobs that ended since the last poll, in the order they were started.
   std::vector<EndedJob> Poll();
+  // Jobs whose end is still to be told.
   std::size_t Watching() const { return jobs_.size(); }
+  // Whether polling still has work: jobs to tell, or told ones whose process lingers.
+  bool Busy() const { return !jobs_.empty() || !lingering_.empty(); }
 
  private:
   StillRuns stillRuns_;
   std::vector<WatchedJob> jobs_;
+  std::vector<JobFiles> lingering_;
 };
 
 }  // namespace dunefold

@@ -329,9 +329,13 @@ TEST(MainWindowPresenter, AJobThatEndsIsSummedUpOnTheStatusLineAndOnTheDesktopWh
     EXPECT_EQ(f.view.statusLines.back(), summary);
     EXPECT_EQ(f.view.notifications,
               c.active ? std::vector<std::string>{} : std::vector<std::string>{summary});
-    EXPECT_FALSE(f.presenter.WatchingJobs());
     EXPECT_FALSE(std::filesystem::exists(run + ".result"));
+    // A terminal that still shows its pause is followed until it ends, to clean up.
+    EXPECT_EQ(f.presenter.WatchingJobs(), !c.result.empty());
+    f.running.clear();
     f.presenter.PollJobs();
+    EXPECT_FALSE(f.presenter.WatchingJobs());
+    EXPECT_FALSE(std::filesystem::exists(run));
     EXPECT_EQ(f.view.statusLines.size(), 2u) << "told once";
   }
 }

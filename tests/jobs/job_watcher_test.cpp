@@ -44,30 +44,42 @@ struct WatcherFixture {
   int count = 0;
 };
 
-TEST(JobWatcher, AJobThatEndsWellIsToldOnceAndItsResultGoes) {
-  WatcherFixture f;
-  const JobFiles files = f.Start();
-  EXPECT_TRUE(f.watcher.Poll().empty()) << "no result yet";
-  // A result being written (no status yet) is not read as the end.
-  WatcherFixture::Write(files.resultFile, "dunefold-result 1\nunit 1 done 2\n");
-  EXPECT_TRUE(f.watcher.Poll().empty());
-  EXPECT_EQ(f.watcher.Watching(), 1u);
+TEST(JobWatcher, AJobThatEndsWellIsToldOnceAndNothingOfItStays) {
+  // The terminal's pause ends as the user lets it, or its window is closed, which
+  // leaves the job's files to the watcher.
+  for (const bool windowClosed : {false, true}) {
+    SCOPED_TRACE(windowClosed ? "window closed at the pause" : "pause ended");
+    WatcherFixture f;
+    const JobFiles files = f.Start();
+    EXPECT_TRUE(f.watcher.Poll().empty()) << "no result yet";
+    // A result being written (no status yet) is not read as the end.
+    WatcherFixture::Write(files.resultFile, "dunefold-result 1\nunit 1 done 2\n");
+    EXPECT_TRUE(f.watcher.Poll().empty());
+    EXPECT_EQ(f.watcher.Watching(), 1u);
 
-  WatcherFixture::Write(
-      files.resultFile,
-      "dunefold-result 1\nunit 1 done 2\nunit 2 done 3\nfiles 2\nfailed 0\nstatus 0\n");
-  // The terminal still shows its pause: the job runs, but its result is complete.
-  const std::vector<EndedJob> ended = f.watcher.Poll();
-  ASSERT_EQ(ended.size(), 1u);
-  ASSERT_TRUE(ended[0].report);
-  EXPECT_EQ(ended[0].report->units.size(), 2u);
-  EXPECT_EQ(ended[0].job.unitLabels, (std::vector<std::string>{"a.wav", "b.wav"}));
-  EXPECT_FALSE(fs::exists(files.resultFile)) << "read once, then removed";
-  EXPECT_TRUE(fs::exists(files.runScript)) << "the running terminal removes its own files";
-  EXPECT_EQ(f.watcher.Watching(), 0u);
-  f.WrapperEnds(files);
-  EXPECT_TRUE(f.watcher.Poll().empty()) << "told once";
-  EXPECT_TRUE(fs::is_empty(f.program / "jobs"));
+    WatcherFixture::Write(
+        files.resultFile,
+        "dunefold-result 1\nunit 1 done 2\nunit 2 done 3\nfiles 2\nfailed 0\nstatus 0\n");
+    // The terminal still shows its pause: the job runs, but its result is complete.
+    const std::vector<EndedJob> ended = f.watcher.Poll();
+    ASSERT_EQ(ended.size(), 1u);
+    ASSERT_TRUE(ended[0].report);
+    EXPECT_EQ(ended[0].report->units.size(), 2u);
+    EXPECT_EQ(ended[0].job.unitLabels, (std::vector<std::string>{"a.wav", "b.wav"}));
+    EXPECT_FALSE(fs::exists(files.resultFile)) << "read once, then removed";
+    EXPECT_TRUE(fs::exists(files.runScript)) << "the running terminal still uses its script";
+    EXPECT_EQ(f.watcher.Watching(), 0u);
+    EXPECT_TRUE(f.watcher.Busy());
+    EXPECT_TRUE(f.watcher.Poll().empty());
+
+    if (windowClosed)
+      f.running.clear();
+    else
+      f.WrapperEnds(files);
+    EXPECT_TRUE(f.watcher.Poll().empty()) << "told once";
+    EXPECT_FALSE(f.watcher.Busy());
+    EXPECT_TRUE(fs::is_empty(f.program / "jobs"));
+  }
 }
 
 TEST(JobWatcher, AJobWithFailuresKeepsTheLogsOfItsFailedUnits) {

@@ -324,7 +324,7 @@ TEST_F(WindowJobs, AnEndedJobsSummaryShowsOnAStatusLineBelowTheDesignedControls)
   EXPECT_TRUE(QTest::qWaitFor([&] { return status->toolTip().toStdString() == summary; }, 10000))
       << status->toolTip().toStdString();
   EXPECT_EQ(status->text().toStdString(), summary) << "a short summary shows whole";
-  EXPECT_FALSE(f.window->WatchingJobs());
+  EXPECT_TRUE(f.window->WatchingJobs()) << "its terminal, still starting, is waited for";
   EXPECT_FALSE(fs::exists(run + ".result"));
   // The desktop is told only when the user works elsewhere.
   EXPECT_EQ(f.notifier.shown, f.window->isActiveWindow()
