@@ -14,7 +14,8 @@ class Launcher {
   virtual Status Start(const std::string& scriptPath) = 0;
 };
 
-// Windows: the script in a console window of its own. POSIX: a terminal emulator
+// Windows: the script in a console window of its own, its process recorded in
+// SCRIPT.pid. POSIX: a terminal emulator
 // (x-terminal-emulator, then xterm) running `sh` on the script, which records its
 // process in SCRIPT.pid, has the job write its result to SCRIPT.result, and removes
 // SCRIPT, SCRIPT.pid and SCRIPT.outputs at its end.

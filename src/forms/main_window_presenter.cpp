@@ -1,5 +1,8 @@
 #include "forms/main_window_presenter.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "common/files.h"
 #include "common/host.h"
 #include "forms/job_settings_source.h"
@@ -150,6 +153,8 @@ void MainWindowPresenter::RunJob(JobKind kind) {
                     [&](const std::string& script, const std::vector<PlannedOutput>& outputs) {
                       if (setup_.launcher == nullptr)
                         return Status::Failure("No job can be started here.");
+                      started.outputs = outputs;
+                      started.startedAt = std::filesystem::file_time_type::clock::now();
                       return RunJobScript(setup_.programFolder, script, request.dialect,
                                           *setup_.launcher, outputs, &started.files);
                     });
@@ -161,9 +166,15 @@ void MainWindowPresenter::RunJob(JobKind kind) {
   if (outcome.kind == JobOutcome::Kind::Stopped || outcome.kind == JobOutcome::Kind::Failed)
     view_.ShowMessage(outcome.message);
   if (outcome.kind != JobOutcome::Kind::Delivered || started.files.runScript.empty()) return;
-  // A batch job records no process that runs it, and one run a unit at a time writes no
-  // result: its end cannot be told apart from a long run yet, so it is not followed.
-  if (request.dialect != Dialect::Sh) return;
+  // A batch job is followed only when its launcher recorded the process that runs it
+  // (a sh job's terminal records its own, a moment later): without it, its end could
+  // not be told apart from a long run. One run a unit at a time writes no result; its
+  // outputs tell how it went.
+  std::error_code ec;
+  if (request.dialect == Dialect::Batch &&
+      !std::filesystem::exists(NativePath(started.files.pidFile), ec))
+    return;
+  started.writesResult = request.dialect == Dialect::Sh || request.jobs > 1;
   // The units as the job holds them: after a skip, only those left in the request.
   started.unitLabels = JobUnitLabels(kind, request);
   view_.ShowJobStatus(JobStartedText(kind, started.unitLabels.size(), request.jobs));

@@ -18,6 +18,17 @@ JobReportRead ReadResult(const JobFiles& files) {
   return ParseJobResult(*text);
 }
 
+// What the outputs of a job that writes no result tell of it.
+JobReport ReportFromOutputs(const WatchedJob& job) {
+  JobReport report;
+  for (const PlannedOutput& missing : OutputsNotMade(job.outputs, job.startedAt))
+    report.failedSources.push_back(missing.source);
+  report.files = job.outputs.size();
+  report.failed = report.failedSources.size();
+  report.status = report.failed == 0 ? 0 : 1;
+  return report;
+}
+
 void RemoveResult(const JobFiles& files) {
   std::error_code ignored;
   std::filesystem::remove(NativePath(files.resultFile), ignored);
@@ -42,6 +53,7 @@ std::vector<EndedJob> JobWatcher::Poll() {
     // before it ends, so a job found gone has written all it ever will.
     const bool runs = stillRuns_(job.files);
     JobReportRead read = ReadResult(job.files);
+    if (!read.report && !runs && !job.writesResult) read = {ReportFromOutputs(job), {}};
     if (!read.report && runs) {
       running.push_back(std::move(job));
       continue;

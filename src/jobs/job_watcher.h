@@ -1,11 +1,13 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "jobs/job_files.h"
+#include "jobs/job_plan.h"
 #include "jobs/job_request.h"
 #include "jobs/job_result.h"
 
@@ -16,6 +18,12 @@ struct WatchedJob {
   JobFiles files;
   JobKind kind = JobKind::Encode;
   std::vector<std::string> unitLabels;  // the job's units in list order
+  // A job that writes no result (a batch job run a unit at a time keeps its plain
+  // lines) is judged by its outputs once its process is gone: each must be there, hold
+  // bytes and have been written since the job started.
+  bool writesResult = true;
+  std::vector<PlannedOutput> outputs;
+  std::filesystem::file_time_type startedAt{};
 };
 
 // A job that ended: its report, or none when it ended without writing one (killed, or

@@ -15,6 +15,7 @@ extern char** environ;
 #include <fstream>
 #include <set>
 
+#include "common/files.h"
 #include "common/host.h"
 #include "common/process.h"
 #include "fake_views.h"
@@ -138,9 +139,12 @@ struct FakeSettings final : JobSettingsSource {
 struct RecordingLauncher final : Launcher {
   Status Start(const std::string& path) override {
     started.push_back(path);
+    // As the Windows launcher does, which knows the process it started.
+    if (recordsProcess) (void)CreateFileExclusively(path + ".pid", "4242");
     return {};
   }
   std::vector<std::string> started;
+  bool recordsProcess = false;
 };
 
 struct Fixture {
@@ -449,7 +453,7 @@ TEST(MainWindowPresenterEndToEnd, ARealJobsSummaryArrivesAndItsFilesAreCleanedUp
 }
 #endif
 
-TEST(MainWindowPresenter, ABatchJobIsStartedButNotFollowed) {
+TEST(MainWindowPresenter, ABatchJobWithoutARecordedProcessIsStartedButNotFollowed) {
   Fixture f(Dialect::Batch);
   testing::TempDir music;
   music.Write("a.wav", "RIFF");
@@ -460,6 +464,47 @@ TEST(MainWindowPresenter, ABatchJobIsStartedButNotFollowed) {
   EXPECT_EQ(f.launcher.started.size(), 1u);
   EXPECT_FALSE(f.presenter.WatchingJobs());
   EXPECT_TRUE(f.view.statusLines.empty());
+}
+
+// A batch job run a unit at a time writes no result: once its process is gone, the
+// outputs it was to make tell which sources failed.
+TEST(MainWindowPresenter, ABatchJobWhoseProcessIsKnownIsJudgedByItsOutputs) {
+  const struct {
+    std::vector<std::string> made;  // outputs the job writes before it ends
+    std::string summary;
+  } cases[] = {
+      {{"a.mp3", "b.mp3"}, "Encode finished: 2 done."},
+      {{"b.mp3"}, "Encode finished: 1 done, 1 failed (a.wav)."},
+      {{}, "Encode finished: 0 done, 2 failed (a.wav, b.wav)."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.summary);
+    Fixture f(Dialect::Batch);
+    f.launcher.recordsProcess = true;
+    testing::TempDir music;
+    const std::string folder = music.str() + SeparatorOf(NativePathStyle());
+    for (const char* name : {"a.wav", "b.wav"}) {
+      music.Write(name, "RIFF");
+      f.view.list.Append({name, folder});
+    }
+    f.presenter.RunJob(JobKind::Encode);
+    ASSERT_TRUE(f.view.messages.empty()) << f.view.messages.front();
+    ASSERT_EQ(f.launcher.started.size(), 1u);
+    const std::string run = f.launcher.started.front();
+    f.running.insert(run);
+    f.presenter.PollJobs();
+    EXPECT_TRUE(f.presenter.WatchingJobs()) << "a running job has not ended";
+    // An empty output is no output.
+    music.Write("a.mp3", "");
+    for (const std::string& name : c.made) music.Write(name, "ID3");
+    f.running.clear();
+    f.presenter.PollJobs();
+    EXPECT_FALSE(f.presenter.WatchingJobs());
+    ASSERT_FALSE(f.view.statusLines.empty());
+    EXPECT_EQ(f.view.statusLines.back(), c.summary);
+    EXPECT_FALSE(std::filesystem::exists(run)) << "the job's files go once it has ended";
+    EXPECT_FALSE(std::filesystem::exists(run + ".pid"));
+  }
 }
 
 TEST(MainWindowPresenter, AJobThatDoesNotStartIsNotFollowed) {

@@ -25,7 +25,10 @@ struct WatcherFixture {
                       {program / ("out" + std::to_string(++count) + ".mp3")});
     EXPECT_TRUE(written.status) << written.status.message();
     running.insert(written.files.runScript);
-    watcher.Watch({written.files, JobKind::Encode, std::move(labels)});
+    WatchedJob job;
+    job.files = written.files;
+    job.unitLabels = std::move(labels);
+    watcher.Watch(std::move(job));
     return written.files;
   }
   static void Write(const std::string& path, const std::string& text) {
