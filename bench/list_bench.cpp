@@ -40,6 +40,7 @@ class NoLauncher final : public Launcher {
 class DefaultSettings final : public JobSettingsSource {
  public:
   ToolPaths Tools() override { return DefaultToolPaths(NativeDialect()); }
+  unsigned JobCount() override { return 1; }
   TagSettings Tags() override { return {}; }
   void SetTags(const TagSettings&) override {}
   void UnloadAll() override {}

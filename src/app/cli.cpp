@@ -71,7 +71,7 @@ struct CliOptions {
 
 constexpr std::string_view kSeparatorItem = "--separator";
 // More workers than this only crowd the machine.
-constexpr unsigned kMaxJobs = 256;
+constexpr unsigned kMaxJobs = kMaxJobCount;
 
 class UsageError {
  public:

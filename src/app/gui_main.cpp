@@ -59,7 +59,9 @@ int main(int argc, char** argv) {
   // The Locations and Tag configuration dialogs hold the tool paths and tag settings
   // that every job uses.
   DialogSet dialogs(config, {&fileDialogs, &messages, &launcher, &links});
-  MainWindow window(programFolder, {&fileDialogs, &messages, &launcher, &dialogs, &dialogs});
+  DBusNotifier notifier;
+  MainWindow window(programFolder,
+                    {&fileDialogs, &messages, &launcher, &dialogs, &dialogs, &notifier});
   // The files a file manager opens with DUNEFOLD (the %F of its menu entry), or that a
   // shell names, join the list as a drop would.
   std::vector<std::string> arguments;

@@ -9,11 +9,7 @@
 #include "common/files.h"
 
 #ifdef _WIN32
-// windows.h must come first; the formatter would sort it after shellapi.h.
-// clang-format off
 #include <windows.h>
-#include <shellapi.h>
-// clang-format on
 #else
 #include <signal.h>
 #include <spawn.h>
@@ -108,10 +104,26 @@ std::string CommandInterpreter() {
 }  // namespace
 
 Status SystemLauncher::Start(const std::string& scriptPath) {
-  // ShellExecute takes the file apart from its parameters, so the path needs no quotes.
-  const auto result = reinterpret_cast<INT_PTR>(
-      ShellExecuteA(nullptr, "open", scriptPath.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
-  if (result <= 32) return Status::Failure("Cannot start the job script " + scriptPath);
+  // The command interpreter in a console of its own, as opening the script from the
+  // shell gives it, but started here, so that the process that runs the job is known:
+  // it is recorded in SCRIPT.pid for the program that follows the job and for other
+  // jobs that must not write its outputs.
+  // cmd would start for a script that is not there, and say so in a window that
+  // closes at once.
+  std::error_code ec;
+  if (!fs::is_regular_file(NativePath(scriptPath), ec))
+    return Status::Failure("Cannot start the job script " + scriptPath + ": it is not there");
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  const std::string cmd = CommandInterpreter();
+  std::string line = "cmd /c \"\"" + scriptPath + "\"\"";
+  if (!CreateProcessA(cmd.c_str(), line.data(), nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE,
+                      nullptr, nullptr, &si, &pi))
+    return Status::Failure("Cannot start the job script " + scriptPath);
+  (void)CreateFileExclusively(scriptPath + ".pid", std::to_string(pi.dwProcessId));
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
   return {};
 }
 
@@ -144,6 +156,13 @@ std::vector<char*> ArgvPointers(const std::vector<std::string>& argv) {
 
 }  // namespace
 
+std::vector<std::string> JobWrapperCommand(const std::string& scriptPath) {
+  return {"sh", "-c",
+          "echo $$ > \"$1.pid\"; DUNEFOLD_RESULT=\"$1.result\" sh \"$1\"; status=$?; "
+          "rm -f -- \"$1\" \"$1.pid\" \"$1.outputs\"; exit $status",
+          "dunefold-job", scriptPath};
+}
+
 Status SystemLauncher::Start(const std::string& scriptPath) {
   std::string terminal;
   for (const char* name : {"x-terminal-emulator", "xterm"}) {
@@ -157,17 +176,12 @@ Status SystemLauncher::Start(const std::string& scriptPath) {
         scriptPath + ". Install one, or run the script yourself with: sh " + scriptPath);
   }
   // The terminal runs the job's own copy of the script, records the process that runs
-  // it (so that another job can tell it still runs) and removes the job's files when it
-  // ends.
-  const std::vector<std::string> argv = {
-      terminal,
-      "-e",
-      "sh",
-      "-c",
-      "echo $$ > \"$1.pid\"; sh \"$1\"; status=$?; rm -f -- \"$1\" \"$1.pid\" "
-      "\"$1.outputs\"; exit $status",
-      "dunefold-job",
-      scriptPath};
+  // it (so that another job can tell it still runs), asks it for its result in
+  // SCRIPT.result (a job of units run several at a time writes it anyway) and removes
+  // the job's other files when it ends; the program that watches the job removes the
+  // result once it has read it.
+  std::vector<std::string> argv = {terminal, "-e"};
+  for (std::string& arg : JobWrapperCommand(scriptPath)) argv.push_back(std::move(arg));
   auto ptrs = ArgvPointers(argv);
   // The job runs on its own and is never waited for: a short-lived middle child starts
   // it in a new session and exits, so no zombie stays behind with the program.

@@ -14,13 +14,21 @@ class Launcher {
   virtual Status Start(const std::string& scriptPath) = 0;
 };
 
-// Windows: the script in a console window of its own. POSIX: a terminal emulator
+// Windows: the script in a console window of its own, its process recorded in
+// SCRIPT.pid. POSIX: a terminal emulator
 // (x-terminal-emulator, then xterm) running `sh` on the script, which records its
-// process in SCRIPT.pid and removes SCRIPT, SCRIPT.pid and SCRIPT.outputs at its end.
+// process in SCRIPT.pid, has the job write its result to SCRIPT.result, and removes
+// SCRIPT, SCRIPT.pid and SCRIPT.outputs at its end.
 class SystemLauncher final : public Launcher {
  public:
   Status Start(const std::string& scriptPath) override;
 };
+
+#ifndef _WIN32
+// What the terminal runs for a job: `sh -c` with the wrapper that records the job's
+// process, asks it for its result and removes its files at its end (see SystemLauncher).
+std::vector<std::string> JobWrapperCommand(const std::string& scriptPath);
+#endif
 
 // Finds a program on PATH; empty when it is not there.
 std::string FindOnPath(const std::string& name);

@@ -1,7 +1,9 @@
 #include "forms/locations_presenter.h"
 
 #include "forms/locations_rows.h"
+#include "jobs/job_request.h"
 #include "settings/form_state.h"
+#include "settings/job_settings_model.h"
 
 namespace dunefold {
 
@@ -20,6 +22,7 @@ void LocationsPresenter::Load() {
     const Tool tool = static_cast<Tool>(i);
     view_.SetPathText(tool, defaults[tool]);
   }
+  view_.SetJobsText(std::to_string(DefaultJobCount(dialect_)));
   LoadFormState(form_, formStateFile_, FormStateLoad::Restore);
   if (owner_ != nullptr && owner_->OnTopChecked()) view_.SetAlwaysOnTop(AlwaysOnTop::On);
 }
@@ -33,6 +36,10 @@ ToolPaths LocationsPresenter::Paths() const {
   return paths;
 }
 
+unsigned LocationsPresenter::JobCount() const {
+  return JobCountFromText(view_.JobsText()).value_or(DefaultJobCount(dialect_));
+}
+
 void LocationsPresenter::BrowseClicked(Tool tool) {
   const std::string defaultName = DefaultToolPaths(dialect_)[tool];
   const OpenDialogResult result = view_.AskForToolFile(ToolBrowseFilter(defaultName));
@@ -40,6 +47,8 @@ void LocationsPresenter::BrowseClicked(Tool tool) {
 }
 
 void LocationsPresenter::OkClicked() {
+  // What is saved is what jobs will use, so the box never keeps a count they ignore.
+  view_.SetJobsText(std::to_string(JobCount()));
   // A file that cannot be written keeps its old settings; nothing tells the user, as
   // with every other form state save.
   (void)SaveFormState(form_, formStateFile_, TextBoxes::Kept);

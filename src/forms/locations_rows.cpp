@@ -42,6 +42,11 @@ std::vector<ControlPlace> LocationsPlaces(const LocationsLayout& layout) {
         {LocationsBrowseNames()[row], {layout.browseLeft, top, layout.browseWidth, kRowHeight}});
     places.push_back({LocationsLabelNames()[row], {120, top, 0, kRowHeight}});
   }
+  places.push_back({"lblJobs", {120, kJobsRowTop, 0, kRowHeight}});
+  places.push_back(
+      {kJobsControl.control, {layout.boxLeft, kJobsRowTop, kJobsBoxWidth, kRowHeight}});
+  places.push_back(
+      {"lblJobsNote", {layout.boxLeft + kJobsBoxWidth + 120, kJobsRowTop, 0, kRowHeight}});
   return places;
 }
 

@@ -21,8 +21,13 @@ const std::array<std::string, kToolCount>& LocationsLabelNames();
 // Row k's browse button, "cmd" + the tool's name.
 const std::array<std::string, kToolCount>& LocationsBrowseNames();
 
+// The Jobs row sits below OK and Cancel, so that the designed rows and buttons keep
+// their places; the dialog grows from its designed 5520 twips for it.
+inline constexpr double kJobsRowTop = 5560;
+inline constexpr double kJobsBoxWidth = 615;
+
 // The inside height of the Locations dialog, in twips; only its width changes.
-inline constexpr double kLocationsInsideHeight = 5520;
+inline constexpr double kLocationsInsideHeight = kJobsRowTop + 285 + 120;
 
 // Where the Locations dialog's parts go, in twips: the designed places, or wider where
 // a caption needs more room. The rows' tops and the boxes' width never change.
@@ -44,8 +49,9 @@ struct LocationsLayout {
 LocationsLayout LayOutLocationsDialog(const CaptionNeeds& needs = {});
 
 // Where every control goes for a layout, in twips inside the dialog: OK, Cancel, then
-// row by row the text box, the browse button and the label. A label's zero width keeps
-// its own, sized to its text.
+// row by row the text box, the browse button and the label, then the Jobs row (its
+// label "lblJobs", the box and the note "lblJobsNote"). A label's zero width keeps its
+// own, sized to its text.
 std::vector<ControlPlace> LocationsPlaces(const LocationsLayout& layout);
 
 // The controls whose captions the layout takes into account: OK, Cancel, one browse

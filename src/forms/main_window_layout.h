@@ -27,6 +27,12 @@ inline constexpr double kMinOuterHeight = 4900;
 inline constexpr double kDesignClientWidth = 6000;
 inline constexpr double kDesignClientHeight = 4500;
 
+// The status line below the designed controls, shown once a job started: the window
+// grows by it, and the layout rules see the window without it. Running jobs are asked
+// after this often.
+inline constexpr double kStatusLineTwips = 300;
+inline constexpr int kJobPollMilliseconds = 1000;
+
 struct OuterSize {
   double width = 0;
   double height = 0;

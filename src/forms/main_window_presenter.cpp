@@ -1,10 +1,14 @@
 #include "forms/main_window_presenter.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "common/files.h"
 #include "common/host.h"
 #include "forms/job_settings_source.h"
 #include "jobs/job_plan.h"
 #include "jobs/job_request.h"
+#include "jobs/job_result.h"
 #include "settings/form_state.h"
 #include "settings/ini_file.h"
 #include "settings/job_settings_model.h"
@@ -42,6 +46,15 @@ constexpr std::pair<std::string_view, std::string_view> kAudioFilterPairs[] = {
     {"All files (*.*)", "*.*"},
 };
 
+// What the status line says while a job runs.
+std::string JobStartedText(JobKind kind, std::size_t units, unsigned jobs) {
+  std::string text = kind == JobKind::Encode ? "Encode started: " : "Decode started: ";
+  text += std::to_string(units) + (units == 1 ? " unit" : " units");
+  if (jobs > 1 && units > 1)
+    text += ", up to " + std::to_string(std::min<std::size_t>(jobs, units)) + " at once";
+  return text + ".";
+}
+
 }  // namespace
 
 std::string AudioFileFilter() {
@@ -57,7 +70,11 @@ std::string AudioFileFilter() {
 
 MainWindowPresenter::MainWindowPresenter(MainWindowView& view, FormView& form,
                                          JobSettingsSource& jobSettings, MainWindowSetup setup)
-    : view_(view), form_(form), jobSettings_(jobSettings), setup_(std::move(setup)) {}
+    : view_(view),
+      form_(form),
+      jobSettings_(jobSettings),
+      setup_(std::move(setup)),
+      watcher_(setup_.jobStillRuns) {}
 
 void MainWindowPresenter::Load() {
   PresetList presets = view_.Presets();
@@ -120,6 +137,7 @@ void MainWindowPresenter::RunJob(JobKind kind) {
   const bool tagged = kind == JobKind::Encode && request.tagging;
   if (!nothingToDo) {
     request.tools = jobSettings_.Tools();
+    request.jobs = jobSettings_.JobCount();
     if (tagged) request.tags = jobSettings_.Tags();
   }
 
@@ -128,13 +146,17 @@ void MainWindowPresenter::RunJob(JobKind kind) {
   checks.existing = [this](const std::vector<PlannedOutput>& existing) {
     return view_.AskAboutExistingOutputs(ExistingOutputsQuestion(existing));
   };
+  WatchedJob started;
+  started.kind = kind;
   const JobOutcome outcome =
       RunJobCommand(kind, request, checks,
                     [&](const std::string& script, const std::vector<PlannedOutput>& outputs) {
                       if (setup_.launcher == nullptr)
                         return Status::Failure("No job can be started here.");
+                      started.outputs = outputs;
+                      started.startedAt = std::filesystem::file_time_type::clock::now();
                       return RunJobScript(setup_.programFolder, script, request.dialect,
-                                          *setup_.launcher, outputs);
+                                          *setup_.launcher, outputs, &started.files);
                     });
   if (!nothingToDo) {
     // The normalised folder and the cleaned tag settings stay, whatever the builder said.
@@ -143,6 +165,29 @@ void MainWindowPresenter::RunJob(JobKind kind) {
   }
   if (outcome.kind == JobOutcome::Kind::Stopped || outcome.kind == JobOutcome::Kind::Failed)
     view_.ShowMessage(outcome.message);
+  if (outcome.kind != JobOutcome::Kind::Delivered || started.files.runScript.empty()) return;
+  // A batch job is followed only when its launcher recorded the process that runs it
+  // (a sh job's terminal records its own, a moment later): without it, its end could
+  // not be told apart from a long run. One run a unit at a time writes no result; its
+  // outputs tell how it went.
+  std::error_code ec;
+  if (request.dialect == Dialect::Batch &&
+      !std::filesystem::exists(NativePath(started.files.pidFile), ec))
+    return;
+  started.writesResult = request.dialect == Dialect::Sh || request.jobs > 1;
+  // The units as the job holds them: after a skip, only those left in the request.
+  started.unitLabels = JobUnitLabels(kind, request);
+  view_.ShowJobStatus(JobStartedText(kind, started.unitLabels.size(), request.jobs));
+  watcher_.Watch(std::move(started));
+}
+
+void MainWindowPresenter::PollJobs() {
+  for (const EndedJob& ended : watcher_.Poll()) {
+    const std::string text =
+        JobEndSummary(ended.job.kind, ended.job.unitLabels, ended.report, setup_.programFolder);
+    view_.ShowJobStatus(text);
+    if (!view_.IsActiveWindow()) view_.NotifyDesktop(text);
+  }
 }
 
 void MainWindowPresenter::Loaded() {

@@ -8,6 +8,7 @@
 #include "forms/dialog_owner.h"
 #include "forms/file_dialog_answers.h"
 #include "jobs/job_command.h"
+#include "jobs/job_watcher.h"
 #include "settings/form_view.h"
 #include "settings/presets.h"
 #include "sources/source_list.h"
@@ -57,6 +58,14 @@ class MainWindowView {
   virtual void ShowMessage(std::string_view text) = 0;
   // The question about outputs that exist already, answered Overwrite, Skip or Cancel.
   virtual ExistingOutputs AskAboutExistingOutputs(const std::string& question) = 0;
+
+  // The line below the designed controls that tells how the last job went.
+  virtual void ShowJobStatus(const std::string& text) = 0;
+  // Whether the window is the one the user works in; when not, a job that ends is also
+  // told through the desktop's notifications (none where the desktop has none).
+  virtual bool IsActiveWindow() const = 0;
+  // A notification under the program's title.
+  virtual void NotifyDesktop(const std::string& text) = 0;
 };
 
 // Where the main window keeps its files and how it starts a job.
@@ -65,6 +74,8 @@ struct MainWindowSetup {
   Dialect dialect = NativeDialect();
   bool pauseWanted = true;  // the job script ends with a pause
   Launcher* launcher = nullptr;
+  // How the window learns whether a job it started still runs.
+  JobWatcher::StillRuns jobStillRuns = JobStillRuns;
 };
 
 // Every rule of the main window: its load and closing, the switch presets, Encode and
@@ -83,7 +94,14 @@ class MainWindowPresenter {
 
   void AddPresetClicked();
   void RemovePresetClicked();
+  // Starts the job and follows it (an sh job, whose terminal records its process and
+  // asks for its result): when it ends, PollJobs tells how it went.
   void RunJob(JobKind kind);
+  // Asked now and then (a timer) while jobs run: the summary of each job that ended
+  // goes to the status line, and to the desktop when the window is not active.
+  void PollJobs();
+  // Whether a job it started is yet to be told, or to be cleaned up after.
+  bool WatchingJobs() const { return watcher_.Busy(); }
 
   // Only a click takes the placeholder out; moving in with the keyboard leaves it.
   void OutputFolderClicked();
@@ -110,6 +128,7 @@ class MainWindowPresenter {
   JobSettingsSource& jobSettings_;
   MainWindowSetup setup_;
   bool presetsReadFailed_ = false;
+  JobWatcher watcher_;
 };
 
 }  // namespace dunefold

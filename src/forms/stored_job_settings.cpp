@@ -9,6 +9,8 @@ StoredJobSettings::StoredJobSettings(std::string formStateFile, Dialect dialect)
 
 ToolPaths StoredJobSettings::Tools() const { return SavedToolPaths(formStateFile_, dialect_); }
 
+unsigned StoredJobSettings::JobCount() const { return SavedJobCount(formStateFile_, dialect_); }
+
 TagSettings StoredJobSettings::Tags() {
   if (!tags_) tags_ = SavedTagSettings(formStateFile_);
   return *tags_;

@@ -18,6 +18,7 @@ class StoredJobSettings {
   StoredJobSettings(std::string formStateFile, Dialect dialect);
 
   ToolPaths Tools() const;
+  unsigned JobCount() const;
   TagSettings Tags();
   void SetTags(const TagSettings& tags);
   // What a job wrote back since the last read from the file, if anything; a dialog

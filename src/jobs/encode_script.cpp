@@ -5,6 +5,7 @@
 #include "common/files.h"
 #include "common/text.h"
 #include "jobs/job_request.h"
+#include "jobs/job_result.h"
 #include "jobs/job_script_context.h"
 #include "jobs/script_dialect.h"
 
@@ -165,6 +166,18 @@ std::string NormaliseOutputFolder(std::string_view text, PathStyle style) {
 unsigned DefaultJobCount(Dialect dialect) {
   if (dialect == Dialect::Batch) return 1;
   return std::max(1u, std::thread::hardware_concurrency());
+}
+
+std::vector<std::string> JobUnitLabels(JobKind kind, const JobRequest& request) {
+  std::vector<std::string> labels;
+  if (kind == JobKind::Encode && request.gapless) {
+    std::string stopMessage;
+    for (const Album& album : AlbumsOf(request, stopMessage)) labels.push_back(AlbumLabel(album));
+    return labels;
+  }
+  for (const auto& entry : request.entries)
+    if (!entry.IsAlbumSeparator()) labels.push_back(entry.text);
+  return labels;
 }
 
 JobResult BuildEncodeScript(const JobRequest& request) {

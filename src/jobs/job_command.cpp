@@ -20,16 +20,19 @@ std::string JobScriptBytes(const std::string& scriptText, Dialect dialect) {
 }
 
 Status RunJobScript(const std::string& programFolder, const std::string& scriptText,
-                    Dialect dialect, Launcher& launcher,
-                    const std::vector<PlannedOutput>& outputs) {
+                    Dialect dialect, Launcher& launcher, const std::vector<PlannedOutput>& outputs,
+                    JobFiles* started) {
   std::vector<std::string> paths;
   for (const auto& planned : outputs) paths.push_back(planned.output);
   const JobFilesResult written =
       WriteJobFiles(programFolder, JobScriptBytes(scriptText, dialect), dialect, paths);
   if (!written.status) return written.status;
-  Status started = launcher.Start(written.files.runScript);
-  if (!started) RemoveJobFiles(written.files);
-  return started;
+  Status launched = launcher.Start(written.files.runScript);
+  if (!launched)
+    RemoveJobFiles(written.files);
+  else if (started != nullptr)
+    *started = written.files;
+  return launched;
 }
 
 JobOutcome RunJobCommand(

@@ -6,6 +6,7 @@
 
 #include "common/process.h"
 #include "common/result.h"
+#include "jobs/job_files.h"
 #include "jobs/job_plan.h"
 #include "jobs/job_request.h"
 
@@ -55,9 +56,10 @@ JobOutcome RunJobCommand(
 
 // Writes the job's files (go.sh / go.bat, whole or not at all, and the job's own copy:
 // see WriteJobFiles) and starts the job's copy; when it cannot start, the copy goes
-// again. The failure text names the path.
+// again. The failure text names the path. A started job's files go to `started`, for
+// a caller that follows the job.
 Status RunJobScript(const std::string& programFolder, const std::string& scriptText,
                     Dialect dialect, Launcher& launcher,
-                    const std::vector<PlannedOutput>& outputs = {});
+                    const std::vector<PlannedOutput>& outputs = {}, JobFiles* started = nullptr);
 
 }  // namespace dunefold

@@ -34,6 +34,9 @@ constexpr char kResultSuffix[] = ".result";
 // A job whose process has not recorded itself yet is starting; a terminal takes a
 // moment to come up, but not this long.
 constexpr auto kStartingGrace = std::chrono::seconds(60);
+// What ended jobs leave stays this long for the user or a program to read.
+constexpr auto kUnreadResultAge = std::chrono::hours(24);
+constexpr auto kLogAge = std::chrono::hours(24 * 7);
 // A lock left by a crashed program is taken over after this time.
 constexpr auto kStaleLock = std::chrono::seconds(10);
 
@@ -60,33 +63,12 @@ bool ProcessAlive(long pid) {
 #endif
 }
 
-bool YoungerThan(const fs::path& path, std::chrono::seconds age) {
+template <typename Duration>
+bool YoungerThan(const fs::path& path, Duration age) {
   std::error_code ec;
   const auto written = fs::last_write_time(path, ec);
   if (ec) return false;
   return fs::file_time_type::clock::now() - written < age;
-}
-
-// The files of the job that runs this script copy.
-JobFiles FilesOfRunScript(const std::string& runScript) {
-  JobFiles files;
-  files.runScript = runScript;
-  files.outputsFile = runScript + kOutputsSuffix;
-  files.pidFile = runScript + kPidSuffix;
-  files.resultFile = runScript + kResultSuffix;
-  return files;
-}
-
-// Whether this job still runs (or is still starting).
-bool JobAlive(const JobFiles& files) {
-  if (const auto text = ReadWholeFile(files.pidFile, 64)) {
-    try {
-      return ProcessAlive(std::stol(*text));
-    } catch (...) {
-      return false;
-    }
-  }
-  return YoungerThan(NativePath(files.outputsFile), kStartingGrace);
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -145,8 +127,8 @@ std::string RunningWriterOf(const fs::path& jobsFolder,
   for (const auto& record : records) {
     fs::path script = record;
     script.replace_extension();
-    const JobFiles files = FilesOfRunScript(NativeText(script));
-    if (!JobAlive(files)) {
+    const JobFiles files = JobFilesOf(NativeText(script));
+    if (!JobStillRuns(files)) {
       RemoveJobFiles(files);
       continue;
     }
@@ -172,6 +154,46 @@ std::string RunCopyBytes(const std::string& scriptBytes, Dialect dialect,
 }
 
 }  // namespace
+
+JobFiles JobFilesOf(const std::string& runScript) {
+  JobFiles files;
+  files.runScript = runScript;
+  files.outputsFile = runScript + kOutputsSuffix;
+  files.pidFile = runScript + kPidSuffix;
+  files.resultFile = runScript + kResultSuffix;
+  return files;
+}
+
+bool JobStillRuns(const JobFiles& files) {
+  if (const auto text = ReadWholeFile(files.pidFile, 64)) {
+    try {
+      return ProcessAlive(std::stol(*text));
+    } catch (...) {
+      return false;
+    }
+  }
+  return YoungerThan(NativePath(files.outputsFile), kStartingGrace);
+}
+
+void SweepEndedJobs(const std::string& jobsFolder) {
+  std::error_code ec;
+  std::vector<fs::path> leftovers;
+  for (fs::directory_iterator it(NativePath(jobsFolder), ec), end; !ec && it != end;
+       it.increment(ec)) {
+    // A job's files are named after its script, "go-HEX.sh" or "go-HEX.bat", plus a tail.
+    const std::string name = NativeText(it->path().filename());
+    const auto firstDot = name.find('.');
+    const auto secondDot = firstDot == std::string::npos ? firstDot : name.find('.', firstDot + 1);
+    if (!name.starts_with("go-") || secondDot == std::string::npos) continue;
+    const fs::path script = it->path().parent_path() / NativePath(name.substr(0, secondDot));
+    if (fs::exists(script, ec)) continue;
+    const bool log = name.ends_with(".log");
+    const bool young =
+        log ? YoungerThan(it->path(), kLogAge) : YoungerThan(it->path(), kUnreadResultAge);
+    if (!young) leftovers.push_back(it->path());
+  }
+  for (const auto& path : leftovers) fs::remove_all(path, ec);
+}
 
 long CurrentProcessId() {
 #ifdef _WIN32
@@ -212,6 +234,7 @@ JobFilesResult WriteJobFiles(const std::string& programFolder, const std::string
     result.status = Status::Failure(std::string(kRunningJobWrites) + busy);
     return result;
   }
+  SweepEndedJobs(jobsFolder);
 
   JobFiles& files = result.files;
   const auto dot = scriptName.rfind('.');
@@ -227,7 +250,7 @@ JobFilesResult WriteJobFiles(const std::string& programFolder, const std::string
     result.status = created;
     return result;
   }
-  files = FilesOfRunScript(files.runScript);
+  files = JobFilesOf(files.runScript);
   files.userScript = JoinPath(programFolder, scriptName, style);
   if (Status written = CreateFileExclusively(files.outputsFile, record); !written) {
     RemoveJobFiles(files);

@@ -45,8 +45,20 @@ JobFilesResult WriteJobFiles(const std::string& programFolder, const std::string
 // Records the process that runs the job (the caller itself when it waits for the job).
 Status RecordJobProcess(const JobFiles& files, long processId);
 
-// Removes the job's own files (not go.sh / go.bat).
+// Removes the job's own files (not go.sh / go.bat, nor the logs of its failed units).
 void RemoveJobFiles(const JobFiles& files);
+
+// The files of the job that runs this copy of the script.
+JobFiles JobFilesOf(const std::string& runScript);
+
+// Whether the job still runs: its recorded process lives, or it has not recorded one
+// yet and was written moments ago (a terminal takes a while to come up).
+bool JobStillRuns(const JobFiles& files);
+
+// Removes what ended jobs left in the jobs folder that nobody came for: a result no
+// program read within a day, the logs of failed units after a week, and a unit state
+// folder a killed job left. Files of jobs whose script is still there stay.
+void SweepEndedJobs(const std::string& jobsFolder);
 
 // The current process's id.
 long CurrentProcessId();

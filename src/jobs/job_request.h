@@ -51,6 +51,9 @@ struct JobRequest {
   unsigned jobs = 1;
 };
 
+// The most units a job runs at once.
+inline constexpr unsigned kMaxJobCount = 256;
+
 // The units a job runs at once unless told: every processor for a sh job; one for a
 // batch job, whose plain lines users know.
 unsigned DefaultJobCount(Dialect dialect);

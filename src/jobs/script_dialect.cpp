@@ -282,6 +282,20 @@ summary() {
     "$failures" >&2
   [ "$failed" = 0 ] || status=1
 }
+# tell_result FILE: how the job went, for the program that started it and asked for it
+tell_result() {
+  rest=$failures
+  {
+    echo 'dunefold-result 1'
+    while [ -n "$rest" ]; do
+      printf 'failed-source %s\n' "${rest%%
+*}"
+      rest=${rest#*
+}
+    done
+    printf 'files %s\nfailed %s\nstatus %s\n' "$files" "$failed" "$status"
+  } >"$1"
+}
 )SH";
 
 // The functions of a sh job whose units run several at a time, after the ones above.
@@ -453,8 +467,10 @@ class ShDialect final : public ScriptDialect {
 
   // The summary comes before the pause, and the status after it, so that a terminal
   // left open shows the summary and the caller still learns the outcome.
+  // A program that starts the job and wants its result names the file in
+  // DUNEFOLD_RESULT; run by hand, the job writes none.
   std::string JobEnd(bool pauseWanted) const override {
-    std::string end = "summary\n";
+    std::string end = "summary\n[ -z \"$DUNEFOLD_RESULT\" ] || tell_result \"$DUNEFOLD_RESULT\"\n";
     if (pauseWanted) end += PauseTrailer() + "\n";
     return end + "exit \"$status\"";
   }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "jobs/job_request.h"
 #include "settings/form_state.h"
 #include "settings/number_text.h"
 
@@ -101,6 +102,32 @@ ToolPaths SavedToolPaths(const IniDocument& ini, ToolPaths defaults) {
 
 ToolPaths SavedToolPaths(const std::string& formStateFile, Dialect dialect) {
   return SavedToolPaths(OpenOrEmpty(formStateFile), DefaultToolPaths(dialect));
+}
+
+std::optional<unsigned> JobCountFromText(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return std::nullopt;
+  text.remove_prefix(first);
+  text.remove_suffix(text.size() - text.find_last_not_of(" \t") - 1);
+  // More digits than the largest count has can only be too large (or leading zeros).
+  if (text.empty() || text.size() > 9) return std::nullopt;
+  unsigned count = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    count = count * 10 + static_cast<unsigned>(c - '0');
+  }
+  if (count < 1 || count > kMaxJobCount) return std::nullopt;
+  return count;
+}
+
+unsigned SavedJobCount(const IniDocument& ini, Dialect dialect) {
+  if (const auto text = SavedText(ini, kJobsControl))
+    if (const auto count = JobCountFromText(*text)) return *count;
+  return DefaultJobCount(dialect);
+}
+
+unsigned SavedJobCount(const std::string& formStateFile, Dialect dialect) {
+  return SavedJobCount(OpenOrEmpty(formStateFile), dialect);
 }
 
 TagSettings SavedTagSettings(const IniDocument& ini) {

@@ -60,6 +60,10 @@ inline constexpr SavedControl kYearControl{kTagFormName, "txtYear", {}, SavedTyp
 inline constexpr SavedControl kGenreControl{kTagFormName, "cmbGenre", {}, SavedType::ComboBox};
 inline constexpr SavedControl kCommentControl{kTagFormName, "txtComment", {}, SavedType::TextBox};
 
+// How many units a job runs at once: the foot row of the Locations dialog. Kept apart
+// from the tool paths, which dunefold-cli takes over; its --jobs stays its own.
+inline constexpr SavedControl kJobsControl{kLocationsFormName, "txtJobs", {}, SavedType::TextBox};
+
 // The Locations dialog's rows from top to bottom.
 inline constexpr std::array<Tool, kToolCount> kLocationsRows = {
     Tool::Lame, Tool::Tag,  Tool::Faad, Tool::Mppdec,    Tool::Oggdec,  Tool::Flac,
@@ -92,6 +96,14 @@ TagMethod SavedTagMethod(const IniDocument& ini);
 // The tool paths a job uses: the defaults, each replaced by its saved non-empty text.
 ToolPaths SavedToolPaths(const IniDocument& ini, ToolPaths defaults);
 ToolPaths SavedToolPaths(const std::string& formStateFile, Dialect dialect);
+
+// A job count as a user types it: a whole number from 1 to kMaxJobCount, blanks around
+// it allowed; none for anything else.
+std::optional<unsigned> JobCountFromText(std::string_view text);
+// The units a job runs at once: the saved count, or the dialect's default when none
+// (or no usable one) was saved.
+unsigned SavedJobCount(const IniDocument& ini, Dialect dialect);
+unsigned SavedJobCount(const std::string& formStateFile, Dialect dialect);
 
 // The tag settings a job uses: the dialog's design values under what was saved, with
 // auto detection when no method was chosen.

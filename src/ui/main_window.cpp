@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QTimer>
 #include <functional>
 
 #include "common/host.h"
@@ -79,8 +80,7 @@ MainWindow::MainWindow(std::string programFolder, MainWindowServices services, Q
   // it, and the window with them; the layout rules keep the outer size at its minimum.
   captionNeeds_ = MeasureCaptions(this, MainWindowCaptionedControls());
   minimum_ = LayOutMainWindow({kMinOuterWidth, kMinOuterHeight}, captionNeeds_).minimum;
-  setMinimumSize(TwipsToPixels(minimum_.width - kFrameExtraWidth),
-                 TwipsToPixels(minimum_.height - kFrameExtraHeight));
+  SetMinimumForLayout();
   resize(std::max(TwipsToPixels(kDesignClientWidth), minimumWidth()),
          std::max(TwipsToPixels(kDesignClientHeight), minimumHeight()));
   formView_ = std::make_unique<QtFormView>(this, std::string(kMainFormName));
@@ -91,12 +91,49 @@ MainWindow::MainWindow(std::string programFolder, MainWindowServices services, Q
   setup.launcher = services_.launcher;
   presenter_ = std::make_unique<MainWindowPresenter>(
       static_cast<MainWindowView&>(*this), *formView_, *services_.jobSettings, std::move(setup));
+  jobTimer_ = new QTimer(this);
+  jobTimer_->setInterval(kJobPollMilliseconds);
+  connect(jobTimer_, &QTimer::timeout, this, [this] {
+    presenter_->PollJobs();
+    if (!presenter_->WatchingJobs()) jobTimer_->stop();
+  });
   ConnectControls();
   presenter_->Load();
   ApplyLayout();
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::SetMinimumForLayout() {
+  setMinimumSize(TwipsToPixels(minimum_.width - kFrameExtraWidth),
+                 TwipsToPixels(minimum_.height - kFrameExtraHeight) + statusLine_);
+}
+
+void MainWindow::RunJob(JobKind kind) {
+  presenter_->RunJob(kind);
+  if (presenter_->WatchingJobs() && !jobTimer_->isActive()) jobTimer_->start();
+}
+
+void MainWindow::ShowJobStatus(const std::string& text) {
+  // The whole text in the tool tip; the line shows what fits (see ApplyLayout).
+  lblStatus_->setToolTip(TextFromBytes(text));
+  if (statusLine_ == 0) {
+    // The window grows by the line, so every designed control keeps its place.
+    // Taken before the minimum grows, which may stretch the window on its own.
+    const int grown = height() + TwipsToPixels(kStatusLineTwips);
+    statusLine_ = TwipsToPixels(kStatusLineTwips);
+    SetMinimumForLayout();
+    if (!isMaximized() && !isFullScreen()) resize(width(), grown);
+    lblStatus_->show();
+  }
+  ApplyLayout();
+}
+
+bool MainWindow::IsActiveWindow() const { return isActiveWindow(); }
+
+void MainWindow::NotifyDesktop(const std::string& text) {
+  if (services_.notifier != nullptr) services_.notifier->Notify(std::string(kProgramTitle), text);
+}
 
 bool MainWindow::OnTopChecked() const { return chkOntop_->isChecked(); }
 
@@ -192,6 +229,12 @@ void MainWindow::BuildControls() {
                             9));
   MakeButton(this, "cmdAbout", "?", "About DUNEFOLD");
 
+  // Not a saved control: it tells how the last job went, and shows once a job started.
+  lblStatus_ = new QLabel(this);
+  lblStatus_->setObjectName("lblStatus");
+  lblStatus_->setTextFormat(Qt::PlainText);
+  lblStatus_->hide();
+
   model_ = new SourceListModel(this);
   lvMp3_ = new SourceListView(this);
   lvMp3_->setObjectName("lvMp3");
@@ -222,9 +265,9 @@ void MainWindow::ConnectControls() {
   rule("cmd_AddPreset", &MainWindowPresenter::AddPresetClicked);
   rule("cmd_RmvPreset", &MainWindowPresenter::RemovePresetClicked);
   connect(static_cast<QPushButton*>(Control("cmdGo")), &QPushButton::clicked, this,
-          [this] { presenter_->RunJob(JobKind::Encode); });
+          [this] { RunJob(JobKind::Encode); });
   connect(static_cast<QPushButton*>(Control("cmdDecode")), &QPushButton::clicked, this,
-          [this] { presenter_->RunJob(JobKind::Decode); });
+          [this] { RunJob(JobKind::Decode); });
   connect(static_cast<QPushButton*>(Control("cmdConfig")), &QPushButton::clicked, this,
           [this] { services_.dialogs->ShowLocations(this); });
   connect(static_cast<QPushButton*>(Control("cmdConf")), &QPushButton::clicked, this,
@@ -251,6 +294,15 @@ void MainWindow::ConnectControls() {
 void MainWindow::closeEvent(QCloseEvent* event) {
   if (!closed_) {
     closed_ = true;
+    jobTimer_->stop();
+    // The state saved is that of the designed window, without the status line.
+    if (statusLine_ > 0) {
+      const int line = statusLine_;
+      statusLine_ = 0;
+      lblStatus_->hide();
+      SetMinimumForLayout();
+      if (!isMaximized() && !isFullScreen()) resize(width(), height() - line);
+    }
     presenter_->Closing();
   }
   event->accept();
@@ -269,13 +321,22 @@ void MainWindow::changeEvent(QEvent* event) {
 
 void MainWindow::ApplyLayout() {
   if (isMinimized()) return;
+  // The layout rules see the window without the status line below it.
   OuterSize outer{PixelsToTwips(width()) + kFrameExtraWidth,
-                  PixelsToTwips(height()) + kFrameExtraHeight};
+                  PixelsToTwips(height() - statusLine_) + kFrameExtraHeight};
   const OuterSize clamped = ClampToMinimum(outer, minimum_);
   if (clamped != outer) {
     resize(TwipsToPixels(clamped.width - kFrameExtraWidth),
-           TwipsToPixels(clamped.height - kFrameExtraHeight));
+           TwipsToPixels(clamped.height - kFrameExtraHeight) + statusLine_);
     outer = clamped;
+  }
+  if (statusLine_ > 0) {
+    const int lineWidth = std::max(0, width() - 2 * TwipsToPixels(60));
+    lblStatus_->setGeometry(TwipsToPixels(60), height() - statusLine_, lineWidth, statusLine_);
+    // The counts and the names of the failed files come first; a long log path gives
+    // way at its end.
+    lblStatus_->setText(QFontMetrics(lblStatus_->font())
+                            .elidedText(lblStatus_->toolTip(), Qt::ElideRight, lineWidth));
   }
   for (const auto& [name, place] : LayOutMainWindow(outer, captionNeeds_).places) {
     if (QWidget* widget = Control(name)) Place(widget, place);

@@ -24,6 +24,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTimer;
 
 namespace dunefold {
 
@@ -38,6 +39,7 @@ struct MainWindowServices {
   Launcher* launcher = nullptr;
   DialogOpener* dialogs = nullptr;
   JobSettingsSource* jobSettings = nullptr;
+  DesktopNotifier* notifier = nullptr;  // none: no notifications
 };
 
 // The main window (frmMain): the source list, the switch line with its presets, the
@@ -61,6 +63,10 @@ class MainWindow final : public QWidget, public DialogOwner, private MainWindowV
   void FocusSourceList(FocusWhen when) override;
   // The room its captions need in the font it got, measured once when it was made.
   const CaptionNeeds& CaptionWidths() const { return captionNeeds_; }
+  // Whether jobs it started are still followed; a timer asks after them meanwhile.
+  bool WatchingJobs() const { return presenter_->WatchingJobs(); }
+  // The height the status line adds below the designed window; 0 while it is hidden.
+  int StatusLineHeight() const { return statusLine_; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -80,6 +86,11 @@ class MainWindow final : public QWidget, public DialogOwner, private MainWindowV
   bool TaggingChecked() const override;
   std::vector<SourceEntry> SourceEntries() const override;
   void FitPresetDropDown();
+  void RunJob(JobKind kind);
+  void ShowJobStatus(const std::string& text) override;
+  bool IsActiveWindow() const override;
+  void NotifyDesktop(const std::string& text) override;
+  void SetMinimumForLayout();
 
   std::string OutputFolderText() const override;
   void SetOutputFolderText(const std::string& text) override;
@@ -108,6 +119,9 @@ class MainWindow final : public QWidget, public DialogOwner, private MainWindowV
   QPushButton* cmdAlbum_ = nullptr;
   QComboBox* cmbPreset_ = nullptr;
   QLineEdit* txtPath_ = nullptr;
+  QLabel* lblStatus_ = nullptr;
+  QTimer* jobTimer_ = nullptr;
+  int statusLine_ = 0;  // pixels below the designed client area
   std::vector<std::pair<std::string_view, QWidget*>> controls_;
   CaptionNeeds captionNeeds_;
   OuterSize minimum_;

@@ -59,6 +59,14 @@ class DialogOpener {
   virtual void ShowAbout(QWidget* owner) = 0;
 };
 
+// The desktop's notifications (org.freedesktop.Notifications); tests record them.
+class DesktopNotifier {
+ public:
+  virtual ~DesktopNotifier() = default;
+  // Shown without waiting; nothing happens where no notification service answers.
+  virtual void Notify(const std::string& title, const std::string& text) = 0;
+};
+
 // Keeps the window above all others, or releases it.
 void SetAlwaysOnTop(QWidget* window, AlwaysOnTop mode);
 

@@ -9,6 +9,11 @@
 #include <QScreen>
 #include <QWidget>
 
+#ifndef _WIN32
+#include <QDBusConnection>
+#include <QDBusMessage>
+#endif
+
 namespace dunefold {
 
 namespace {
@@ -114,6 +119,25 @@ void SetAlwaysOnTop(QWidget* window, AlwaysOnTop mode) {
     window->show();
     window->activateWindow();
   }
+}
+
+void DBusNotifier::Notify(const std::string& title, const std::string& text) {
+#ifndef _WIN32
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  if (!bus.isConnected()) return;
+  QDBusMessage call = QDBusMessage::createMethodCall(
+      QStringLiteral("org.freedesktop.Notifications"),
+      QStringLiteral("/org/freedesktop/Notifications"),
+      QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
+  // app name, replaces id, icon, summary, body, actions, hints, timeout (server's own)
+  call << QString::fromUtf8(title.c_str()) << 0u << QString() << QString::fromUtf8(title.c_str())
+       << QString::fromUtf8(text.c_str()) << QStringList() << QVariantMap() << -1;
+  // Sent without waiting for a reply: a desktop without the service answers nothing.
+  bus.send(call);
+#else
+  (void)title;
+  (void)text;
+#endif
 }
 
 }  // namespace dunefold

@@ -27,4 +27,10 @@ class QtMessageBoxes final : public MessageBoxes {
   MessageAnswer Show(QWidget* owner, const MessageBoxContent& content) override;
 };
 
+// Notifications over the session bus; without a bus or a service, none.
+class DBusNotifier final : public DesktopNotifier {
+ public:
+  void Notify(const std::string& title, const std::string& text) override;
+};
+
 }  // namespace dunefold

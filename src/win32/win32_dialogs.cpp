@@ -71,6 +71,14 @@ LocationsDialog::LocationsDialog(HWND owner, DialogOwner* dialogOwner, std::stri
     Add(LocationsLabelNames()[row], ControlKind::Label, "STATIC", ToolName(tool),
         SS_LEFTNOWORDWRAP | SS_CENTERIMAGE | SS_NOPREFIX);
   }
+  // Made last, so the store walks the designed controls first.
+  Add("lblJobs", ControlKind::Label, "STATIC", "Jobs",
+      SS_LEFTNOWORDWRAP | SS_CENTERIMAGE | SS_NOPREFIX);
+  jobs_ = Add(std::string(kJobsControl.control), ControlKind::Text, "EDIT", "",
+              WS_TABSTOP | ES_AUTOHSCROLL);
+  Add("lblJobsNote", ControlKind::Label, "STATIC", "files or albums at once",
+      SS_LEFTNOWORDWRAP | SS_CENTERIMAGE | SS_NOPREFIX);
+  AddToolTips({{jobs_, "How many files (or gapless albums) a job works on at once"}});
 
   Layout();
   CentreOnMonitor(hwnd_, owner);
@@ -123,6 +131,10 @@ LRESULT LocationsDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
       return Window::HandleMessage(message, wParam, lParam);
   }
 }
+
+std::string LocationsDialog::JobsText() const { return WindowText(jobs_); }
+
+void LocationsDialog::SetJobsText(const std::string& text) { SetText(jobs_, text); }
 
 std::string LocationsDialog::PathText(Tool tool) const {
   return WindowText(boxes_[static_cast<std::size_t>(tool)]);
@@ -577,6 +589,11 @@ void DialogSet::ShowTagConfiguration(HWND owner) {
 void DialogSet::ShowAbout(HWND owner) {
   AboutBox box(owner, this, *services_.links);
   box.ShowModal(owner);
+}
+
+unsigned DialogSet::JobCount() {
+  if (locations_ != nullptr) return locations_->JobCount();
+  return stored_.JobCount();
 }
 
 ToolPaths DialogSet::Tools() {

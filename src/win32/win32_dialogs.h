@@ -48,6 +48,7 @@ class LocationsDialog final : public ModalWindow, private LocationsView {
   LocationsDialog(HWND owner, DialogOwner* dialogOwner, std::string formStateFile, Dialect dialect,
                   FileDialogs& fileDialogs);
   ToolPaths Paths() const { return presenter_->Paths(); }
+  unsigned JobCount() const { return presenter_->JobCount(); }
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -57,12 +58,15 @@ class LocationsDialog final : public ModalWindow, private LocationsView {
   void Layout();
   std::string PathText(Tool tool) const override;
   void SetPathText(Tool tool, const std::string& text) override;
+  std::string JobsText() const override;
+  void SetJobsText(const std::string& text) override;
   OpenDialogResult AskForToolFile(std::string_view filterText) override;
   void SetAlwaysOnTop(AlwaysOnTop mode) override;
   void Close(DialogEnd end) override;
 
   FileDialogs& fileDialogs_;
   std::array<HWND, kToolCount> boxes_{};  // by Tool
+  HWND jobs_ = nullptr;
   std::unique_ptr<Win32FormView> formView_;
   std::unique_ptr<LocationsPresenter> presenter_;
 };
@@ -170,6 +174,7 @@ class DialogSet final : public DialogOpener, public JobSettingsSource, private D
 
   ToolPaths Tools() override;
   TagSettings Tags() override;
+  unsigned JobCount() override;
   void SetTags(const TagSettings& tags) override;
   void UnloadAll() override;
 

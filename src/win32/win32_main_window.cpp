@@ -53,6 +53,7 @@ const std::map<std::string_view, const char*>& ToolTips() {
 }
 
 constexpr DWORD kButton = WS_TABSTOP | BS_PUSHBUTTON;
+constexpr UINT_PTR kJobTimer = 1;
 
 }  // namespace
 
@@ -74,6 +75,7 @@ MainWindow::MainWindow(std::string programFolder, MainWindowServices services)
   setup.dialect = Dialect::Batch;
   setup.pauseWanted = DesktopPauseWanted();
   setup.launcher = services_.launcher;
+  setup.jobStillRuns = services_.jobStillRuns;
   presenter_ = std::make_unique<MainWindowPresenter>(
       static_cast<MainWindowView&>(*this), *formView_, *services_.jobSettings, std::move(setup));
   presenter_->Load();
@@ -145,6 +147,10 @@ void MainWindow::BuildControls() {
                         kOutputFolderPlaceholder, WS_TABSTOP | ES_AUTOHSCROLL);
   Add("Command1", ControlKind::Button, "BUTTON", "...", kButton);
   Add("cmdAbout", ControlKind::Button, "BUTTON", "?", kButton);
+  // Not a saved control: it tells how the last job went, and shows once a job started.
+  status_ = Add("lblStatus", ControlKind::Label, "STATIC", "",
+                SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_ENDELLIPSIS | SS_CENTERIMAGE);
+  ShowWindow(status_, SW_HIDE);
   listView_ = Add("lvMp3", ControlKind::List, WC_LISTVIEWA, "",
                   WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER);
   SendMessageA(listView_, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
@@ -177,8 +183,9 @@ void MainWindow::MeasureAndLimit() {
   GetClientRect(hwnd_, &inside);
   const int width = std::max(static_cast<int>(inside.right),
                              TwipsToDevice(minimum_.width - kFrameExtraWidth, dpi_));
-  const int height = std::max(static_cast<int>(inside.bottom),
-                              TwipsToDevice(minimum_.height - kFrameExtraHeight, dpi_));
+  const int height =
+      std::max(static_cast<int>(inside.bottom),
+               TwipsToDevice(minimum_.height - kFrameExtraHeight, dpi_) + statusLine_);
   const SIZE outer = OuterFor(width, height);
   SetWindowPos(hwnd_, nullptr, 0, 0, outer.cx, outer.cy,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -204,12 +211,61 @@ void MainWindow::ApplyLayout() {
   if (hwnd_ == nullptr || IsIconic(hwnd_)) return;
   RECT inside{};
   GetClientRect(hwnd_, &inside);
-  const OuterSize outer = ClampToMinimum({DeviceToTwips(inside.right, dpi_) + kFrameExtraWidth,
-                                          DeviceToTwips(inside.bottom, dpi_) + kFrameExtraHeight},
-                                         minimum_);
+  // The layout rules see the window without the status line below it.
+  const OuterSize outer =
+      ClampToMinimum({DeviceToTwips(inside.right, dpi_) + kFrameExtraWidth,
+                      DeviceToTwips(DesignedInsideHeight(), dpi_) + kFrameExtraHeight},
+                     minimum_);
+  if (statusLine_ > 0) {
+    const int margin = TwipsToDevice(60, dpi_);
+    SetWindowPos(status_, nullptr, margin, inside.bottom - statusLine_,
+                 std::max(0, static_cast<int>(inside.right) - 2 * margin), statusLine_,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   PlaceAll(LayOutMainWindow(outer, captionNeeds_).places);
   FitLastColumn();
   InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+int MainWindow::DesignedInsideHeight() const {
+  RECT inside{};
+  GetClientRect(hwnd_, &inside);
+  return static_cast<int>(inside.bottom) - statusLine_;
+}
+
+void MainWindow::RunJob(JobKind kind) {
+  presenter_->RunJob(kind);
+  if (presenter_->WatchingJobs()) SetTimer(hwnd_, kJobTimer, kJobPollMilliseconds, nullptr);
+}
+
+void MainWindow::ShowJobStatus(const std::string& text) {
+  // The line shows what fits, ending in an ellipsis; the tool tip the whole text.
+  SetText(status_, text);
+  AddToolTips({{status_, text}});
+  if (statusLine_ == 0) {
+    // The window grows by the line, so every designed control keeps its place.
+    statusLine_ = TwipsToDevice(kStatusLineTwips, dpi_);
+    RECT outer{};
+    GetWindowRect(hwnd_, &outer);
+    if (!IsZoomed(hwnd_))
+      SetWindowPos(hwnd_, nullptr, 0, 0, outer.right - outer.left,
+                   outer.bottom - outer.top + statusLine_,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ShowWindow(status_, SW_SHOWNA);
+  }
+  ApplyLayout();
+}
+
+bool MainWindow::IsActiveWindow() const { return GetActiveWindow() == hwnd_; }
+
+void MainWindow::NotifyDesktop(const std::string&) {
+  // Windows tells of a window that wants attention by flashing its task bar button
+  // until the user comes back to it.
+  FLASHWINFO flash{};
+  flash.cbSize = sizeof flash;
+  flash.hwnd = hwnd_;
+  flash.dwFlags = FLASHW_TRAY | FLASHW_TIMERNOFG;
+  FlashWindowEx(&flash);
 }
 
 bool MainWindow::OnTopChecked() const { return Checked(ControlHandle(kOnTopControl.control)); }
@@ -229,8 +285,8 @@ void MainWindow::Clicked(const Control& control) {
   if (name == "Command1") presenter_->BrowseOutputFolderClicked();
   if (name == "cmd_AddPreset") presenter_->AddPresetClicked();
   if (name == "cmd_RmvPreset") presenter_->RemovePresetClicked();
-  if (name == "cmdGo") presenter_->RunJob(JobKind::Encode);
-  if (name == "cmdDecode") presenter_->RunJob(JobKind::Decode);
+  if (name == "cmdGo") RunJob(JobKind::Encode);
+  if (name == "cmdDecode") RunJob(JobKind::Decode);
   if (name == "cmdConfig") services_.dialogs->ShowLocations(hwnd_);
   if (name == "cmdConf") services_.dialogs->ShowTagConfiguration(hwnd_);
   if (name == "cmdAbout") services_.dialogs->ShowAbout(hwnd_);
@@ -287,6 +343,12 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         presenter_->RemoveClicked();
       return 0;
     }
+    case WM_TIMER:
+      if (wParam == kJobTimer) {
+        presenter_->PollJobs();
+        if (!presenter_->WatchingJobs()) KillTimer(hwnd_, kJobTimer);
+      }
+      return 0;
     case kOutputFolderClicked:
       presenter_->OutputFolderClicked();
       return 0;
@@ -298,8 +360,9 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_GETMINMAXINFO: {
       auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
-      const SIZE least = OuterFor(TwipsToDevice(minimum_.width - kFrameExtraWidth, dpi_),
-                                  TwipsToDevice(minimum_.height - kFrameExtraHeight, dpi_));
+      const SIZE least =
+          OuterFor(TwipsToDevice(minimum_.width - kFrameExtraWidth, dpi_),
+                   TwipsToDevice(minimum_.height - kFrameExtraHeight, dpi_) + statusLine_);
       info->ptMinTrackSize = {least.cx, least.cy};
       return 0;
     }
@@ -307,6 +370,19 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       // Closing is never refused.
       if (!closed_) {
         closed_ = true;
+        KillTimer(hwnd_, kJobTimer);
+        // The state saved is that of the designed window, without the status line.
+        if (statusLine_ > 0) {
+          const int line = statusLine_;
+          statusLine_ = 0;
+          ShowWindow(status_, SW_HIDE);
+          RECT outer{};
+          GetWindowRect(hwnd_, &outer);
+          if (!IsZoomed(hwnd_))
+            SetWindowPos(hwnd_, nullptr, 0, 0, outer.right - outer.left,
+                         outer.bottom - outer.top - line,
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
         presenter_->Closing();
       }
       DestroyWindow(hwnd_);

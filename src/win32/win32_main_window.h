@@ -39,6 +39,8 @@ struct MainWindowServices {
   Launcher* launcher = nullptr;
   DialogOpener* dialogs = nullptr;
   JobSettingsSource* jobSettings = nullptr;
+  // How the window learns whether a job it started still runs.
+  JobWatcher::StillRuns jobStillRuns = JobStillRuns;
 };
 
 // The main window (frmMain) on the Win32 API: the source list, the switch line with its
@@ -52,6 +54,10 @@ class MainWindow final : public Window, public DialogOwner, private MainWindowVi
 
   // Shows the window in the state its load restored.
   void Show();
+  // Whether jobs it started are still followed; a timer asks after them meanwhile.
+  bool WatchingJobs() const { return presenter_->WatchingJobs(); }
+  // The height the status line adds below the designed window; 0 while it is hidden.
+  int StatusLineHeight() const { return statusLine_; }
   // Whether closing the window ends the message loop (the program's one window).
   void QuitOnClose(bool quit) { quitOnClose_ = quit; }
   // Files and folders handed to the program when it starts, taken as a drop.
@@ -73,6 +79,9 @@ class MainWindow final : public Window, public DialogOwner, private MainWindowVi
   void MeasureAndLimit();
   void ApplyLayout();
   void Clicked(const Control& control);
+  void RunJob(JobKind kind);
+  // The inside height the layout rules see: the window's less the status line.
+  int DesignedInsideHeight() const;
   void Command(const Control& control, int code);
   void DropFiles(HDROP drop);
   void FitPresetDropDown();
@@ -96,9 +105,14 @@ class MainWindow final : public Window, public DialogOwner, private MainWindowVi
   void ShowPresets(const PresetList& presets) override;
   void ShowMessage(std::string_view text) override;
   ExistingOutputs AskAboutExistingOutputs(const std::string& question) override;
+  void ShowJobStatus(const std::string& text) override;
+  bool IsActiveWindow() const override;
+  void NotifyDesktop(const std::string& text) override;
 
   MainWindowServices services_;
   HWND listView_ = nullptr;
+  HWND status_ = nullptr;
+  int statusLine_ = 0;  // device pixels below the designed inside; 0 while it is hidden
   HFONT bold_ = nullptr;
   HFONT courier_ = nullptr;
   HFONT times_ = nullptr;

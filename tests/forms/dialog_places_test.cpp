@@ -46,7 +46,7 @@ TEST(TagDialogPlaces, EveryControlOnceAndTheSizeRulesRoomsKept) {
 TEST(LocationsPlaces, RowsOneBelowTheOtherAndEveryPartOfARowApart) {
   const LocationsLayout layout = LayOutLocationsDialog({{"lblwvunpack", 1000}, {"cmdlame", 500}});
   const std::vector<ControlPlace> places = LocationsPlaces(layout);
-  ASSERT_EQ(places.size(), 2 + 3 * kToolCount);
+  ASSERT_EQ(places.size(), 2 + 3 * kToolCount + 3);
   for (const std::string_view name : LocationsCaptionedControls())
     EXPECT_NE(PlaceOf(places, name), nullptr) << name;
   double lastBottom = 0;
@@ -61,9 +61,14 @@ TEST(LocationsPlaces, RowsOneBelowTheOtherAndEveryPartOfARowApart) {
     EXPECT_LE(RightOf(browse), layout.insideWidth);
     lastBottom = box.top + box.height;
   }
-  EXPECT_LT(lastBottom, PlaceOf(places, "OKButton")->top);
-  EXPECT_LE(PlaceOf(places, "OKButton")->top + PlaceOf(places, "OKButton")->height,
-            kLocationsInsideHeight);
+  const TwipRect& ok = *PlaceOf(places, "OKButton");
+  EXPECT_LT(lastBottom, ok.top);
+  // The Jobs row below OK and Cancel, inside the dialog.
+  const TwipRect& jobs = *PlaceOf(places, kJobsControl.control);
+  EXPECT_GT(jobs.top, ok.top + ok.height);
+  EXPECT_EQ(jobs.left, layout.boxLeft);
+  EXPECT_LT(RightOf(jobs), PlaceOf(places, "lblJobsNote")->left);
+  EXPECT_LE(jobs.top + jobs.height, kLocationsInsideHeight);
 }
 
 TEST(AboutPlaces, TheTextsBesideTheLogoAndOkInsideTheBox) {

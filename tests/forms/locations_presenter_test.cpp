@@ -26,6 +26,7 @@ struct FakeLocations final : LocationsView {
     for (const Tool tool : kLocationsRows)
       boxes[tool] = &form.Add(std::string(ToolPathControl(tool).control), "TextBox")
                          .With("Text", std::string());
+    jobs = &form.Add(std::string(kJobsControl.control), "TextBox").With("Text", std::string());
   }
   std::string PathText(Tool tool) const override {
     return std::get<std::string>(boxes.at(tool)->properties.at("Text"));
@@ -33,6 +34,10 @@ struct FakeLocations final : LocationsView {
   void SetPathText(Tool tool, const std::string& text) override {
     boxes.at(tool)->properties["Text"] = text;
   }
+  std::string JobsText() const override {
+    return std::get<std::string>(jobs->properties.at("Text"));
+  }
+  void SetJobsText(const std::string& text) override { jobs->properties["Text"] = text; }
   OpenDialogResult AskForToolFile(std::string_view filterText) override {
     filters.emplace_back(filterText);
     return answer;
@@ -42,6 +47,7 @@ struct FakeLocations final : LocationsView {
 
   FakeForm form{std::string(kLocationsFormName)};
   std::map<Tool, FakeControl*> boxes;
+  FakeControl* jobs = nullptr;
   OpenDialogResult answer;
   std::vector<std::string> filters;
   std::vector<AlwaysOnTop> onTop;

@@ -3,7 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
+#ifndef _WIN32
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
+#include <cerrno>
+extern char** environ;
+#endif
+#include <fstream>
+#include <set>
+
+#include "common/files.h"
 #include "common/host.h"
 #include "common/process.h"
 #include "fake_views.h"
@@ -86,6 +98,9 @@ struct FakeMainWindow final : MainWindowView {
     questions.push_back(question);
     return existingAnswer;
   }
+  void ShowJobStatus(const std::string& text) override { statusLines.push_back(text); }
+  bool IsActiveWindow() const override { return active; }
+  void NotifyDesktop(const std::string& text) override { notifications.push_back(text); }
 
   testing::FakeForm form{std::string(kMainFormName)};
   std::optional<bool> albumEnabled;
@@ -101,10 +116,14 @@ struct FakeMainWindow final : MainWindowView {
   std::vector<std::string> messages;
   std::vector<std::string> questions;
   ExistingOutputs existingAnswer = ExistingOutputs::Cancel;
+  std::vector<std::string> statusLines;
+  std::vector<std::string> notifications;
+  bool active = true;
 };
 
 struct FakeSettings final : JobSettingsSource {
   ToolPaths Tools() override { return DefaultToolPaths(Dialect::Sh); }
+  unsigned JobCount() override { return jobs; }
   TagSettings Tags() override { return tags; }
   void SetTags(const TagSettings& t) override {
     tags = t;
@@ -112,6 +131,7 @@ struct FakeSettings final : JobSettingsSource {
   }
   void UnloadAll() override { ++unloads; }
   TagSettings tags;
+  unsigned jobs = 1;
   int writes = 0;
   int unloads = 0;
 };
@@ -119,9 +139,12 @@ struct FakeSettings final : JobSettingsSource {
 struct RecordingLauncher final : Launcher {
   Status Start(const std::string& path) override {
     started.push_back(path);
+    // As the Windows launcher does, which knows the process it started.
+    if (recordsProcess) (void)CreateFileExclusively(path + ".pid", "4242");
     return {};
   }
   std::vector<std::string> started;
+  bool recordsProcess = false;
 };
 
 struct Fixture {
@@ -133,12 +156,16 @@ struct Fixture {
     setup.dialect = dialect;
     setup.pauseWanted = false;
     setup.launcher = &launcher;
+    setup.jobStillRuns = [this](const JobFiles& files) {
+      return running.count(files.runScript) > 0;
+    };
     return setup;
   }
   testing::TempDir program;
   FakeMainWindow view;
   FakeSettings settings;
   RecordingLauncher launcher;
+  std::set<std::string> running;  // the jobs whose process is alive
   MainWindowPresenter presenter;
 };
 
@@ -227,6 +254,270 @@ TEST(MainWindowPresenter, AJobWritesItsScriptStartsItAndKeepsTheCleanedSettings)
   const std::string script = testing::ReadFile(JobScriptPath(f.program.str(), Dialect::Sh));
   EXPECT_NE(script.find("-V 2"), std::string::npos) << script;
   EXPECT_NE(script.find("--artist 'The Band'"), std::string::npos) << script;
+}
+
+TEST(MainWindowPresenter, TheJobCountReachesEncodeAndDecode) {
+  for (const JobKind kind : {JobKind::Encode, JobKind::Decode}) {
+    for (const unsigned jobs : {1u, 3u}) {
+      SCOPED_TRACE(std::to_string(jobs) + (kind == JobKind::Encode ? " encode" : " decode"));
+      Fixture f;
+      testing::TempDir music;
+      for (const char* name : {"a.wav", "b.mp3"}) {
+        music.Write(name, "RIFF");
+        f.view.list.Append({name, music.str() + "/"});
+      }
+      f.view.SetOutputFolderText(music / "out");  // no output replaces its source
+      f.settings.jobs = jobs;
+      f.presenter.RunJob(kind);
+      ASSERT_EQ(f.launcher.started.size(), 1u);
+      const std::string script = testing::ReadFile(f.launcher.started[0]);
+      // Two units: never more workers than units.
+      EXPECT_EQ(script.find("run_units 2\n") != std::string::npos, jobs > 1) << script;
+      EXPECT_EQ(script.find("unit_1()") != std::string::npos, jobs > 1);
+    }
+  }
+}
+
+// A job the window started: the status line says it started, then how it ended; the
+// desktop is told too when the user works in another window.
+TEST(MainWindowPresenter, AJobThatEndsIsSummedUpOnTheStatusLineAndOnTheDesktopWhenInactive) {
+  const struct {
+    const char* what;
+    bool active;
+    std::string result;  // none: the job is killed without one
+    std::string summary;
+  } cases[] = {
+      {"done, window active", true,
+       "dunefold-result 1\nunit 1 done 1\nunit 2 done 2\nfiles 2\nfailed 0\nstatus 0\n",
+       "Encode finished: 2 done."},
+      {"a failure, window inactive", false,
+       "dunefold-result 1\nunit 1 done 1\nunit 2 failed 2 LOG\nfiles 2\nfailed 1\nstatus 1\n",
+       "Encode finished: 1 done, 1 failed (b.mp3). Log: LOG"},
+      {"killed, window inactive", false, "",
+       "Encode ended without a result: its terminal was closed or the job was stopped."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fixture f;
+    testing::TempDir music;
+    for (const char* name : {"a.wav", "b.mp3"}) {
+      music.Write(name, "RIFF");
+      f.view.list.Append({name, music.str() + "/"});
+    }
+    f.view.SetOutputFolderText(music / "out");
+    f.settings.jobs = 2;
+    f.view.active = c.active;
+    EXPECT_FALSE(f.presenter.WatchingJobs());
+    f.presenter.RunJob(JobKind::Encode);
+    ASSERT_EQ(f.launcher.started.size(), 1u);
+    const std::string run = f.launcher.started[0];
+    f.running.insert(run);
+    EXPECT_TRUE(f.presenter.WatchingJobs());
+    EXPECT_EQ(f.view.statusLines,
+              (std::vector<std::string>{"Encode started: 2 units, up to 2 at once."}));
+
+    f.presenter.PollJobs();  // still running, nothing to tell
+    EXPECT_EQ(f.view.statusLines.size(), 1u);
+    std::string summary = c.summary;
+    if (const auto at = summary.find("LOG"); at != std::string::npos) {
+      summary.replace(at, 3, run + ".2.log");
+    }
+    std::string result = c.result;
+    if (const auto at = result.find("LOG"); at != std::string::npos)
+      result.replace(at, 3, run + ".2.log");
+    if (!result.empty())
+      std::ofstream(run + ".result", std::ios::binary) << result;
+    else
+      f.running.clear();
+    f.presenter.PollJobs();
+    EXPECT_EQ(f.view.statusLines.back(), summary);
+    EXPECT_EQ(f.view.notifications,
+              c.active ? std::vector<std::string>{} : std::vector<std::string>{summary});
+    EXPECT_FALSE(std::filesystem::exists(run + ".result"));
+    // A terminal that still shows its pause is followed until it ends, to clean up.
+    EXPECT_EQ(f.presenter.WatchingJobs(), !c.result.empty());
+    f.running.clear();
+    f.presenter.PollJobs();
+    EXPECT_FALSE(f.presenter.WatchingJobs());
+    EXPECT_FALSE(std::filesystem::exists(run));
+    EXPECT_EQ(f.view.statusLines.size(), 2u) << "told once";
+  }
+}
+
+#ifndef _WIN32
+// Starts a job as the terminal would, with the same wrapper, but without a terminal; the
+// pause at the end reads an empty input and goes on.
+struct BackgroundLauncher final : Launcher {
+  Status Start(const std::string& path) override {
+    std::vector<std::string> argv = JobWrapperCommand(path);
+    std::vector<char*> args;
+    for (auto& a : argv) args.push_back(a.data());
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = 0;
+    const int failed = posix_spawnp(&pid, "sh", &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0) return Status::Failure("cannot start sh");
+    pids.push_back(pid);
+    return {};
+  }
+  void WaitForAll() {
+    for (const pid_t pid : pids) {
+      int status = 0;
+      while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      }
+    }
+    pids.clear();
+  }
+  std::string log;
+  std::vector<pid_t> pids;
+};
+
+struct StandInSettings final : JobSettingsSource {
+  ToolPaths Tools() override { return tools; }
+  unsigned JobCount() override { return jobs; }
+  TagSettings Tags() override { return {}; }
+  void SetTags(const TagSettings&) override {}
+  void UnloadAll() override {}
+  ToolPaths tools = DefaultToolPaths(Dialect::Sh);
+  unsigned jobs = 1;
+};
+
+// A real job script, run by the terminal's wrapper with a stand-in for LAME that fails
+// on one source, tells the window how it went, one unit at a time or several.
+TEST(MainWindowPresenterEndToEnd, ARealJobsSummaryArrivesAndItsFilesAreCleanedUp) {
+  for (const unsigned jobs : {1u, 2u}) {
+    SCOPED_TRACE(std::to_string(jobs) + " at once");
+    testing::TempDir dir;
+    const std::string lame =
+        dir.Write("tools/lame",
+                  "#!/bin/sh\n"
+                  "eval \"src=\\${$(($# - 1))}\" \"out=\\${$#}\"\n"
+                  "case $src in *bad*) echo \"cannot read $src\" >&2; exit 1 ;; esac\n"
+                  "cp -- \"$src\" \"$out\"\n");
+    std::filesystem::permissions(lame, std::filesystem::perms::owner_all);
+    const std::string program = dir.MakeFolder("program 'x'");
+    const std::string music = dir.MakeFolder("music & more");
+    FakeMainWindow view;
+    for (const char* name : {"a.wav", "bad.wav", "c.wav"}) {
+      dir.Write(std::string("music & more/") + name, "RIFF");
+      view.list.Append({name, music + "/"});
+    }
+    view.active = false;
+    StandInSettings settings;
+    settings.tools[Tool::Lame] = lame;
+    settings.jobs = jobs;
+    BackgroundLauncher launcher;
+    launcher.log = dir / "job.log";
+    MainWindowSetup setup;
+    setup.programFolder = program;
+    setup.dialect = Dialect::Sh;
+    setup.pauseWanted = true;
+    setup.launcher = &launcher;
+    MainWindowPresenter presenter(view, view.form, settings, setup);
+    presenter.RunJob(JobKind::Encode);
+    ASSERT_TRUE(view.messages.empty()) << view.messages.front();
+    ASSERT_EQ(launcher.pids.size(), 1u);
+
+    // Polled as the window's timer does, until the job has told its end (or a generous
+    // while has passed, which fails the test rather than hanging it).
+    for (int i = 0; i < 600 && presenter.WatchingJobs(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      presenter.PollJobs();
+    }
+    launcher.WaitForAll();
+    ASSERT_FALSE(presenter.WatchingJobs()) << testing::ReadFile(launcher.log);
+    std::string expected = "Encode finished: 2 done, 1 failed (bad.wav).";
+    std::set<std::string> left;
+    for (const auto& e :
+         std::filesystem::directory_iterator(std::filesystem::path(program) / "jobs"))
+      left.insert(e.path().filename().string());
+    if (jobs > 1) {
+      ASSERT_EQ(left.size(), 1u) << "only the failed unit's log stays";
+      const std::string log = (std::filesystem::path(program) / "jobs" / *left.begin()).string();
+      EXPECT_TRUE(log.ends_with(".sh.2.log")) << log;
+      EXPECT_NE(testing::ReadFile(log).find("cannot read"), std::string::npos);
+      expected += " Log: " + log;
+    } else {
+      EXPECT_TRUE(left.empty()) << *left.begin();
+    }
+    EXPECT_EQ(view.statusLines.back(), expected) << testing::ReadFile(launcher.log);
+    EXPECT_EQ(view.notifications, std::vector<std::string>{expected});
+    EXPECT_EQ(testing::ReadFile(music + "/a.mp3"), "RIFF");
+    EXPECT_FALSE(std::filesystem::exists(music + "/bad.mp3"));
+  }
+}
+#endif
+
+TEST(MainWindowPresenter, ABatchJobWithoutARecordedProcessIsStartedButNotFollowed) {
+  Fixture f(Dialect::Batch);
+  testing::TempDir music;
+  music.Write("a.wav", "RIFF");
+  f.view.list.Append({"a.wav", music.str() + SeparatorOf(NativePathStyle())});
+  f.settings.jobs = 2;
+  f.presenter.RunJob(JobKind::Encode);
+  ASSERT_TRUE(f.view.messages.empty()) << f.view.messages.front();
+  EXPECT_EQ(f.launcher.started.size(), 1u);
+  EXPECT_FALSE(f.presenter.WatchingJobs());
+  EXPECT_TRUE(f.view.statusLines.empty());
+}
+
+// A batch job run a unit at a time writes no result: once its process is gone, the
+// outputs it was to make tell which sources failed.
+TEST(MainWindowPresenter, ABatchJobWhoseProcessIsKnownIsJudgedByItsOutputs) {
+  const struct {
+    std::vector<std::string> made;  // outputs the job writes before it ends
+    std::string summary;
+  } cases[] = {
+      {{"a.mp3", "b.mp3"}, "Encode finished: 2 done."},
+      {{"b.mp3"}, "Encode finished: 1 done, 1 failed (a.wav)."},
+      {{}, "Encode finished: 0 done, 2 failed (a.wav, b.wav)."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.summary);
+    Fixture f(Dialect::Batch);
+    f.launcher.recordsProcess = true;
+    testing::TempDir music;
+    const std::string folder = music.str() + SeparatorOf(NativePathStyle());
+    for (const char* name : {"a.wav", "b.wav"}) {
+      music.Write(name, "RIFF");
+      f.view.list.Append({name, folder});
+    }
+    f.presenter.RunJob(JobKind::Encode);
+    ASSERT_TRUE(f.view.messages.empty()) << f.view.messages.front();
+    ASSERT_EQ(f.launcher.started.size(), 1u);
+    const std::string run = f.launcher.started.front();
+    f.running.insert(run);
+    f.presenter.PollJobs();
+    EXPECT_TRUE(f.presenter.WatchingJobs()) << "a running job has not ended";
+    // An empty output is no output.
+    music.Write("a.mp3", "");
+    for (const std::string& name : c.made) music.Write(name, "ID3");
+    f.running.clear();
+    f.presenter.PollJobs();
+    EXPECT_FALSE(f.presenter.WatchingJobs());
+    ASSERT_FALSE(f.view.statusLines.empty());
+    EXPECT_EQ(f.view.statusLines.back(), c.summary);
+    EXPECT_FALSE(std::filesystem::exists(run)) << "the job's files go once it has ended";
+    EXPECT_FALSE(std::filesystem::exists(run + ".pid"));
+  }
+}
+
+TEST(MainWindowPresenter, AJobThatDoesNotStartIsNotFollowed) {
+  Fixture f;
+  testing::TempDir music;
+  music.Write("a.wav", "RIFF");
+  f.view.list.Append({"a.wav", music.str() + "/"});
+  f.view.list.Append(SourceEntry::AlbumSeparator());  // without No Gap: the job stops
+  f.presenter.RunJob(JobKind::Encode);
+  EXPECT_EQ(f.view.messages,
+            std::vector<std::string>{"Album seperators only allowed in NOGAP mode"});
+  EXPECT_FALSE(f.presenter.WatchingJobs());
+  EXPECT_TRUE(f.view.statusLines.empty());
 }
 
 TEST(MainWindowPresenter, AJobThatStopsSaysWhyAndAnEmptyListTouchesNothing) {

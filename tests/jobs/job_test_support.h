@@ -59,8 +59,10 @@ inline std::string ShBody(const std::string& script, std::string_view programFol
 
 // How every sh job ends: the summary, the pause trailer when wanted, the exit status.
 inline constexpr std::string_view kShEndWithPause =
-    "summary\necho\nprintf 'Press Enter to continue . . . '; read -r _\nexit \"$status\"";
-inline constexpr std::string_view kShEnd = "summary\nexit \"$status\"";
+    "summary\n[ -z \"$DUNEFOLD_RESULT\" ] || tell_result \"$DUNEFOLD_RESULT\"\necho\nprintf 'Press "
+    "Enter to continue . . . '; read -r _\nexit \"$status\"";
+inline constexpr std::string_view kShEnd =
+    "summary\n[ -z \"$DUNEFOLD_RESULT\" ] || tell_result \"$DUNEFOLD_RESULT\"\nexit \"$status\"";
 
 inline SourceEntry Rip(std::string name) { return {std::move(name), "E:\\Rips\\"}; }
 inline SourceEntry Sep() { return SourceEntry::AlbumSeparator(); }

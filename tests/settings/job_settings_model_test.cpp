@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "jobs/job_request.h"
 #include "settings/form_state.h"
 
 namespace dunefold {
@@ -71,6 +72,42 @@ TEST(JobSettingsModel, AMissingFileGivesTheDefaults) {
   EXPECT_EQ(SavedToolPaths("/nonexistent/dunefold.ini", Dialect::Batch),
             DefaultToolPaths(Dialect::Batch));
   EXPECT_EQ(SavedTagSettings("/nonexistent/dunefold.ini"), TagSettings{});
+}
+
+TEST(JobSettingsModel, TheJobCountIsAWholeNumberFromOneTo256UnderAKeyOfItsOwn) {
+  EXPECT_EQ(kJobsControl.Key(), "dlgLocations.txtJobs.Value");
+  for (const SavedControl& c : SavedJobControls()) EXPECT_NE(c.Key(), kJobsControl.Key());
+  const struct {
+    const char* text;
+    std::optional<unsigned> count;
+  } cases[] = {
+      {"1", 1u},
+      {"4", 4u},
+      {" 16\t", 16u},
+      {"256", 256u},
+      {"0256", 256u},
+      {"257", std::nullopt},
+      {"0", std::nullopt},
+      {"", std::nullopt},
+      {"  ", std::nullopt},
+      {"-2", std::nullopt},
+      {"+2", std::nullopt},
+      {"2 3", std::nullopt},
+      {"2x", std::nullopt},
+      {"99999999999", std::nullopt},
+      {"4294967297", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(JobCountFromText(c.text), c.count);
+    const IniDocument ini("[Control Data]\r\ndlgLocations.txtJobs.Value=" + std::string(c.text) +
+                          "\r\n");
+    for (const Dialect dialect : {Dialect::Batch, Dialect::Sh})
+      EXPECT_EQ(SavedJobCount(ini, dialect), c.count.value_or(DefaultJobCount(dialect)));
+  }
+  EXPECT_EQ(SavedJobCount(IniDocument(""), Dialect::Batch), 1u) << "batch jobs keep plain lines";
+  EXPECT_EQ(SavedJobCount(IniDocument(""), Dialect::Sh), DefaultJobCount(Dialect::Sh));
+  EXPECT_EQ(SavedJobCount("/no/such/dunefold.ini", Dialect::Batch), 1u);
 }
 
 }  // namespace

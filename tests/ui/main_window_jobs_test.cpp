@@ -2,12 +2,17 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <filesystem>
 #include <fstream>
 
 #include "jobs/job_command.h"
 #include "jobs/job_request.h"
+#include "jobs/job_result.h"
 #include "ui/source_list_model.h"
 #include "ui_fakes.h"
 
@@ -267,6 +272,89 @@ TEST_F(WindowJobs, EncodeTwiceQuicklyStartsOneJobForTheSameFiles) {
   ASSERT_EQ(f.launcher.started.size(), 1u);
   ASSERT_EQ(f.messages.shown.size(), 1u);
   EXPECT_EQ(f.messages.shown[0].text, "A running job is writing " + (music / "a.mp3"));
+}
+
+TEST_F(WindowJobs, TheJobSettingMakesTheScriptRunItsUnitsSeveralAtATime) {
+  Add({"a.wav", "b.wav", "c.wav"}, music.str());
+  f.jobSettings.jobs = 2;
+  f.Click("cmdGo");
+  ExpectStartedOnce();
+  JobRequest request = Request("<< same as input folder >>", false, false);
+  request.jobs = 2;
+  const JobResult expected = BuildEncodeScript(request);
+  ASSERT_FALSE(expected.IsStop());
+  EXPECT_EQ(ReadFile(ScriptPath()), JobScriptBytes(expected.script, NativeDialect()));
+  EXPECT_NE(expected.script.find("run_units 2"), std::string::npos);
+}
+
+// The window hears of the end of a job it started while it stays usable, and shows the
+// summary on a line below its designed controls, which keep their places.
+TEST_F(WindowJobs, AnEndedJobsSummaryShowsOnAStatusLineBelowTheDesignedControls) {
+  Add({"a.wav", "b.wav"}, music.str());
+  const QSize before = f.window->size();
+  const QRect goBefore = f.Find("cmdGo")->geometry();
+  const QRect listBefore = f.Find("lvMp3")->geometry();
+  auto* status = f.Find<QLabel>("lblStatus");
+  ASSERT_NE(status, nullptr);
+  EXPECT_FALSE(status->isVisible()) << "nothing to tell before a job";
+  EXPECT_EQ(f.window->StatusLineHeight(), 0);
+
+  f.Click("cmdGo");
+  ExpectStartedOnce();
+  const std::string run = f.launcher.started[0];
+  EXPECT_TRUE(f.window->WatchingJobs());
+  EXPECT_TRUE(status->isVisible());
+  EXPECT_EQ(status->text().toStdString(), "Encode started: 2 units.");
+  EXPECT_EQ(status->toolTip(), status->text());
+  const int line = f.window->StatusLineHeight();
+  EXPECT_GT(line, 0);
+  EXPECT_EQ(f.window->size(), before + QSize(0, line)) << "the window grew by the line";
+  EXPECT_EQ(f.Find("cmdGo")->geometry(), goBefore);
+  EXPECT_EQ(f.Find("lvMp3")->geometry(), listBefore);
+  EXPECT_GE(status->y(), f.Find("txtPath")->geometry().bottom());
+
+  // Meanwhile the window takes other work.
+  Add({"c.wav"}, music.str());
+  EXPECT_EQ(f.window->Sources().List().Count(), 3u);
+
+  std::ofstream(run + ".result", std::ios::binary)
+      << "dunefold-result 1\nfailed-source " << (music / "b.wav")
+      << "\nfiles 2\nfailed 1\nstatus 1\n";
+  const std::string summary = "Encode finished: 1 done, 1 failed (b.wav).";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return status->toolTip().toStdString() == summary; }, 10000))
+      << status->toolTip().toStdString();
+  EXPECT_EQ(status->text().toStdString(), summary) << "a short summary shows whole";
+  EXPECT_TRUE(f.window->WatchingJobs()) << "its terminal, still starting, is waited for";
+  EXPECT_FALSE(fs::exists(run + ".result"));
+  // The desktop is told only when the user works elsewhere.
+  EXPECT_EQ(f.notifier.shown, f.window->isActiveWindow()
+                                  ? std::vector<std::string>{}
+                                  : std::vector<std::string>{"DUNEFOLD: " + summary});
+  EXPECT_EQ(f.window->size(), before + QSize(0, line)) << "grown once";
+
+  // A summary wider than the line gives way at its end; the tool tip holds it whole.
+  const std::string log = (music / std::string(300, 'x')) + ".log";
+  f.Click("cmdClear");
+  Add({"d.wav", "e.wav", "f.wav"}, music.str());
+  f.Click("cmdGo");
+  ASSERT_EQ(f.launcher.started.size(), 2u);
+  std::ofstream(f.launcher.started[1] + ".result", std::ios::binary)
+      << "dunefold-result 1\nunit 1 done 1\nunit 2 done 1\nunit 3 failed 1 " << log
+      << "\nfiles 3\nfailed 1\nstatus 1\n";
+  const std::string wide = "Encode finished: 2 done, 1 failed (f.wav). Log: " + log;
+  EXPECT_TRUE(QTest::qWaitFor([&] { return status->toolTip().toStdString() == wide; }, 10000))
+      << status->toolTip().toStdString();
+  const QString shown = status->text();
+  EXPECT_TRUE(shown.startsWith(QStringLiteral("Encode finished: 2 done, 1 failed (f.wav).")))
+      << shown.toStdString();
+  EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+  EXPECT_LE(QFontMetrics(status->font()).horizontalAdvance(shown), status->width());
+
+  // The saved size is the designed window's, without the line.
+  f.Reopen();
+  f.window->show();
+  EXPECT_EQ(f.window->size(), before);
+  EXPECT_FALSE(f.Find<QLabel>("lblStatus")->isVisible());
 }
 
 TEST_F(WindowJobs, AMissingSourceIsNamed) {

@@ -56,7 +56,7 @@ WindowFixture::~WindowFixture() { window.reset(); }
 void WindowFixture::Make() {
   window = std::make_unique<MainWindow>(
       programFolder,
-      MainWindowServices{&fileDialogs, &messages, &launcher, &dialogs, &jobSettings});
+      MainWindowServices{&fileDialogs, &messages, &launcher, &dialogs, &jobSettings, &notifier});
 }
 
 void WindowFixture::Close() {

@@ -60,6 +60,7 @@ class FakeJobSettings final : public JobSettingsSource {
  public:
   FakeJobSettings();
   ToolPaths Tools() override { return tools; }
+  unsigned JobCount() override { return jobs; }
   TagSettings Tags() override { return tags; }
   void SetTags(const TagSettings& t) override {
     tags = t;
@@ -68,9 +69,18 @@ class FakeJobSettings final : public JobSettingsSource {
   void UnloadAll() override { ++unloadCalls; }
 
   ToolPaths tools;
+  unsigned jobs = 1;
   TagSettings tags;
   int setTagsCalls = 0;
   int unloadCalls = 0;
+};
+
+class FakeNotifier final : public DesktopNotifier {
+ public:
+  void Notify(const std::string& title, const std::string& text) override {
+    shown.push_back(title + ": " + text);
+  }
+  std::vector<std::string> shown;
 };
 
 // A main window over fakes, in a program folder of its own (or a given one).
@@ -98,6 +108,7 @@ struct WindowFixture {
   FakeLauncher launcher;
   FakeDialogOpener dialogs;
   FakeJobSettings jobSettings;
+  FakeNotifier notifier;
   std::unique_ptr<MainWindow> window;
 
  private:

@@ -9,6 +9,7 @@
 #include <commctrl.h>
 // clang-format on
 
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -52,9 +53,13 @@ class RecordingLauncher final : public Launcher {
  public:
   std::vector<std::string> paths;
   std::vector<std::string> scripts;  // each as it was when it was started
+  // Whether it records the job's process, as the system's launcher does, so that the
+  // window follows the job.
+  bool recordsProcess = false;
   Status Start(const std::string& scriptPath) override {
     paths.push_back(scriptPath);
     scripts.push_back(ReadFile(scriptPath));
+    if (recordsProcess) std::ofstream(scriptPath + ".pid") << GetCurrentProcessId() << "\n";
     return {};
   }
 };
@@ -108,9 +113,10 @@ class DesktopWindowTest : public ::testing::Test {
  protected:
   struct Session {
     Session(const win32::DialogSetConfig& config, win32::DialogSetServices services,
-            win32::FileDialogs& files, Launcher& launcher)
+            win32::FileDialogs& files, Launcher& launcher, JobWatcher::StillRuns stillRuns)
         : dialogs(config, services),
-          window(config.programFolder, {&files, &launcher, &dialogs, &dialogs}) {
+          window(config.programFolder,
+                 {&files, &launcher, &dialogs, &dialogs, std::move(stillRuns)}) {
       dialogs.SetMainWindow(&window);
       window.Show();
       PumpMessages(50);
@@ -127,7 +133,7 @@ class DesktopWindowTest : public ::testing::Test {
     temp_ = dir_.MakeFolder("temp") + "\\";
   }
 
-  std::unique_ptr<Session> Open() {
+  std::unique_ptr<Session> Open(JobWatcher::StillRuns stillRuns = JobStillRuns) {
     win32::DialogSetConfig config;
     config.programFolder = program_;
     config.formStateFile = FormState();
@@ -135,7 +141,7 @@ class DesktopWindowTest : public ::testing::Test {
     config.helpPauseWanted = DesktopPauseWanted();
     config.tempFolder = temp_;
     return std::make_unique<Session>(config, win32::DialogSetServices{&files_, &launcher_, &links_},
-                                     files_, launcher_);
+                                     files_, launcher_, std::move(stillRuns));
   }
 
   static void Close(std::unique_ptr<Session>& session) {
@@ -263,6 +269,8 @@ void ExpectLaidOut(const win32::MainWindow& window, int dpi) {
   const CaptionNeeds& needs = window.CaptionWidths();
   RECT inside{};
   GetClientRect(main, &inside);
+  // The layout rules see the window without the status line.
+  inside.bottom -= window.StatusLineHeight();
   const MainWindowLayout layout =
       LayOutMainWindow({win32::DeviceToTwips(inside.right, dpi) + kFrameExtraWidth,
                         win32::DeviceToTwips(inside.bottom, dpi) + kFrameExtraHeight},
@@ -491,6 +499,49 @@ INSTANTIATE_TEST_SUITE_P(
                       JobCase{"TaggedEncode", "cmdGo", "encode", ".wav", false, true},
                       JobCase{"Decode", "cmdDecode", "decode", ".mp3", false, false}),
     [](const auto& job) { return std::string(job.param.name); });
+
+TEST_F(DesktopWindowTest, AJobThatEndsIsToldOnAStatusLineBelowTheDesignedWindow) {
+  const std::string one = dir_.Write("In\\01 One.wav", "RIFF");
+  // The job's process is gone at the first look.
+  launcher_.recordsProcess = true;
+  auto session = Open([](const JobFiles&) { return false; });
+  SendMessageA(session->Main(), WM_DROPFILES, reinterpret_cast<WPARAM>(BuildDrop({one})), 0);
+  RECT before{};
+  GetClientRect(session->Main(), &before);
+  Click(session->Control("cmdGo"));
+  // Told it started, then, at the next look, how it went.
+  const HWND status = session->Control("lblStatus");
+  EXPECT_TRUE(IsWindowVisible(status));
+  const std::string started = TextOf(status);
+  EXPECT_FALSE(started.empty());
+  for (int tries = 0; tries < 40 && session->window.WatchingJobs(); ++tries) PumpMessages(100);
+  EXPECT_FALSE(session->window.WatchingJobs());
+  EXPECT_NE(TextOf(status), started);
+  const int dpi = win32::DpiOf(session->Main());
+  EXPECT_EQ(session->window.StatusLineHeight(), win32::TwipsToDevice(kStatusLineTwips, dpi));
+  RECT after{};
+  GetClientRect(session->Main(), &after);
+  EXPECT_EQ(after.bottom, before.bottom + session->window.StatusLineHeight());
+  ExpectLaidOut(session->window, dpi);
+  EXPECT_GT(SaveScreenshot(session->Main(), ScreenshotPath("frmMain-status")), 0u);
+  Close(session);
+  // The state saved is that of the designed window.
+  EXPECT_EQ(ReadProfileValue(kFormDataSection, "frmMain.Height", FormState()),
+            FormatNumber(win32::DeviceToTwips(before.bottom, dpi) + kFrameExtraHeight));
+}
+
+TEST_F(DesktopWindowTest, LocationsKeepsTheJobCount) {
+  auto session = Open();
+  WhenShown dialog("DunefoldLocations", [&](HWND locations) {
+    SetWindowTextA(ControlOf(locations, kJobsControl.control), "3");
+    Click(ControlOf(locations, "OKButton"));
+  });
+  Click(session->Control("cmdConfig"));
+  EXPECT_TRUE(dialog.Acted());
+  EXPECT_EQ(session->dialogs.JobCount(), 3u);
+  EXPECT_EQ(Saved("dlgLocations.txtJobs.Value"), "3");
+  Close(session);
+}
 
 TEST_F(DesktopWindowTest, MessagesAreTitledWithTheProgramsName) {
   auto session = Open();

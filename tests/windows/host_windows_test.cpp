@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "common/files.h"
 #include "common/host.h"
@@ -173,6 +175,15 @@ TEST(WindowsHostTest, JobScriptsStartOnTheirOwn) {
   const std::string marker = folder + "\\jobs\\ran.txt";
   for (int i = 0; i < 600 && ReadFile(marker) != "ran\r\n"; ++i) Sleep(100);
   EXPECT_EQ(ReadFile(marker), "ran\r\n");
+  // The process that runs the job is recorded beside its copy, for the window that
+  // follows the job.
+  std::vector<std::string> pids;
+  for (const auto& entry : std::filesystem::directory_iterator(folder + "\\jobs")) {
+    const std::string name = entry.path().filename().string();
+    if (name.ends_with(".bat.pid")) pids.push_back(ReadFile(entry.path().string()));
+  }
+  ASSERT_EQ(pids.size(), 1u);
+  EXPECT_GT(std::stol(pids.front()), 0);
 
   EXPECT_FALSE(launcher.Start(dir / "absent\\go.bat").ok());
 }

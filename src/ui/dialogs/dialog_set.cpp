@@ -94,6 +94,11 @@ ToolPaths DialogSet::Tools() {
   return stored_.Tools();
 }
 
+unsigned DialogSet::JobCount() {
+  if (locations_) return locations_->JobCount();
+  return stored_.JobCount();
+}
+
 TagSettings DialogSet::Tags() {
   if (tag_) return tag_->Settings();
   return stored_.Tags();

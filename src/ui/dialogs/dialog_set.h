@@ -54,6 +54,7 @@ class DialogSet final : public DialogOpener, public JobSettingsSource, private D
   void ShowAbout(QWidget* owner) override;
 
   ToolPaths Tools() override;
+  unsigned JobCount() override;
   TagSettings Tags() override;
   void SetTags(const TagSettings& tags) override;
   // The Tag configuration dialog, then the Locations dialog, without saving.

@@ -62,6 +62,18 @@ LocationsDialog::LocationsDialog(QWidget* parent, DialogOwner* owner, std::strin
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   }
 
+  // Made last, so the store walks the designed controls first.
+  auto* jobsLabel = new QLabel(QStringLiteral("Jobs"), this);
+  jobsLabel->setObjectName(QStringLiteral("lblJobs"));
+  jobsLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  jobs_ = new QLineEdit(this);
+  jobs_->setObjectName(Q(kJobsControl.control));
+  jobs_->setToolTip(QStringLiteral("How many files (or gapless albums) a job works on at once"));
+  jobsLabel->setBuddy(jobs_);
+  auto* jobsNote = new QLabel(QStringLiteral("files or albums at once"), this);
+  jobsNote->setObjectName(QStringLiteral("lblJobsNote"));
+  jobsNote->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
   // The designed places, widened where the font the system gave runs wider than the
   // designed one.
   const LocationsLayout layout =
@@ -80,6 +92,12 @@ LocationsDialog::LocationsDialog(QWidget* parent, DialogOwner* owner, std::strin
 LocationsDialog::~LocationsDialog() = default;
 
 ToolPaths LocationsDialog::Paths() const { return presenter_->Paths(); }
+
+unsigned LocationsDialog::JobCount() const { return presenter_->JobCount(); }
+
+std::string LocationsDialog::JobsText() const { return BytesFromText(jobs_->text()); }
+
+void LocationsDialog::SetJobsText(const std::string& text) { jobs_->setText(TextFromBytes(text)); }
 
 std::string LocationsDialog::PathText(Tool tool) const {
   return BytesFromText(boxes_[static_cast<std::size_t>(tool)]->text());

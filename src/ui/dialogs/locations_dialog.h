@@ -17,7 +17,8 @@ class FileDialogs;
 class QtFormView;
 
 // The Locations dialog (dlgLocations): one text box per back-end tool with a browse
-// button, over LocationsPresenter, which holds its rules. Constructing it is its load.
+// button, and at its foot the Jobs box (how many units a job runs at once), over
+// LocationsPresenter, which holds its rules. Constructing it is its load.
 // Cancel and the close box close without saving, so the owner unloads it after either.
 // Enter is OK; Esc does nothing.
 class LocationsDialog final : public QDialog, private LocationsView {
@@ -29,6 +30,7 @@ class LocationsDialog final : public QDialog, private LocationsView {
   ~LocationsDialog() override;
 
   ToolPaths Paths() const;
+  unsigned JobCount() const;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -36,12 +38,15 @@ class LocationsDialog final : public QDialog, private LocationsView {
  private:
   std::string PathText(Tool tool) const override;
   void SetPathText(Tool tool, const std::string& text) override;
+  std::string JobsText() const override;
+  void SetJobsText(const std::string& text) override;
   OpenDialogResult AskForToolFile(std::string_view filterText) override;
   void SetAlwaysOnTop(AlwaysOnTop mode) override;
   void Close(DialogEnd end) override;
 
   FileDialogs& fileDialogs_;
   std::array<QLineEdit*, kToolCount> boxes_{};  // by Tool
+  QLineEdit* jobs_ = nullptr;
   std::unique_ptr<QtFormView> formView_;
   std::unique_ptr<LocationsPresenter> presenter_;
 };

@@ -59,9 +59,21 @@ TEST(LocationsDialog, FirstRunShowsEveryToolsDefaultTopToBottom) {
     // The rows as a person sees them: label, box and "..." on one line, in order.
     const QList<QLineEdit*> found = dialog->findChildren<QLineEdit*>();
     std::vector<QLineEdit*> boxes(found.begin(), found.end());
-    ASSERT_EQ(boxes.size(), 12u);
+    ASSERT_EQ(boxes.size(), 13u);
     std::sort(boxes.begin(), boxes.end(),
               [](QLineEdit* a, QLineEdit* b) { return a->y() < b->y(); });
+    // Below the designed rows and buttons, the Jobs row: the dialect's default count.
+    QLineEdit* jobs = boxes.back();
+    EXPECT_EQ(jobs->objectName().toStdString(), "txtJobs");
+    EXPECT_EQ(jobs->text().toStdString(), std::to_string(DefaultJobCount(c.dialect)));
+    EXPECT_EQ(f.dialogs->JobCount(), DefaultJobCount(c.dialect));
+    auto* ok = Child<QPushButton>(*dialog, "OKButton");
+    auto* jobsLabel = Child<QLabel>(*dialog, "lblJobs");
+    ASSERT_TRUE(ok && jobsLabel);
+    EXPECT_EQ(jobsLabel->text().toStdString(), "Jobs");
+    EXPECT_GT(jobs->y(), ok->y() + ok->height());
+    EXPECT_LE(jobs->y() + jobs->height(), dialog->height());
+    EXPECT_LT(jobsLabel->x() + jobsLabel->width(), jobs->x());
     for (std::size_t row = 0; row < 12; ++row) {
       SCOPED_TRACE(names[row]);
       EXPECT_EQ(boxes[row]->objectName().toStdString(), "txt" + names[row]);
@@ -78,7 +90,7 @@ TEST(LocationsDialog, FirstRunShowsEveryToolsDefaultTopToBottom) {
   }
 }
 
-TEST(LocationsDialog, KeyboardOrderIsOkCancelTheBoxesThenTheBrowseButtons) {
+TEST(LocationsDialog, KeyboardOrderIsOkCancelTheBoxesThenTheBrowseButtonsThenJobs) {
   DialogFixture f(Dialect::Batch);
   LocationsDialog& d = f.dialogs->LoadLocations();
   std::vector<std::string> order;
@@ -90,6 +102,7 @@ TEST(LocationsDialog, KeyboardOrderIsOkCancelTheBoxesThenTheBrowseButtons) {
   std::vector<std::string> expected = {"OKButton", "CancelButton"};
   for (const char* kind : {"txt", "cmd"})
     for (const Tool tool : kLocationsRows) expected.push_back(kind + std::string(ToolName(tool)));
+  expected.push_back("txtJobs");  // the row at the foot comes last
   EXPECT_EQ(order, expected);
 }
 
@@ -131,6 +144,44 @@ TEST(LocationsDialog, OkKeepsATypedPathAcrossARestartAndCancelDropsIt) {
     EXPECT_EQ(f.dialogs->Tools(), expected);
     EXPECT_EQ(f.Ini(), before) << "nothing is saved";
   }
+}
+
+TEST(LocationsDialog, TheJobCountIsSavedByOkUnderItsOwnKeyAndReadByTheNextJob) {
+  // What is typed, what OK leaves in the box and the file, and what jobs then use.
+  const struct {
+    const char* typed;
+    std::string saved;
+    unsigned used;
+  } cases[] = {
+      {"3", "3", 3},   {" 12 ", "12", 12}, {"256", "256", 256},
+      {"257", "1", 1},  // none usable: the batch default goes back in
+      {"0", "1", 1},   {"two", "1", 1},    {"", "1", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    DialogFixture f(Dialect::Batch);
+    WhenModal([&c](QDialog& d) {
+      Type(d, "txtJobs", c.typed);
+      Click(d, "OKButton");
+    });
+    f.dialogs->ShowLocations(nullptr);
+    EXPECT_NE(f.Ini().find("dlgLocations.txtJobs.Value=" + c.saved + "\r\n"), std::string::npos)
+        << f.Ini();
+    f.Restart();
+    EXPECT_EQ(f.dialogs->JobCount(), c.used);
+    EXPECT_EQ(Text(f.dialogs->LoadLocations(), "txtJobs").toStdString(), c.saved);
+  }
+
+  // Cancel drops a typed count.
+  DialogFixture f(Dialect::Sh);
+  WhenModal([](QDialog& d) {
+    Type(d, "txtJobs", "7");
+    EXPECT_EQ(Child<QLineEdit>(d, "txtJobs")->isVisible(), true);
+    Click(d, "CancelButton");
+  });
+  f.dialogs->ShowLocations(nullptr);
+  EXPECT_EQ(f.Ini().find("txtJobs"), std::string::npos) << f.Ini();
+  EXPECT_EQ(f.dialogs->JobCount(), DefaultJobCount(Dialect::Sh));
 }
 
 TEST(LocationsDialog, APathThatIsNoUtf8ComesBackByteForByteAfterOk) {
