@@ -115,6 +115,23 @@ const std::vector<std::string_view>& MainWindowCaptionedControls() {
   return names;
 }
 
+const std::vector<ControlToolTip>& MainWindowToolTips() {
+  static const std::vector<ControlToolTip> tips = {
+      {"chkNogap", "Sets the --nogap switch"},
+      {"cmdAlbum", "Add An Album Seperator (only for \"No Gap\" mode)"},
+      {"cmd_AddPreset", "Save this command line"},
+      {"cmd_RmvPreset", "Remove this command line from the presets"},
+      {"cmdAdd", "Add files to the list (you can also drag 'n drop files onto list)"},
+      {"cmdRmv", "Remove the selected file(s) from the list"},
+      {"cmdClear", "Clear the contents of the list"},
+      {"chkOntop", "Toggles \"Always On Top\""},
+      {"cmdConfig", "Locations of the back-end programs"},
+      {"Command1", "Browse for an output folder"},
+      {"cmdAbout", "About DUNEFOLD"},
+  };
+  return tips;
+}
+
 OuterSize ClampToMinimum(OuterSize size, OuterSize minimum) {
   return {std::max(size.width, minimum.width), std::max(size.height, minimum.height)};
 }

@@ -74,4 +74,11 @@ const std::vector<std::string_view>& MainWindowTabOrder();
 // The controls whose captions the layout rules take into account.
 const std::vector<std::string_view>& MainWindowCaptionedControls();
 
+// The tool tips of the main window's controls, by control.
+struct ControlToolTip {
+  std::string_view name;
+  std::string_view text;
+};
+const std::vector<ControlToolTip>& MainWindowToolTips();
+
 }  // namespace dunefold

@@ -154,11 +154,9 @@ void MainWindow::SetAlbumSeparatorEnabled(bool enabled) { cmdAlbum_->setEnabled(
 
 void MainWindow::SetAlwaysOnTop(AlwaysOnTop mode) { dunefold::SetAlwaysOnTop(this, mode); }
 
-QPushButton* MainWindow::MakeButton(QWidget* parent, std::string_view name, const char* caption,
-                                    const char* toolTip) {
+QPushButton* MainWindow::MakeButton(QWidget* parent, std::string_view name, const char* caption) {
   auto* button = new QPushButton(QString::fromUtf8(caption), parent);
   button->setObjectName(Q(name));
-  if (toolTip != nullptr) button->setToolTip(QString::fromUtf8(toolTip));
   controls_.emplace_back(name, button);
   return button;
 }
@@ -171,10 +169,8 @@ void MainWindow::BuildControls() {
   controls_.emplace_back("Frame2", frame2);
   chkNogap_ = new QCheckBox(QStringLiteral("No Gap"), frame2);
   chkNogap_->setObjectName(Q(kGaplessControl.control));
-  chkNogap_->setToolTip(QStringLiteral("Sets the --nogap switch"));
   controls_.emplace_back(kGaplessControl.control, chkNogap_);
-  cmdAlbum_ = MakeButton(frame2, "cmdAlbum", "Album Seperator",
-                         "Add An Album Seperator (only for \"No Gap\" mode)");
+  cmdAlbum_ = MakeButton(frame2, "cmdAlbum", "Album Seperator");
 
   auto* frame1 = new QGroupBox(QStringLiteral("ID3 tags"), this);
   frame1->setObjectName("Frame1");
@@ -198,18 +194,16 @@ void MainWindow::BuildControls() {
       CaptionFont({QStringLiteral("Courier New"), QStringLiteral("Nimbus Mono PS"),
                    QStringLiteral("Liberation Mono"), QStringLiteral("Courier")},
                   9.75);
-  MakeButton(this, "cmd_AddPreset", "+", "Save this command line")->setFont(courier);
-  MakeButton(this, "cmd_RmvPreset", "-", "Remove this command line from the presets")
-      ->setFont(courier);
+  MakeButton(this, "cmd_AddPreset", "+")->setFont(courier);
+  MakeButton(this, "cmd_RmvPreset", "-")->setFont(courier);
 
-  MakeButton(this, "cmdAdd", "Add Files",
-             "Add files to the list (you can also drag 'n drop files onto list)");
-  MakeButton(this, "cmdRmv", "Remove", "Remove the selected file(s) from the list");
-  MakeButton(this, "cmdClear", "Clear", "Clear the contents of the list");
+  MakeButton(this, "cmdAdd", "Add Files");
+  MakeButton(this, "cmdRmv", "Remove");
+  MakeButton(this, "cmdClear", "Clear");
   // A check box drawn as a toggle button.
-  chkOntop_ = MakeButton(this, kOnTopControl.control, "On Top", "Toggles \"Always On Top\"");
+  chkOntop_ = MakeButton(this, kOnTopControl.control, "On Top");
   chkOntop_->setCheckable(true);
-  MakeButton(this, "cmdConfig", "Locations", "Locations of the back-end programs");
+  MakeButton(this, "cmdConfig", "Locations");
   MakeButton(this, "cmdDecode", "Decode");
   QPushButton* go = MakeButton(this, "cmdGo", "Encode");
   QFont bold = go->font();
@@ -223,11 +217,12 @@ void MainWindow::BuildControls() {
   txtPath_ = new QLineEdit(Q(kOutputFolderPlaceholder), this);
   txtPath_->setObjectName(Q(kOutputFolderControl.control));
   controls_.emplace_back(kOutputFolderControl.control, txtPath_);
-  MakeButton(this, "Command1", "...", "Browse for an output folder")
+  MakeButton(this, "Command1", "...")
       ->setFont(CaptionFont({QStringLiteral("Times New Roman"), QStringLiteral("Nimbus Roman"),
                              QStringLiteral("Liberation Serif"), QStringLiteral("Times")},
                             9));
-  MakeButton(this, "cmdAbout", "?", "About DUNEFOLD");
+  MakeButton(this, "cmdAbout", "?");
+  for (const auto& [name, tip] : MainWindowToolTips()) Control(name)->setToolTip(Q(tip));
 
   // Not a saved control: it tells how the last job went, and shows once a job started.
   lblStatus_ = new QLabel(this);

@@ -107,8 +107,7 @@ class MainWindow final : public QWidget, public DialogOwner, private MainWindowV
   void FitLastColumn() override;
 
   QWidget* Control(std::string_view name) const;
-  QPushButton* MakeButton(QWidget* parent, std::string_view name, const char* caption,
-                          const char* toolTip = nullptr);
+  QPushButton* MakeButton(QWidget* parent, std::string_view name, const char* caption);
 
   MainWindowServices services_;
   SourceListModel* model_ = nullptr;

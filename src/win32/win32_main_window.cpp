@@ -7,8 +7,6 @@
 // clang-format on
 
 #include <algorithm>
-#include <iterator>
-#include <map>
 
 #include "forms/desktop_program.h"
 #include "settings/job_settings_model.h"
@@ -32,24 +30,6 @@ LRESULT CALLBACK OutputFolderProcedure(HWND box, UINT message, WPARAM wParam, LP
   if (message == WM_LBUTTONUP)
     PostMessageA(static_cast<HWND>(GetPropA(box, kOwnerWindow)), kOutputFolderClicked, 0, 0);
   return result;
-}
-
-// The designed tool tips.
-const std::map<std::string_view, const char*>& ToolTips() {
-  static const std::map<std::string_view, const char*> tips = {
-      {"chkNogap", "Sets the --nogap switch"},
-      {"cmdAlbum", "Add An Album Seperator (only for \"No Gap\" mode)"},
-      {"cmd_AddPreset", "Save this command line"},
-      {"cmd_RmvPreset", "Remove this command line from the presets"},
-      {"cmdAdd", "Add files to the list (you can also drag 'n drop files onto list)"},
-      {"cmdRmv", "Remove the selected file(s) from the list"},
-      {"cmdClear", "Clear the contents of the list"},
-      {"chkOntop", "Toggles \"Always On Top\""},
-      {"cmdConfig", "Locations of the back-end programs"},
-      {"Command1", "Browse for an output folder"},
-      {"cmdAbout", "About DUNEFOLD"},
-  };
-  return tips;
 }
 
 constexpr DWORD kButton = WS_TABSTOP | BS_PUSHBUTTON;
@@ -170,7 +150,8 @@ void MainWindow::BuildControls() {
   ArrangeForKeyboard(MainWindowTabOrder());
 
   std::vector<std::pair<HWND, std::string>> tips;
-  for (const auto& [name, tip] : ToolTips()) tips.emplace_back(ControlHandle(name), tip);
+  for (const auto& [name, tip] : MainWindowToolTips())
+    tips.emplace_back(ControlHandle(name), std::string(tip));
   AddToolTips(tips);
 }
 
