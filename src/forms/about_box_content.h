@@ -19,6 +19,10 @@ inline constexpr std::string_view kAuthorName = "the DUNEFOLD team";
 
 inline constexpr std::string_view kAboutFormName = "frmAbout";
 
+// The tool tips of the logo and of the program's name.
+inline constexpr std::string_view kLogoToolTip = "Visit the LAME website";
+inline constexpr std::string_view kNameToolTip = "Visit the DUNEFOLD website";
+
 // "version 1.9.1": major, minor and revision in plain decimal.
 inline std::string AboutVersionText(int major, int minor, int revision) {
   return "version " + std::to_string(major) + "." + std::to_string(minor) + "." +

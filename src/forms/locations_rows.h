@@ -25,6 +25,8 @@ const std::array<std::string, kToolCount>& LocationsBrowseNames();
 // their places; the dialog grows from its designed 5520 twips for it.
 inline constexpr double kJobsRowTop = 5560;
 inline constexpr double kJobsBoxWidth = 615;
+inline constexpr std::string_view kJobsToolTip =
+    "How many files (or gapless albums) a job works on at once";
 
 // The inside height of the Locations dialog, in twips; only its width changes.
 inline constexpr double kLocationsInsideHeight = kJobsRowTop + 285 + 120;

@@ -78,7 +78,7 @@ LocationsDialog::LocationsDialog(HWND owner, DialogOwner* dialogOwner, std::stri
               WS_TABSTOP | ES_AUTOHSCROLL);
   Add("lblJobsNote", ControlKind::Label, "STATIC", "files or albums at once",
       SS_LEFTNOWORDWRAP | SS_CENTERIMAGE | SS_NOPREFIX);
-  AddToolTips({{jobs_, "How many files (or gapless albums) a job works on at once"}});
+  AddToolTips({{jobs_, std::string(kJobsToolTip)}});
 
   Layout();
   CentreOnMonitor(hwnd_, owner);
@@ -396,7 +396,7 @@ AboutBox::AboutBox(HWND owner, DialogOwner* dialogOwner, LinkOpener& links) : li
   Add("lblDescription", ControlKind::Label, "STATIC", kAuthorMailAddress, label, {}, 1);
   const HWND name = Add("lblDescription", ControlKind::Label, "STATIC", "DUNEFOLD", label, {}, 2);
   Add("lblVersion", ControlKind::Label, "STATIC", "version", SS_LEFTNOWORDWRAP | SS_NOPREFIX);
-  AddToolTips({{picture, "Visit the LAME website"}, {name, "Visit the DUNEFOLD website"}});
+  AddToolTips({{picture, std::string(kLogoToolTip)}, {name, std::string(kNameToolTip)}});
   Add("cmdOK", ControlKind::Button, "BUTTON", "OK", kDefaultButton);
   ApplyFonts();
 

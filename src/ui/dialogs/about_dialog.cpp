@@ -63,7 +63,7 @@ AboutDialog::AboutDialog(QWidget* mainWindow, LinkOpener& links, DialogOwner* ow
   picture_ = new QLabel(this);
   picture_->setObjectName(QStringLiteral("Picture1"));
   picture_->setPixmap(QPixmap(QStringLiteral(":/dunefold/logo.png")));
-  picture_->setToolTip(QStringLiteral("Visit the LAME website"));
+  picture_->setToolTip(Q(kLogoToolTip));
   picture_->setCursor(Qt::PointingHandCursor);
   picture_->setAutoFillBackground(false);
   picture_->installEventFilter(this);
@@ -73,7 +73,7 @@ AboutDialog::AboutDialog(QWidget* mainWindow, LinkOpener& links, DialogOwner* ow
   bold.setBold(true);
   descriptions_[kNameLabel]->setFont(bold);
   descriptions_[kNameLabel]->resize(descriptions_[kNameLabel]->sizeHint());
-  descriptions_[kNameLabel]->setToolTip(QStringLiteral("Visit the DUNEFOLD website"));
+  descriptions_[kNameLabel]->setToolTip(Q(kNameToolTip));
 
   version_ = new QLabel(QStringLiteral("version"), this);
   version_->setObjectName(QStringLiteral("lblVersion"));

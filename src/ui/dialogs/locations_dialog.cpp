@@ -68,7 +68,7 @@ LocationsDialog::LocationsDialog(QWidget* parent, DialogOwner* owner, std::strin
   jobsLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   jobs_ = new QLineEdit(this);
   jobs_->setObjectName(Q(kJobsControl.control));
-  jobs_->setToolTip(QStringLiteral("How many files (or gapless albums) a job works on at once"));
+  jobs_->setToolTip(Q(kJobsToolTip));
   jobsLabel->setBuddy(jobs_);
   auto* jobsNote = new QLabel(QStringLiteral("files or albums at once"), this);
   jobsNote->setObjectName(QStringLiteral("lblJobsNote"));
