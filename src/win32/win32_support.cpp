@@ -294,12 +294,15 @@ void Window::ArrangeForKeyboard(const std::vector<std::string_view>& tabOrder) {
     SetWindowPos(control, previous, 0, 0, 0, 0, kOrderOnly);
     previous = control;
   }
-  for (const Control& control : controls_) {
-    if (control.kind == ControlKind::Frame || control.kind == ControlKind::Label)
-      SetWindowPos(control.hwnd, HWND_BOTTOM, 0, 0, 0, 0, kOrderOnly);
+  // Captions below the controls they name, and frames below everything: a frame drawn
+  // over a caption inside it would hide the caption.
+  for (const ControlKind below : {ControlKind::Label, ControlKind::Frame}) {
+    for (const Control& control : controls_)
+      if (control.kind == below) SetWindowPos(control.hwnd, HWND_BOTTOM, 0, 0, 0, 0, kOrderOnly);
+  }
+  for (const Control& control : controls_)
     SetWindowLongPtrA(control.hwnd, GWL_STYLE,
                       GetWindowLongPtrA(control.hwnd, GWL_STYLE) | WS_CLIPSIBLINGS);
-  }
 }
 
 void Window::PlaceAll(const std::vector<ControlPlace>& places) {

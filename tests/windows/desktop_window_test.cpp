@@ -9,6 +9,7 @@
 #include <commctrl.h>
 // clang-format on
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -94,6 +95,23 @@ std::vector<std::string> KeyboardOrder(HWND window) {
         order.push_back(control.name);
   }
   return order;
+}
+
+// The controls that sit in a frame but lie below it: a frame drawn over them hides them
+// (a caption most of all, which is drawn once and not again).
+std::vector<std::string> HiddenUnderTheirFrames(HWND window) {
+  const Window* program = Window::FromHandle(window);
+  std::vector<HWND> fromTop;
+  for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+    fromTop.push_back(child);
+  const auto depth = [&](HWND hwnd) { return std::find(fromTop.begin(), fromTop.end(), hwnd); };
+  std::vector<std::string> hidden;
+  for (const win32::Control& control : program->Controls()) {
+    if (control.frame.empty()) continue;
+    if (depth(control.hwnd) > depth(program->ControlHandle(control.frame)))
+      hidden.push_back(control.name);
+  }
+  return hidden;
 }
 
 std::vector<std::string> Names(const std::vector<std::string_view>& names) {
@@ -419,6 +437,7 @@ TEST_F(DesktopWindowTest, TheKeyboardReachesEveryControl) {
   dir_.Write("In\\01 One.wav", "RIFF");
   auto session = Open();
   EXPECT_EQ(KeyboardOrder(session->Main()), Names(MainWindowTabOrder()));
+  EXPECT_EQ(HiddenUnderTheirFrames(session->Main()), std::vector<std::string>{});
   // Tab goes down the list's buttons first.
   SetFocus(session->Control("lvMp3"));
   for (const char* next : {"cmdAdd", "cmdRmv", "cmdClear", "chkOntop"}) {
@@ -675,6 +694,7 @@ TEST_F(DesktopWindowTest, TagConfigurationChecksTheSchemeAndSavesOnOk) {
     EXPECT_FALSE(IsWindowEnabled(session->Main()));
     EXPECT_EQ(TextOf(tag), "Tag configuration");
     EXPECT_EQ(KeyboardOrder(tag), Names(TagDialogTabOrder()));
+    EXPECT_EQ(HiddenUnderTheirFrames(tag), std::vector<std::string>{});
     EXPECT_EQ(SendMessageA(ControlOf(tag, "cmbGenre"), CB_GETCOUNT, 0, 0),
               static_cast<LRESULT>(kGenreCount));
     // Auto detection is the method until another is chosen; its scheme box is shut.
