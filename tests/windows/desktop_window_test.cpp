@@ -10,6 +10,7 @@
 // clang-format on
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -159,7 +160,7 @@ class DesktopWindowTest : public ::testing::Test {
     config.helpPauseWanted = DesktopPauseWanted();
     config.tempFolder = temp_;
     return std::make_unique<Session>(config, win32::DialogSetServices{&files_, &launcher_, &links_},
-                                     files_, launcher_, std::move(stillRuns));
+                                     files_, *jobLauncher_, std::move(stillRuns));
   }
 
   static void Close(std::unique_ptr<Session>& session) {
@@ -178,6 +179,7 @@ class DesktopWindowTest : public ::testing::Test {
   std::string temp_;
   StandInFileDialogs files_;
   RecordingLauncher launcher_;
+  Launcher* jobLauncher_ = &launcher_;  // what starts the main window's jobs
   RecordingLinks links_;
 };
 
@@ -547,6 +549,54 @@ TEST_F(DesktopWindowTest, AJobThatEndsIsToldOnAStatusLineBelowTheDesignedWindow)
   // The state saved is that of the designed window.
   EXPECT_EQ(ReadProfileValue(kFormDataSection, "frmMain.Height", FormState()),
             FormatNumber(win32::DeviceToTwips(before.bottom, dpi) + kFrameExtraHeight));
+}
+
+// What a user does: an album folder dropped on the window, Encode pressed, the job run
+// for real in a console of its own with a stand-in for LAME; the MP3s are made, and
+// once the user closes the console at its pause the window tells how the job went.
+TEST_F(DesktopWindowTest, AnAlbumFolderDroppedAndEncodedGivesMp3sAndTheWindowTellsTheEnd) {
+  CopyFileOrThrow(AppProgram("win2dos.exe"), program_ + "\\win2dos.exe");
+  const std::string tools = dir_.MakeFolder("tools");
+  CopyFileOrThrow(HelperProgram("recording_tool.exe"), tools + "\\lame.exe");
+  {
+    std::ofstream ini(FormState(), std::ios::binary);
+    ini << "[" << kControlDataSection << "]\r\n"
+        << ToolPathControl(Tool::Lame).Key() << "=" << tools << "\\lame.exe\r\n";
+  }
+  const std::string album = dir_.MakeFolder("Album");
+  dir_.Write("Album\\01 One.wav", "RIFF");
+  dir_.Write("Album\\02 Two.wav", "RIFF");
+  SystemLauncher system;
+  jobLauncher_ = &system;
+  auto session = Open();
+  SendMessageA(session->Main(), WM_DROPFILES, reinterpret_cast<WPARAM>(BuildDrop({album})), 0);
+  Click(session->Control("cmdGo"));
+  ASSERT_TRUE(session->window.WatchingJobs()) << TextOf(session->Control("lblStatus"));
+
+  const std::string one = album + "\\01 One.mp3";
+  const std::string two = album + "\\02 Two.mp3";
+  for (int tries = 0; tries < 600 && (ReadFile(one).empty() || ReadFile(two).empty()); ++tries)
+    PumpMessages(100);
+  EXPECT_EQ(ReadFile(one), "mp3");
+  EXPECT_EQ(ReadFile(two), "mp3");
+  EXPECT_TRUE(session->window.WatchingJobs()) << "the console waits at its pause";
+
+  // The user closes the console: the process the launcher recorded ends.
+  std::vector<std::string> pidFiles;
+  for (const auto& entry : std::filesystem::directory_iterator(program_ + "\\jobs"))
+    if (entry.path().extension() == ".pid") pidFiles.push_back(entry.path().string());
+  ASSERT_EQ(pidFiles.size(), 1u);
+  const DWORD pid = static_cast<DWORD>(std::stoul(ReadFile(pidFiles.front())));
+  const HANDLE job = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid);
+  ASSERT_NE(job, nullptr);
+  TerminateProcess(job, 1);
+  WaitForSingleObject(job, 10000);
+  CloseHandle(job);
+  for (int tries = 0; tries < 100 && session->window.WatchingJobs(); ++tries) PumpMessages(100);
+  EXPECT_FALSE(session->window.WatchingJobs());
+  EXPECT_EQ(TextOf(session->Control("lblStatus")), "Encode finished: 2 done.");
+  EXPECT_TRUE(std::filesystem::is_empty(program_ + "\\jobs")) << "the job's files are gone";
+  Close(session);
 }
 
 TEST_F(DesktopWindowTest, LocationsKeepsTheJobCount) {
