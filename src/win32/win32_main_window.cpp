@@ -34,6 +34,8 @@ LRESULT CALLBACK OutputFolderProcedure(HWND box, UINT message, WPARAM wParam, LP
 
 constexpr DWORD kButton = WS_TABSTOP | BS_PUSHBUTTON;
 constexpr UINT_PTR kJobTimer = 1;
+// The one icon the window puts in the notification area.
+constexpr UINT kJobNoticeId = 1;
 
 }  // namespace
 
@@ -239,14 +241,45 @@ void MainWindow::ShowJobStatus(const std::string& text) {
 
 bool MainWindow::IsActiveWindow() const { return GetActiveWindow() == hwnd_; }
 
-void MainWindow::NotifyDesktop(const std::string&) {
-  // Windows tells of a window that wants attention by flashing its task bar button
-  // until the user comes back to it.
+void MainWindow::NotifyDesktop(const std::string& text) {
+  // The task bar button flashes until the user comes back to the window, and the
+  // notification area shows the summary as a balloon under the program's icon; the
+  // icon goes when the window is active again. Without a notification area the flash
+  // alone tells.
   FLASHWINFO flash{};
   flash.cbSize = sizeof flash;
   flash.hwnd = hwnd_;
   flash.dwFlags = FLASHW_TRAY | FLASHW_TIMERNOFG;
   FlashWindowEx(&flash);
+
+  NOTIFYICONDATAA notice{};
+  notice.cbSize = sizeof notice;
+  notice.hWnd = hwnd_;
+  notice.uID = kJobNoticeId;
+  notice.uFlags = NIF_ICON | NIF_TIP | NIF_INFO;
+  notice.hIcon = ProgramIcon(GetSystemMetrics(SM_CXSMICON));
+  notice.dwInfoFlags = NIIF_INFO;
+  const auto copy = [](char* to, std::size_t room, std::string_view from) {
+    const std::size_t n = std::min(room - 1, from.size());
+    std::copy_n(from.data(), n, to);
+    to[n] = '\0';
+  };
+  copy(notice.szTip, sizeof notice.szTip, kProgramTitle);
+  copy(notice.szInfoTitle, sizeof notice.szInfoTitle, kProgramTitle);
+  copy(notice.szInfo, sizeof notice.szInfo, text);
+  noticeShown_ =
+      Shell_NotifyIconA(noticeShown_ ? NIM_MODIFY : NIM_ADD, &notice) != FALSE || noticeShown_;
+  if (notice.hIcon != nullptr) DestroyIcon(notice.hIcon);  // the shell keeps a copy
+}
+
+void MainWindow::RemoveJobNotice() {
+  if (!noticeShown_) return;
+  NOTIFYICONDATAA notice{};
+  notice.cbSize = sizeof notice;
+  notice.hWnd = hwnd_;
+  notice.uID = kJobNoticeId;
+  Shell_NotifyIconA(NIM_DELETE, &notice);
+  noticeShown_ = false;
 }
 
 bool MainWindow::OnTopChecked() const { return Checked(ControlHandle(kOnTopControl.control)); }
@@ -368,7 +401,11 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       DestroyWindow(hwnd_);
       return 0;
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) != WA_INACTIVE) RemoveJobNotice();
+      return Window::HandleMessage(message, wParam, lParam);
     case WM_DESTROY:
+      RemoveJobNotice();
       if (quitOnClose_) PostQuitMessage(0);
       return 0;
     case WM_NCDESTROY:

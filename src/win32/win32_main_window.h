@@ -63,6 +63,8 @@ class MainWindow final : public Window, public DialogOwner, private MainWindowVi
   // Files and folders handed to the program when it starts, taken as a drop.
   void AddOpenedItems(const std::vector<std::string>& paths) { presenter_->Dropped(paths); }
   const SourceList& Sources() const { return list_; }
+  // Whether the notification area shows the program's notice of a job that ended.
+  bool ShowsJobNotice() const { return noticeShown_; }
   const CaptionNeeds& CaptionWidths() const { return captionNeeds_; }
 
   bool OnTopChecked() const override;
@@ -108,6 +110,7 @@ class MainWindow final : public Window, public DialogOwner, private MainWindowVi
   void ShowJobStatus(const std::string& text) override;
   bool IsActiveWindow() const override;
   void NotifyDesktop(const std::string& text) override;
+  void RemoveJobNotice();
 
   MainWindowServices services_;
   HWND listView_ = nullptr;
@@ -124,6 +127,7 @@ class MainWindow final : public Window, public DialogOwner, private MainWindowVi
   std::optional<std::size_t> pickedPreset_;
   bool closed_ = false;
   bool quitOnClose_ = false;
+  bool noticeShown_ = false;
 };
 
 }  // namespace dunefold::win32

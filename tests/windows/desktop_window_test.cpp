@@ -530,6 +530,14 @@ TEST_F(DesktopWindowTest, AJobThatEndsIsToldOnAStatusLineBelowTheDesignedWindow)
   RECT before{};
   GetClientRect(session->Main(), &before);
   Click(session->Control("cmdGo"));
+  // The user is in another window when the job ends.
+  const HWND other =
+      CreateWindowExA(0, "STATIC", "Another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200,
+                      100, nullptr, nullptr, nullptr, nullptr);
+  SetForegroundWindow(other);
+  SetActiveWindow(other);
+  PumpMessages(50);
+  ASSERT_NE(GetActiveWindow(), session->Main());
   // Told it started, then, at the next look, how it went.
   const HWND status = session->Control("lblStatus");
   EXPECT_TRUE(IsWindowVisible(status));
@@ -538,6 +546,13 @@ TEST_F(DesktopWindowTest, AJobThatEndsIsToldOnAStatusLineBelowTheDesignedWindow)
   for (int tries = 0; tries < 40 && session->window.WatchingJobs(); ++tries) PumpMessages(100);
   EXPECT_FALSE(session->window.WatchingJobs());
   EXPECT_NE(TextOf(status), started);
+  // The notification area tells of it too, until the user comes back to the window.
+  EXPECT_TRUE(session->window.ShowsJobNotice());
+  SetForegroundWindow(session->Main());
+  SetActiveWindow(session->Main());
+  PumpMessages(50);
+  EXPECT_FALSE(session->window.ShowsJobNotice());
+  DestroyWindow(other);
   const int dpi = win32::DpiOf(session->Main());
   EXPECT_EQ(session->window.StatusLineHeight(), win32::TwipsToDevice(kStatusLineTwips, dpi));
   RECT after{};
