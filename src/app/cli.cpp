@@ -15,6 +15,7 @@
 #include "jobs/job_request.h"
 #include "jobs/script_dialect.h"
 #include "settings/form_state.h"
+#include "settings/job_settings_model.h"
 #include "settings/saved_job_settings.h"
 #include "sources/folder_scan.h"
 
@@ -43,7 +44,8 @@ Options:
   --pause, --no-pause     end the script with a pause (default: no pause)
   --jobs N                run up to N sources (or gapless albums) at once, each
                           tool's output in a log beside the job script (default:
-                          the number of processors for sh, 1 for batch)
+                          the saved Jobs setting, else the number of processors
+                          for sh, 1 for batch)
   --nogap, --no-nogap     encode each album of WAV files gaplessly, or not
   --tag, --no-tag         add ID3 tag lines after encoding, or not
   --tag-method auto|custom|copy|none   how tags are found (default: auto)
@@ -275,13 +277,14 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   }
   o.request.dialect = NativeDialect();
   o.request.outputFolder = std::string(kOutputFolderPlaceholder);
+  std::string formStateFile;
   try {
     // A first pass finds the program folder whose saved settings are the defaults; the
     // second applies the options over them.
     CliOptions probe = o;
     ParseOptions(args, 1, probe, {});
-    const std::string formStateFile = FormStatePathIn(
-        probe.programFolderSet ? probe.request.programFolder : ProgramFolder(false));
+    formStateFile = FormStatePathIn(probe.programFolderSet ? probe.request.programFolder
+                                                           : ProgramFolder(false));
     const SavedJobSettings saved = ReadSavedJobSettings(formStateFile);
     // A settings file in the way is left alone, but the user should know that the job
     // does not start from it.
@@ -301,7 +304,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     return 2;
   }
   if (!o.programFolderSet) req.programFolder = ProgramFolder(!o.print);
-  if (!o.jobsSet) req.jobs = DefaultJobCount(req.dialect);
+  // The desktop program's Jobs box, where the user set one; else the dialect's default.
+  if (!o.jobsSet) req.jobs = SavedJobCount(formStateFile, req.dialect);
   req.entries = EntriesOf(o.items, req.dialect);
   if (const std::string cleaned = CleanText(req.outputFolder);
       !cleaned.empty() && cleaned != kOutputFolderPlaceholder)
