@@ -123,7 +123,8 @@ void SetAlwaysOnTop(QWidget* window, AlwaysOnTop mode) {
 
 void DBusNotifier::Notify(const std::string& title, const std::string& text) {
 #ifndef _WIN32
-  QDBusConnection bus = QDBusConnection::sessionBus();
+  QDBusConnection bus =
+      connectionName_.isEmpty() ? QDBusConnection::sessionBus() : QDBusConnection(connectionName_);
   if (!bus.isConnected()) return;
   QDBusMessage call = QDBusMessage::createMethodCall(
       QStringLiteral("org.freedesktop.Notifications"),

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QString>
 #include <memory>
+#include <utility>
 
 #include "ui/platform_services.h"
 
@@ -27,10 +29,15 @@ class QtMessageBoxes final : public MessageBoxes {
   MessageAnswer Show(QWidget* owner, const MessageBoxContent& content) override;
 };
 
-// Notifications over the session bus; without a bus or a service, none.
+// Notifications over the session bus (or the named bus connection a test made);
+// without a bus or a service, none.
 class DBusNotifier final : public DesktopNotifier {
  public:
+  explicit DBusNotifier(QString connectionName = {}) : connectionName_(std::move(connectionName)) {}
   void Notify(const std::string& title, const std::string& text) override;
+
+ private:
+  QString connectionName_;
 };
 
 }  // namespace dunefold

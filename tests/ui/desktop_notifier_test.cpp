@@ -39,15 +39,18 @@ class PrivateBus : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitFor([&] { return daemon_.canReadLine(); }, 10000));
     address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
     ASSERT_FALSE(address_.isEmpty());
-    // Read by the session bus connection when it is first made, in this test's process.
-    qputenv("DBUS_SESSION_BUS_ADDRESS", address_.toUtf8());
+    // The program's side of the bus, by name: the process's one session bus connection
+    // is made once, so tests that each start a bus cannot share it.
+    ASSERT_TRUE(QDBusConnection::connectToBus(address_, kClient).isConnected());
   }
   void TearDown() override {
+    QDBusConnection::disconnectFromBus(kClient);
     if (daemon_.state() != QProcess::NotRunning) {
       daemon_.kill();
       daemon_.waitForFinished();
     }
   }
+  static inline const QString kClient = QStringLiteral("program");
   QProcess daemon_;
   QString address_;
 };
@@ -60,7 +63,7 @@ TEST_F(PrivateBus, TheNotificationReachesTheDesktopsServiceWithTitleAndText) {
                                             &notifications));
   ASSERT_TRUE(service.registerService(QStringLiteral("org.freedesktop.Notifications")));
 
-  DBusNotifier notifier;
+  DBusNotifier notifier(kClient);
   notifier.Notify("DUNEFOLD", "Encode finished: 2 done, 1 failed (b.wav).");
   ASSERT_TRUE(QTest::qWaitFor([&] { return !notifications.calls.empty(); }, 10000));
   const QList<QVariant> args = notifications.calls[0].arguments();
@@ -77,9 +80,9 @@ TEST_F(PrivateBus, TheNotificationReachesTheDesktopsServiceWithTitleAndText) {
 // A desktop without the service answers nothing; the next notification, once a service
 // is there, still arrives.
 TEST_F(PrivateBus, WithoutANotificationServiceNothingBreaks) {
-  DBusNotifier notifier;
+  DBusNotifier notifier(kClient);
   notifier.Notify("DUNEFOLD", "Decode finished: 1 done.");
-  EXPECT_TRUE(QDBusConnection::sessionBus().isConnected());
+  EXPECT_TRUE(QDBusConnection(kClient).isConnected());
 
   QDBusConnection service = QDBusConnection::connectToBus(address_, QStringLiteral("late"));
   RecordingNotifications notifications;
