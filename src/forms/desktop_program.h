@@ -1,6 +1,9 @@
 #pragma once
 
+#include <string>
 #include <string_view>
+
+#include "common/host.h"
 
 namespace dunefold {
 
@@ -16,5 +19,14 @@ bool DesktopPauseWanted();
 // sizes saved in the form state file mean the same on every window system.
 inline constexpr double kDialogFrameExtraWidth = 120;
 inline constexpr double kDialogFrameExtraHeight = 410;
+
+// Where the main window's dialogs keep their state and write the tag help script.
+struct DialogSetConfig {
+  std::string programFolder;
+  std::string formStateFile;  // where the dialogs keep their state
+  Dialect dialect = NativeDialect();
+  bool helpPauseWanted = true;  // the tag help script ends with a pause
+  std::string tempFolder;       // ends in a separator; the tag help script goes there
+};
 
 }  // namespace dunefold

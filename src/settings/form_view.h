@@ -50,6 +50,9 @@ inline std::string ItemPropertyName(std::string_view collection, std::size_t n,
   return std::string(collection) + "(" + std::to_string(n) + ")." + std::string(property);
 }
 
+// The column a "ColumnHeaders(n).Width" property names; none for any other name.
+std::optional<int> ColumnOfWidthProperty(std::string_view name);
+
 enum class WindowState { Normal = 0, Minimised = 1, Maximised = 2 };
 enum class PlacementPart { Left, Top, Height, Width };
 

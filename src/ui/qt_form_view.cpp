@@ -33,23 +33,6 @@ std::optional<std::string> AsText(const PropertyValue& value) {
   return std::nullopt;
 }
 
-// "ColumnHeaders(n).Width" gives n; none for any other name.
-std::optional<int> ColumnOfWidthProperty(std::string_view name) {
-  const std::string prefix = std::string(kColumnHeaders) + "(";
-  constexpr std::string_view suffix = ").Width";
-  if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) ||
-      !name.ends_with(suffix))
-    return std::nullopt;
-  const std::string_view digits =
-      name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
-  int n = 0;
-  for (const char c : digits) {
-    if (c < '0' || c > '9' || n > 10000) return std::nullopt;
-    n = n * 10 + (c - '0');
-  }
-  return n;
-}
-
 }  // namespace
 
 std::string FormTypeName(const QWidget* widget) {

@@ -60,7 +60,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   win32::SystemFileDialogs fileDialogs;
   SystemLauncher launcher;
   win32::ShellLinkOpener links;
-  win32::DialogSetConfig config;
+  DialogSetConfig config;
   config.programFolder = programFolder;
   config.formStateFile = FormStatePathIn(programFolder);
   config.dialect = Dialect::Batch;

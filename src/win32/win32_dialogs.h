@@ -11,6 +11,7 @@
 #include "common/host.h"
 #include "forms/about_presenter.h"
 #include "forms/caption_room.h"
+#include "forms/desktop_program.h"
 #include "forms/dialog_owner.h"
 #include "forms/job_settings_source.h"
 #include "forms/locations_presenter.h"
@@ -141,14 +142,6 @@ class AboutBox final : public ModalWindow, private AboutView {
 // The version in the program's version resource, as the About box shows it; none when
 // the program has none.
 std::optional<std::string> VersionFromResource();
-
-struct DialogSetConfig {
-  std::string programFolder;
-  std::string formStateFile;  // where the dialogs keep their state
-  Dialect dialect = Dialect::Batch;
-  bool helpPauseWanted = true;  // the tag help script ends with a pause
-  std::string tempFolder;       // ends in a separator; the tag help script goes there
-};
 
 struct DialogSetServices {
   FileDialogs* fileDialogs = nullptr;

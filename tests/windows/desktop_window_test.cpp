@@ -131,7 +131,7 @@ std::string CommandLine(const std::string& program, const std::vector<std::strin
 class DesktopWindowTest : public ::testing::Test {
  protected:
   struct Session {
-    Session(const win32::DialogSetConfig& config, win32::DialogSetServices services,
+    Session(const DialogSetConfig& config, win32::DialogSetServices services,
             win32::FileDialogs& files, Launcher& launcher, JobWatcher::StillRuns stillRuns)
         : dialogs(config, services),
           window(config.programFolder,
@@ -153,7 +153,7 @@ class DesktopWindowTest : public ::testing::Test {
   }
 
   std::unique_ptr<Session> Open(JobWatcher::StillRuns stillRuns = JobStillRuns) {
-    win32::DialogSetConfig config;
+    DialogSetConfig config;
     config.programFolder = program_;
     config.formStateFile = FormState();
     config.dialect = Dialect::Batch;

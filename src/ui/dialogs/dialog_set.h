@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/host.h"
+#include "forms/desktop_program.h"
 #include "forms/dialog_owner.h"
 #include "forms/job_settings_source.h"
 #include "forms/stored_job_settings.h"
@@ -19,14 +20,6 @@ class Launcher;
 class LinkOpener;
 class LocationsDialog;
 class TagDialog;
-
-struct DialogSetConfig {
-  std::string programFolder;
-  std::string formStateFile;  // where the dialogs keep their state
-  Dialect dialect = NativeDialect();
-  bool helpPauseWanted = true;  // the tag help script ends with a pause
-  std::string tempFolder;       // ends in a separator; the tag help script goes there
-};
 
 struct DialogSetServices {
   FileDialogs* fileDialogs = nullptr;
