@@ -21,9 +21,9 @@ CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebI
   -DDUNEFOLD_SANITIZE=ON -DDUNEFOLD_BUILD_FUZZ=ON -DDUNEFOLD_BUILD_UI=OFF \
   -DDUNEFOLD_BUILD_TESTS=OFF -DDUNEFOLD_BUILD_BENCH=OFF \
   -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
-cmake --build "$build" --target fuzz_ini_file fuzz_presets fuzz_tag_input
+cmake --build "$build" --target fuzz_ini_file fuzz_presets fuzz_tag_input fuzz_switch_words
 
-for name in ini_file presets tag_input; do
+for name in ini_file presets tag_input switch_words; do
   # The seeds stay as they are; what the run finds goes into the build folder.
   corpus="$build/corpus/$name"
   mkdir -p "$corpus"

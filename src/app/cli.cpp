@@ -324,11 +324,12 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     const JobFilesResult written =
         WriteJobFiles(req.programFolder, JobScriptBytes(script, req.dialect), req.dialect, paths);
     if (!written.status) return written.status;
-    // This program waits for the job, so its own process is the one that runs it.
-    (void)RecordJobProcess(written.files, CurrentProcessId());
     out.flush();
     const auto started = std::filesystem::file_time_type::clock::now();
-    const int status = RunScriptInForeground(written.files.runScript);
+    // The process that runs the job is the one other jobs ask after: it may outlive
+    // this program for the moment it takes to stop.
+    const int status = RunScriptInForeground(
+        written.files.runScript, [&](long job) { (void)RecordJobProcess(written.files, job); });
     RemoveJobFiles(written.files);
     if (status < 0) return Status::Failure("cannot run the job script " + written.files.runScript);
     exitStatus = status;

@@ -13,6 +13,9 @@
 #else
 #include <signal.h>
 #include <spawn.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -134,11 +137,12 @@ int RunAndWait(const std::vector<std::string>& argv) {
   return CreateAndWait({}, line);
 }
 
-int RunScriptInForeground(const std::string& scriptPath) {
+int RunScriptInForeground(const std::string& scriptPath, const std::function<void(long)>& started) {
   // cmd /c drops the first and the last quote of the rest of its line when that holds
   // more than a bare quoted program path (a '&' or '^' in the folder, for one); the
   // outer pair is there to be dropped, and the inner pair keeps the path whole.
   const std::string cmd = CommandInterpreter();
+  if (started) started(static_cast<long>(GetCurrentProcessId()));
   return CreateAndWait(cmd, "cmd /c \"\"" + scriptPath + "\"\"");
 }
 
@@ -234,10 +238,69 @@ extern "C" void ForwardToScript(int signal) {
 
 }  // namespace
 
-int RunScriptInForeground(const std::string& scriptPath) {
+namespace {
+
+// What the guard of a job noted last: a signal, or the alarm by which it looks after
+// the program that started it.
+volatile sig_atomic_t gGuardSignal = 0;
+
+extern "C" void NoteGuardSignal(int signal) { gGuardSignal = signal; }
+
+// The guard of a job run in the foreground: the leader of the job's process group, it
+// runs the script and waits for it. Should the program that started it die, even by a
+// signal it could not pass on, the guard ends the job as an interruption would (the
+// script removes the file it was making), so no job runs on with nobody following it.
+// Runs in a child of a fork: async-signal-safe calls only.
+[[noreturn]] void RunGuard(pid_t starter, const char* shell, char* const* argv, char* const* envp) {
+  ::setpgid(0, 0);
+#ifdef __linux__
+  ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+#endif
+  struct sigaction note {};
+  note.sa_handler = NoteGuardSignal;
+  sigemptyset(&note.sa_mask);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGALRM}) ::sigaction(signal, &note, nullptr);
+  if (::getppid() != starter) ::_exit(128 + SIGTERM);
+  const pid_t script = ::fork();
+  if (script == 0) {
+    ::execve(shell, argv, envp);
+    ::_exit(127);
+  }
+  if (script < 0) ::_exit(127);
+  bool ending = false;
+  int status = 0;
+  ::alarm(1);
+  while (::waitpid(script, &status, 0) < 0) {
+    if (errno != EINTR) ::_exit(127);
+    if (!ending && ::getppid() != starter) {
+      ending = true;
+      ::kill(-::getpgrp(), SIGTERM);
+    }
+    ::alarm(1);
+  }
+  if (WIFEXITED(status)) ::_exit(WEXITSTATUS(status));
+  ::_exit(128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0));
+}
+
+}  // namespace
+
+int RunScriptInForeground(const std::string& scriptPath, const std::function<void(long)>& started) {
   // The script and its tools get a process group of their own, and an interruption of
   // this program is passed on to all of them: the script's trap then removes the file
   // being made, rather than the job running on with nobody waiting for it.
+  std::string shell = FindOnPath("sh");
+  if (shell.empty()) shell = "/bin/sh";
+  const std::vector<std::string> argv = {"sh", scriptPath};
+  auto argvPtrs = ArgvPointers(argv);
+  // Only the program that starts a job names its result file; one inherited from
+  // elsewhere must not make this job write over that file.
+  std::vector<char*> envp;
+  for (char** e = environ; *e != nullptr; ++e) {
+    if (std::string_view(*e).starts_with("DUNEFOLD_RESULT=")) continue;
+    envp.push_back(*e);
+  }
+  envp.push_back(nullptr);
+
   constexpr int kForwarded[] = {SIGINT, SIGTERM, SIGHUP};
   struct sigaction forward {};
   forward.sa_handler = ForwardToScript;
@@ -248,26 +311,22 @@ int RunScriptInForeground(const std::string& scriptPath) {
   for (std::size_t i = 0; i < std::size(kForwarded); ++i)
     ::sigaction(kForwarded[i], &forward, &previous[i]);
 
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-  posix_spawnattr_setpgroup(&attributes, 0);
-  const std::vector<std::string> argv = {"sh", scriptPath};
-  auto ptrs = ArgvPointers(argv);
-  pid_t pid = 0;
-  const bool spawned = posix_spawnp(&pid, "sh", nullptr, &attributes, ptrs.data(), environ) == 0;
-  posix_spawnattr_destroy(&attributes);
+  const pid_t starter = ::getpid();
+  const pid_t guard = ::fork();
+  if (guard == 0) RunGuard(starter, shell.c_str(), argvPtrs.data(), envp.data());
   int status = 0;
-  if (spawned) {
-    gScriptGroup = pid;
-    if (gPendingSignal != 0) ::kill(-pid, gPendingSignal);
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  if (guard > 0) {
+    ::setpgid(guard, guard);
+    gScriptGroup = guard;
+    if (gPendingSignal != 0) ::kill(-guard, gPendingSignal);
+    if (started) started(static_cast<long>(guard));
+    while (::waitpid(guard, &status, 0) < 0 && errno == EINTR) {
     }
   }
   gScriptGroup = 0;
   for (std::size_t i = 0; i < std::size(kForwarded); ++i)
     ::sigaction(kForwarded[i], &previous[i], nullptr);
-  if (!spawned) return -1;
+  if (guard < 0) return -1;
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }

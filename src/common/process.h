@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,10 +39,13 @@ std::string FindOnPath(const std::string& name);
 int RunAndWait(const std::vector<std::string>& argv);
 
 // Runs the script in the foreground with the system's shell (`sh`, or `cmd /c` on
-// Windows) and returns its exit status (-1 when it cannot be started). On POSIX the
-// script runs in a process group of its own, to which SIGINT, SIGTERM and SIGHUP that
-// reach this program meanwhile are passed on.
-int RunScriptInForeground(const std::string& scriptPath);
+// Windows) and returns its exit status (-1 when it cannot be started); `started` learns
+// the process that runs the job as soon as it is there. On POSIX the script runs in a
+// process group of its own, led by a guard process, to which SIGINT, SIGTERM and SIGHUP
+// that reach this program meanwhile are passed on; should this program die, the guard
+// ends the job as an interruption does. DUNEFOLD_RESULT is not passed on.
+int RunScriptInForeground(const std::string& scriptPath,
+                          const std::function<void(long)>& started = {});
 
 #ifdef _WIN32
 // One argument quoted for a Windows command line, so that the C runtime's parser of the

@@ -18,6 +18,7 @@ constexpr std::string_view kNewAlbumText = "echo Encoding new album";
 JobResult BuildNormal(const JobContext& ctx) {
   const auto& req = ctx.request;
   const auto& dialect = ctx.dialect;
+  if (auto stop = ctx.RefuseSwitches()) return *stop;
   if (auto stop = ctx.RefuseTagTexts()) return *stop;
   std::string text = ctx.Begin();
   text.reserve(ctx.ExpectedSize());
@@ -36,7 +37,7 @@ JobResult BuildNormal(const JobContext& ctx) {
       if (auto stop = ctx.ReplacesSource(entry, outputPath)) return *stop;
       if (auto stop = ctx.RefuseTool(Tool::Lame)) return *stop;
       const std::string target = dialect.Target(output);
-      std::string command = ctx.Quoted(Tool::Lame) + req.switchLine;
+      std::string command = ctx.Quoted(Tool::Lame) + ctx.Switches();
       std::string decoder;
       if (format->format == SourceFormat::Direct) {
         command += " " + source + " " + target;
@@ -105,16 +106,18 @@ JobResult BuildGapless(const JobContext& ctx) {
       if (!entry.IsAlbumSeparator()) return JobResult::Stop(kCantCopyTagsFromWav);
     }
   }
+  if (auto stop = ctx.RefuseSwitches()) return *stop;
   if (auto stop = ctx.RefuseTagTexts()) return *stop;
   if (auto stop = ctx.RefuseTool(Tool::Lame)) return *stop;
 
-  const std::string callStart = ctx.Quoted(Tool::Lame) + req.switchLine + " --nogap ";
-  std::string callEnd;
+  const std::string callStart = ctx.Quoted(Tool::Lame) + ctx.Switches() + " --nogap ";
+  std::string quotedFolder;
   if (req.outputFolder != kOutputFolderPlaceholder) {
     const std::string folder = dialect.NogapOutFolder(req.outputFolder);
     if (auto stop = ctx.Refuse("The output folder", folder, true)) return *stop;
-    callEnd = "--nogapout " + dialect.Quote(folder);
+    quotedFolder = dialect.Quote(folder);
   }
+  const std::string callEnd = dialect.NogapOutArgument(quotedFolder);
 
   std::string text = ctx.Begin();
   text.reserve(ctx.ExpectedSize());
@@ -159,6 +162,8 @@ JobResult BuildGapless(const JobContext& ctx) {
 
 std::string NormaliseOutputFolder(std::string_view text, PathStyle style) {
   std::string cleaned = CleanText(text);
+  // An empty box would otherwise become the root folder.
+  if (cleaned.empty()) return std::string(kOutputFolderPlaceholder);
   if (cleaned == kOutputFolderPlaceholder) return cleaned;
   return EnsureTrailingSeparator(cleaned, style);
 }

@@ -1,6 +1,7 @@
 #include "jobs/job_files.h"
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -14,10 +15,15 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #endif
 
 namespace dunefold {
@@ -31,6 +37,7 @@ constexpr char kLockName[] = ".lock";
 constexpr char kOutputsSuffix[] = ".outputs";
 constexpr char kPidSuffix[] = ".pid";
 constexpr char kResultSuffix[] = ".result";
+constexpr char kNoteSuffix[] = ".job";
 // A job whose process has not recorded itself yet is starting; a terminal takes a
 // moment to come up, but not this long.
 constexpr auto kStartingGrace = std::chrono::seconds(60);
@@ -59,7 +66,15 @@ bool ProcessAlive(long pid) {
   CloseHandle(process);
   return alive;
 #else
-  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+  if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno != EPERM) return false;
+  // A job that ended after its starter died waits as a zombie until someone reaps it,
+  // which in some containers nobody does.
+  if (const auto stat = ReadWholeFile("/proc/" + std::to_string(pid) + "/stat", 4096)) {
+    const auto close = stat->rfind(')');
+    if (close != std::string::npos && close + 2 < stat->size() && (*stat)[close + 2] == 'Z')
+      return false;
+  }
+  return true;
 #endif
 }
 
@@ -83,56 +98,135 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-// A short critical section over the jobs folder, so that two jobs started at the same
-// moment cannot both find the other's outputs free.
+// A short critical section over the folder where jobs note their outputs, so that two
+// jobs started at the same moment cannot both find the other's outputs free. On POSIX
+// the lock goes with its holder: a program that crashed holding it leaves no lock.
 class FolderLock {
  public:
   explicit FolderLock(const fs::path& folder) : path_(folder / kLockName) {
+#ifdef _WIN32
     for (int attempt = 0; attempt < 500; ++attempt) {
-      if (CreateFileExclusively(NativeText(path_), std::to_string(CurrentProcessId()))) {
+      const Status created =
+          CreateFileExclusively(NativeText(path_), std::to_string(CurrentProcessId()));
+      if (created) {
         held_ = true;
         return;
       }
+      std::error_code ec;
+      if (!fs::exists(path_, ec)) {
+        problem_ =
+            "The job folder " + NativeText(folder) + " cannot be written: " + created.message();
+        return;
+      }
       if (!YoungerThan(path_, kStaleLock)) {
-        std::error_code ignored;
-        fs::remove(path_, ignored);
+        fs::remove(path_, ec);
         continue;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+#else
+    fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd_ < 0) {
+      problem_ =
+          "The job folder " + NativeText(folder) + " cannot be written: " + std::strerror(errno);
+      return;
+    }
+    for (int attempt = 0; attempt < 500; ++attempt) {
+      if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+        held_ = true;
+        return;
+      }
+      if (errno != EWOULDBLOCK && errno != EINTR) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+#endif
+    problem_ = "The job folder " + NativeText(folder) + " is locked by another job";
   }
   ~FolderLock() {
+#ifdef _WIN32
     if (!held_) return;
     std::error_code ignored;
     fs::remove(path_, ignored);
+#else
+    if (fd_ >= 0) ::close(fd_);
+#endif
   }
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
   bool held() const { return held_; }
+  // Why the lock is not held.
+  const std::string& problem() const { return problem_; }
 
  private:
   fs::path path_;
   bool held_ = false;
+  std::string problem_;
+#ifndef _WIN32
+  int fd_ = -1;
+#endif
 };
+
+// The name of a job's note among the running jobs: its script's name and a digest of
+// its whole path, so that jobs of different program folders never share one.
+std::string NoteNameOf(const std::string& runScript) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const char c : runScript) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string digest;
+  for (int i = 0; i < 16; ++i) digest += kDigits[(hash >> (4 * i)) & 0xF];
+  const auto slash = runScript.find_last_of(NativePathStyle() == PathStyle::Windows ? "\\/" : "/");
+  const std::string name = slash == std::string::npos ? runScript : runScript.substr(slash + 1);
+  return name + "-" + digest + kNoteSuffix;
+}
+
+// The records of jobs to look into: the running-jobs notes (each names a script) and
+// the outputs lists of the program folder's own jobs folder.
+std::vector<JobFiles> RecordedJobs(const fs::path& jobsFolder, const std::string& runningFolder) {
+  std::vector<JobFiles> jobs;
+  std::error_code ec;
+  if (!runningFolder.empty()) {
+    std::vector<fs::path> notes;
+    for (fs::directory_iterator it(NativePath(runningFolder), ec), end; !ec && it != end;
+         it.increment(ec)) {
+      if (it->path().extension() == kNoteSuffix) notes.push_back(it->path());
+    }
+    for (const auto& note : notes) {
+      const auto script = ReadWholeFile(NativeText(note), 64 * 1024);
+      if (!script || script->empty()) {
+        // A note being written is never empty for long; an old empty one is debris.
+        if (!YoungerThan(note, kStartingGrace)) fs::remove(note, ec);
+        continue;
+      }
+      JobFiles files = JobFilesOf(*script);
+      files.runningNote = NativeText(note);
+      jobs.push_back(std::move(files));
+    }
+  }
+  for (fs::directory_iterator it(jobsFolder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->path().extension() != kOutputsSuffix) continue;
+    fs::path script = it->path();
+    script.replace_extension();
+    jobs.push_back(JobFilesOf(NativeText(script)));
+  }
+  return jobs;
+}
 
 // The output of a running job that this job would write too; empty when none. Records of
 // jobs that are gone are removed.
-std::string RunningWriterOf(const fs::path& jobsFolder,
+std::string RunningWriterOf(const fs::path& jobsFolder, const std::string& runningFolder,
                             const std::map<std::string, std::string>& outputByKey) {
-  std::error_code ec;
-  std::vector<fs::path> records;
-  for (fs::directory_iterator it(jobsFolder, ec), end; !ec && it != end; it.increment(ec)) {
-    if (it->path().extension() == kOutputsSuffix) records.push_back(it->path());
-  }
-  for (const auto& record : records) {
-    fs::path script = record;
-    script.replace_extension();
-    const JobFiles files = JobFilesOf(NativeText(script));
+  for (const JobFiles& files : RecordedJobs(jobsFolder, runningFolder)) {
     if (!JobStillRuns(files)) {
-      RemoveJobFiles(files);
+      // A job that ended well took its records with it and may have left a result for
+      // its program to read; only one that was cut short leaves its outputs list.
+      std::error_code ec;
+      if (fs::exists(NativePath(files.outputsFile), ec))
+        RemoveJobFiles(files);
+      else if (!files.runningNote.empty())
+        fs::remove(NativePath(files.runningNote), ec);
       continue;
     }
-    const auto text = ReadWholeFile(NativeText(record), 64 * 1024 * 1024);
+    const auto text = ReadWholeFile(files.outputsFile, 64 * 1024 * 1024);
     if (!text) continue;
     for (const auto& line : Lines(*text)) {
       if (const auto hit = outputByKey.find(line); hit != outputByKey.end()) return hit->second;
@@ -161,10 +255,44 @@ JobFiles JobFilesOf(const std::string& runScript) {
   files.outputsFile = runScript + kOutputsSuffix;
   files.pidFile = runScript + kPidSuffix;
   files.resultFile = runScript + kResultSuffix;
+  if (const std::string running = RunningJobsFolder(); !running.empty())
+    files.runningNote = JoinPath(running, NoteNameOf(runScript), NativePathStyle());
   return files;
 }
 
+std::string RunningJobsFolder() {
+  std::error_code ec;
+#ifdef _WIN32
+  // The temporary folder is the user's own on Windows.
+  const std::string temp = TempFolder();
+  if (temp.empty()) return {};
+  const std::string folder = JoinPath(temp, "dunefold-running", PathStyle::Windows);
+  fs::create_directories(NativePath(folder), ec);
+  return fs::is_directory(NativePath(folder), ec) ? folder : std::string();
+#else
+  const uid_t uid = ::getuid();
+  std::string folder;
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && runtime[0] == '/')
+    folder = std::string(runtime) + "/dunefold";
+  else if (const std::string temp = TempFolder(); !temp.empty())
+    folder = temp + "dunefold-" + std::to_string(uid);
+  else
+    return {};
+  ::mkdir(folder.c_str(), 0700);
+  // A folder that another user made, or that others may write, could hide or fake
+  // running jobs: then every program folder keeps to its own jobs folder.
+  struct stat info {};
+  if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != uid ||
+      (info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+    return {};
+  return folder;
+#endif
+}
+
 bool JobStillRuns(const JobFiles& files) {
+  // A job's script is there until its end.
+  std::error_code ec;
+  if (!fs::exists(NativePath(files.runScript), ec)) return false;
   if (const auto text = ReadWholeFile(files.pidFile, 64)) {
     try {
       return ProcessAlive(std::stol(*text));
@@ -224,12 +352,13 @@ JobFilesResult WriteJobFiles(const std::string& programFolder, const std::string
     record += key + "\n";
   }
 
-  const FolderLock lock(NativePath(jobsFolder));
+  const std::string runningFolder = RunningJobsFolder();
+  const FolderLock lock(NativePath(runningFolder.empty() ? jobsFolder : runningFolder));
   if (!lock.held()) {
-    result.status = Status::Failure("The job folder " + jobsFolder + " is locked by another job");
+    result.status = Status::Failure(lock.problem());
     return result;
   }
-  if (const std::string busy = RunningWriterOf(NativePath(jobsFolder), outputByKey);
+  if (const std::string busy = RunningWriterOf(NativePath(jobsFolder), runningFolder, outputByKey);
       !busy.empty()) {
     result.status = Status::Failure(std::string(kRunningJobWrites) + busy);
     return result;
@@ -257,6 +386,13 @@ JobFilesResult WriteJobFiles(const std::string& programFolder, const std::string
     result.status = written;
     return result;
   }
+  if (!files.runningNote.empty()) {
+    if (Status noted = CreateFileExclusively(files.runningNote, files.runScript); !noted) {
+      RemoveJobFiles(files);
+      result.status = noted;
+      return result;
+    }
+  }
   // The copy for the user to read; the job does not depend on it.
   if (Status written = WriteFileAtomically(files.userScript, scriptBytes); !written) {
     RemoveJobFiles(files);
@@ -272,8 +408,8 @@ Status RecordJobProcess(const JobFiles& files, long processId) {
 
 void RemoveJobFiles(const JobFiles& files) {
   std::error_code ignored;
-  for (const auto* path :
-       {&files.pidFile, &files.outputsFile, &files.runScript, &files.resultFile}) {
+  for (const auto* path : {&files.pidFile, &files.outputsFile, &files.runScript, &files.resultFile,
+                           &files.runningNote}) {
     if (!path->empty()) fs::remove(NativePath(*path), ignored);
   }
 }

@@ -28,6 +28,9 @@ struct JobFiles {
   // A batch job writes "-" for SECONDS, a LOGPATH from the program folder, and
   // "units N" in place of "files N".
   std::string resultFile;
+  // The job's note in the folder of running jobs that every job of this user looks
+  // into, wherever its program folder is: the path of the script it runs.
+  std::string runningNote;
 };
 
 struct JobFilesResult {
@@ -38,7 +41,8 @@ struct JobFilesResult {
 // Writes go.sh / go.bat (replaced whole) and this job's own copy and outputs list. The
 // copy of a batch script converts itself with win2dos rather than go.bat. Fails with
 // "A running job is writing <path>" when a job that still runs writes one of the
-// outputs; records of jobs whose process is gone are removed on the way.
+// outputs, whichever program folder it was started from; records of jobs whose process
+// is gone are removed on the way.
 JobFilesResult WriteJobFiles(const std::string& programFolder, const std::string& scriptBytes,
                              Dialect dialect, const std::vector<std::string>& outputs);
 
@@ -59,6 +63,13 @@ bool JobStillRuns(const JobFiles& files);
 // program read within a day, the logs of failed units after a week, and a unit state
 // folder a killed job left. Files of jobs whose script is still there stay.
 void SweepEndedJobs(const std::string& jobsFolder);
+
+// The folder where every job of this user notes itself while it runs, so that jobs
+// started from different program folders see each other's outputs:
+// $XDG_RUNTIME_DIR/dunefold, else dunefold-UID in the temporary folder (private to the
+// user; on Windows the user's own temporary folder). Empty when there is none that is
+// safe to use; then each program folder's jobs folder serves alone.
+std::string RunningJobsFolder();
 
 // The current process's id.
 long CurrentProcessId();

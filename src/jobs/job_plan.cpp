@@ -86,6 +86,40 @@ bool TooLong(const std::string& path) {
                      [](const fs::path& part) { return NativeText(part).size() > kMaxName; });
 }
 
+// LAME's gapless mode takes no path of this length or more ("Supplied filename too
+// long"), though the system would.
+constexpr std::size_t kLameGaplessPathLimit = 1024;
+// The widest process number a name of a sh job can hold, and the widest unit number.
+constexpr std::string_view kWidestProcess = "4294967295";
+constexpr std::string_view kWidestUnit = "256";
+
+// The path a sh job writes a file under while it makes it: .NAME.part-PID beside the
+// output, or NAME in the album's folder .dunefold-album-PID-UNIT beside it.
+std::string WorkingPathOf(const std::string& output, bool gapless) {
+  const auto slash = output.rfind('/');
+  const std::string folder =
+      slash == std::string::npos ? std::string() : output.substr(0, slash + 1);
+  const std::string name = output.substr(folder.size());
+  if (gapless)
+    return folder + ".dunefold-album-" + std::string(kWidestProcess) + "-" +
+           std::string(kWidestUnit) + "/" + name;
+  return folder + "." + name + ".part-" + std::string(kWidestProcess);
+}
+
+// A stop message when the job cannot make the output under the path it uses on the way,
+// or LAME cannot take the paths; empty when it can.
+std::string PathProblemOf(const PlannedOutput& planned, const JobRequest& request) {
+  if (TooLong(planned.output)) return std::string(kPathTooLong) + planned.output;
+  if (request.dialect != Dialect::Sh) return {};
+  const std::string working = WorkingPathOf(planned.output, request.gapless);
+  if (TooLong(working)) return std::string(kPathTooLong) + planned.output;
+  if (!request.gapless) return {};
+  if (working.size() >= kLameGaplessPathLimit) return std::string(kPathTooLong) + planned.output;
+  if (planned.source.size() >= kLameGaplessPathLimit)
+    return std::string(kSourcePathTooLongForLame) + planned.source;
+  return {};
+}
+
 // The rows the job reads: every source of a decode or a gapless encode, the encodable
 // ones of a normal encode.
 bool JobReads(JobKind kind, const JobRequest& request, const SourceEntry& entry) {
@@ -141,10 +175,13 @@ FileCheckReport CheckJobFiles(JobKind kind, const JobRequest& request) {
   std::map<std::string, const PlannedOutput*> outputKeys;
   std::vector<PlannedOutput> existing;
   for (const auto& planned : outputs) {
-    if (TooLong(planned.output)) return stop(kPathTooLong, planned.output);
+    if (const std::string problem = PathProblemOf(planned, request); !problem.empty())
+      return stop(problem, {});
     const std::string key = FileIdentityKey(planned.output);
     if (const auto hit = sourceKeys.find(key); hit != sourceKeys.end())
       return stop(kOutputReplacesSource, hit->second->source);
+    if (std::error_code ec; fs::is_directory(NativePath(planned.output), ec))
+      return stop(kOutputIsFolder, planned.output);
     if (Exists(NativePath(planned.output))) {
       // Hard links and case-blind file systems hide behind different keys.
       if (const auto id = IdentityOf(planned.output)) {

@@ -18,6 +18,9 @@ inline constexpr std::string_view kTwoSourcesOneOutput =
     "Two sources would write the same output file: ";
 inline constexpr std::string_view kOutputExists = "The output file exists already: ";
 inline constexpr std::string_view kPathTooLong = "The output path is too long for this system: ";
+inline constexpr std::string_view kSourcePathTooLongForLame =
+    "The source path is too long for LAME in a gapless job: ";
+inline constexpr std::string_view kOutputIsFolder = "The output file is a folder: ";
 inline constexpr std::string_view kOutputFolderNotCreated = "The output folder cannot be created: ";
 inline constexpr std::string_view kRunningJobWrites = "A running job is writing ";
 

@@ -53,7 +53,12 @@ bool IsWavName(std::string_view name) { return LowerTail(name) == "wav"; }
 JobContext::JobContext(const JobRequest& r) : request(r), dialect(DialectFor(r.dialect)) {
   for (std::size_t i = 0; i < kToolCount; ++i)
     quotedTools_[i] = QuoteToolPath(r.tools[static_cast<Tool>(i)], dialect);
-  if (r.tagging) tagOptions_ = BuildTagOptions(r.tags, dialect);
+  switches_ = CarryWords(r.switchLine, dialect, "The switch line", kUnmatchedQuote);
+  if (r.tagging) {
+    if (r.tags.otherOptionsWanted)
+      otherTagOptionsStop_ = CarryOtherTagOptions(r.tags, dialect).stopMessage;
+    tagOptions_ = BuildTagOptions(r.tags, dialect);
+  }
   dashLine_ = std::string(kDashLineText) + std::string(dialect.Eol());
 }
 
@@ -108,10 +113,16 @@ std::optional<JobResult> JobContext::RefuseTool(Tool tool) const {
                 true);
 }
 
+std::optional<JobResult> JobContext::RefuseSwitches() const {
+  if (switches_.stopMessage.empty()) return std::nullopt;
+  return JobResult::Stop(switches_.stopMessage);
+}
+
 std::optional<JobResult> JobContext::RefuseTagTexts() const {
   const auto& tags = request.tags;
   if (!request.tagging || tags.method == TagMethod::None) return std::nullopt;
   if (auto stop = RefuseTool(Tool::Tag)) return stop;
+  if (!otherTagOptionsStop_.empty()) return JobResult::Stop(otherTagOptionsStop_);
   if (tags.method == TagMethod::Custom) {
     if (auto stop = Refuse("The file name scheme", tags.scheme)) return stop;
   }

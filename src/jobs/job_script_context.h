@@ -11,6 +11,7 @@
 
 #include "jobs/job_request.h"
 #include "jobs/script_dialect.h"
+#include "jobs/switch_words.h"
 
 namespace dunefold {
 
@@ -37,6 +38,8 @@ class JobContext {
     return quotedTools_[static_cast<std::size_t>(tool)];
   }
   const std::string& DashLine() const { return dashLine_; }
+  // The switch line as the script carries it (see RefuseSwitches).
+  const std::string& Switches() const { return switches_.text; }
 
   std::string OutputFolderOf(const SourceEntry& entry) const;
   std::string OutputPathOf(const SourceEntry& entry, std::string_view extension) const;
@@ -61,6 +64,8 @@ class JobContext {
   std::optional<JobResult> Refuse(std::string_view what, std::string_view text,
                                   bool showText = false) const;
   std::optional<JobResult> RefuseTool(Tool tool) const;
+  // A stop when the switch line cannot be split into words or carried.
+  std::optional<JobResult> RefuseSwitches() const;
   // The tag texts a tag line carries, when tagging.
   std::optional<JobResult> RefuseTagTexts() const;
   // The source path and the output path of an entry.
@@ -74,6 +79,8 @@ class JobContext {
 
  private:
   std::array<std::string, kToolCount> quotedTools_;
+  CarriedWords switches_;
+  std::string otherTagOptionsStop_;
   std::string tagOptions_;
   std::string dashLine_;
 };

@@ -71,6 +71,9 @@ class BatchDialect final : public ScriptDialect {
     return {};
   }
   std::string AlbumStart(const std::vector<QuotedTrack>&) const override { return {}; }
+  std::string NogapOutArgument(std::string_view quotedFolder) const override {
+    return quotedFolder.empty() ? std::string() : "--nogapout " + std::string(quotedFolder);
+  }
   std::string AlbumCallLine(std::string_view call) const override {
     return std::string(call) + std::string(Eol());
   }
@@ -202,12 +205,20 @@ std::string BatchDialect::ParallelEnd(std::size_t units, std::size_t workers,
 constexpr std::string_view kShJobFunctions =
     R"SH(# Each file is made under a hidden name beside its output and takes its own name
 # only when every step of it succeeded; the end tells what failed.
-files=0 failed=0 failures= part= fresh=0 bad= status=0
+files=0 failed=0 failures= part= stage= unit=0 bad= status=0 nl='
+'
 exec 4>&1
-# failed_source SOURCE: counts a source that did not become a good output
+# failed_source SOURCE: counts a source that did not become a good output; a line break
+# in its name is shown as \n, so that each source stays one entry
 failed_source() {
-  failed=$((failed + 1))
-  failures="$failures$1
+  failed=$((failed + 1)) left=$1 shown=
+  while :; do
+    case $left in
+      *"$nl"*) shown=$shown${left%%"$nl"*}'\n' left=${left#*"$nl"} ;;
+      *) break ;;
+    esac
+  done
+  failures="$failures$shown$left
 "
 }
 # begin SOURCE OUTPUT: the next file is made as .NAME.part-PID beside OUTPUT
@@ -215,11 +226,16 @@ begin() {
   files=$((files + 1)) src=$1 out=$2 bad=
   case $2 in */*) part=${2%/*}/.${2##*/}.part-$$ ;; *) part=.$2.part-$$ ;; esac
 }
-# made STATUS...: with every status 0 the file takes its name, else it is removed
+# made STATUS...: with every status 0 and something made, the file takes its name (a
+# link there is replaced, never written through), else it is removed
 made() {
   s=0
   for s in "$@"; do [ "$s" = 0 ] || break; done
-  if [ "$s" = 0 ] && mv -f -- "$part" "$out"; then part=; return 0; fi
+  if [ "$s" = 0 ] && [ ! -s "$part" ]; then
+    printf 'Nothing came out for %s\n' "$src" >&2
+    s=1
+  fi
+  if [ "$s" = 0 ] && [ ! -d "$out" ] && mv -f -- "$part" "$out"; then part=; return 0; fi
   rm -f -- "$part"
   part= bad=1
   failed_source "$src"
@@ -238,37 +254,48 @@ tagged() {
   shift
   "$@" || failed_source "$t"
 }
-# album SOURCE OUTPUT...: before one call makes a whole album, notes the outputs that
-# are not there yet, so that a failed call can take back what it made
+# album SOURCE OUTPUT...: one call makes a whole album in a hidden folder beside its first
+# output; the files take their names only when every one of them was made
 album() {
-  bad= tracks=0 sources= fresh=0
+  bad= tracks=0
+  case $2 in */*) stage=${2%/*}/.dunefold-album-$$-$unit ;; *) stage=.dunefold-album-$$-$unit ;; esac
   while [ $# -gt 1 ]; do
     tracks=$((tracks + 1))
-    sources="$sources$1
-"
-    [ -e "$2" ] || { fresh=$((fresh + 1)); eval "fresh_$fresh=\$2"; }
+    eval "src_$tracks=\$1 out_$tracks=\$2"
     shift 2
   done
   files=$((files + tracks))
+  rm -rf -- "$stage"
+  mkdir -- "$stage" || stage=
 }
-# album_made STATUS: a failed call fails every track of its album
+# album_ready: whether the album's folder is there for the call
+album_ready() {
+  [ -n "$stage" ]
+}
+# album_made STATUS: moves the album's files into place; a failed call fails every track
+# and leaves the old files as they were, a track that came out empty fails alone
 album_made() {
-  if [ "$1" = 0 ]; then fresh=0; return 0; fi
-  take_back
-  bad=1 failed=$((failed + tracks)) failures=$failures$sources
-  return 1
-}
-# take_back: removes the outputs the album call under way has made
-take_back() {
-  while [ "$fresh" -gt 0 ]; do
-    eval "rm -f -- \"\$fresh_$fresh\""
-    fresh=$((fresh - 1))
+  i=0
+  while [ "$i" -lt "$tracks" ]; do
+    i=$((i + 1))
+    eval "o=\$out_$i t=\$src_$i"
+    if [ "$1" = 0 ] && [ ! -s "$stage/${o##*/}" ]; then
+      printf 'Nothing came out for %s\n' "$t" >&2
+    fi
+    if [ "$1" != 0 ] || [ ! -s "$stage/${o##*/}" ] || [ -d "$o" ] ||
+      ! mv -f -- "$stage/${o##*/}" "$o"; then
+      bad=1
+      failed_source "$t"
+    fi
   done
+  [ -z "$stage" ] || rm -rf -- "$stage"
+  stage=
+  [ -z "$bad" ]
 }
 # stop STATUS: an interrupted job leaves no part of a file behind
 stop() {
   [ -z "$part" ] || rm -f -- "$part"
-  take_back
+  [ -z "$stage" ] || rm -rf -- "$stage"
   exit "$1"
 }
 trap 'stop 129' HUP
@@ -308,7 +335,7 @@ constexpr std::string_view kShParallelFunctions =
 state=$job.units-$$
 # run_unit I: runs unit I here, its output in its log, and notes how it went
 run_unit() {
-  log=$job.$1.log
+  unit=$1 log=$job.$1.log
   eval "label=\$label_$1"
   printf "$line_format %-7s %s\n" "$1" started "$label"
   t0=$t1
@@ -468,9 +495,11 @@ class ShDialect final : public ScriptDialect {
   // The summary comes before the pause, and the status after it, so that a terminal
   // left open shows the summary and the caller still learns the outcome.
   // A program that starts the job and wants its result names the file in
-  // DUNEFOLD_RESULT; run by hand, the job writes none.
+  // DUNEFOLD_RESULT; run by hand, the job writes none. Only the job's own result file is
+  // written, whatever else a DUNEFOLD_RESULT inherited from elsewhere names.
   std::string JobEnd(bool pauseWanted) const override {
-    std::string end = "summary\n[ -z \"$DUNEFOLD_RESULT\" ] || tell_result \"$DUNEFOLD_RESULT\"\n";
+    std::string end =
+        "summary\ncase $DUNEFOLD_RESULT in \"$0.result\") tell_result \"$0.result\" ;; esac\n";
     if (pauseWanted) end += PauseTrailer() + "\n";
     return end + "exit \"$status\"";
   }
@@ -515,16 +544,22 @@ class ShDialect final : public ScriptDialect {
     for (const auto& [source, output] : tracks) line += " " + source + " " + output;
     return line + "\n";
   }
+  std::string NogapOutArgument(std::string_view) const override { return "--nogapout \"$stage\""; }
   std::string AlbumCallLine(std::string_view call) const override {
     if (!call.empty() && call.back() == ' ') call.remove_suffix(1);
-    return std::string(call) + "; album_made $?\n";
+    return "album_ready && " + std::string(call) + "; album_made $?\n";
   }
   bool TagsFollowTheirAlbum() const override { return true; }
 
   // The script's path is taken before the cd, while a relative one still leads to it.
+  // Its logs and result are named after it; a go.sh run by hand keeps them in the jobs
+  // folder under a name of their own, where they are swept like every ended job's.
   std::string ParallelHeader(std::string_view programFolder) const override {
     return "#!/bin/sh\ncase $0 in /*) job=$0 ;; *) job=$PWD/$0 ;; esac\ncd " +
-           Quote(programFolder) + "\n";
+           Quote(programFolder) +
+           "\ncase ${job##*/} in go-*) ;; *) mkdir -p jobs 2>/dev/null && job=$PWD/jobs/go-$$.sh "
+           ";; "
+           "esac\n";
   }
   std::string ParallelPrologue() const override {
     return std::string(kShJobFunctions) + std::string(kShParallelFunctions);

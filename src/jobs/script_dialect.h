@@ -89,6 +89,9 @@ class ScriptDialect {
 
   // Opens the lines of one gapless call, which makes all the album's outputs at once.
   virtual std::string AlbumStart(const std::vector<QuotedTrack>& tracks) const = 0;
+  // The --nogapout argument of a gapless call, from the quoted output folder (empty
+  // when the outputs go beside their sources); may be empty.
+  virtual std::string NogapOutArgument(std::string_view quotedFolder) const = 0;
   // The gapless call itself, from the call text without its line end.
   virtual std::string AlbumCallLine(std::string_view call) const = 0;
   // Whether an album's tag lines follow its call (so that they run only when that call

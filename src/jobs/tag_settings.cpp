@@ -2,6 +2,7 @@
 
 #include "common/text.h"
 #include "jobs/script_dialect.h"
+#include "jobs/switch_words.h"
 
 namespace dunefold {
 
@@ -25,9 +26,15 @@ std::string BuildTagOptions(const TagSettings& settings, const ScriptDialect& di
   for (const auto& [option, text] : fields) {
     if (!text->empty()) options += std::string(option) + dialect.Quote(*text);
   }
-  // The other options are command-line text the user writes on purpose: unquoted.
-  if (settings.otherOptionsWanted) options += " " + settings.otherOptions;
+  // The other options are words the user writes on purpose, each one argument; a line
+  // that cannot be carried gives none here, and RefuseOtherTagOptions stops the job.
+  if (settings.otherOptionsWanted) options += " " + CarryOtherTagOptions(settings, dialect).text;
   return options;
+}
+
+CarriedWords CarryOtherTagOptions(const TagSettings& settings, const ScriptDialect& dialect) {
+  return CarryWords(settings.otherOptions, dialect, "The other tag options",
+                    kTagOptionsUnmatchedQuote);
 }
 
 std::string BuildTagLine(const TagSettings& settings, std::string_view quotedTagPath,

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "jobs/switch_words.h"
+
 namespace dunefold {
 
 class ScriptDialect;
@@ -31,6 +33,9 @@ TagSettings CleanTagSettings(const TagSettings& settings);
 
 // The field options (" --album "...") in their fixed order, then the other options.
 std::string BuildTagOptions(const TagSettings& settings, const ScriptDialect& dialect);
+
+// The other options as the script carries them, word by word, or a stop message.
+CarriedWords CarryOtherTagOptions(const TagSettings& settings, const ScriptDialect& dialect);
 
 // The tagging line for one output file (with its line end), or empty for no tagging.
 std::string BuildTagLine(const TagSettings& settings, std::string_view quotedTagPath,

@@ -120,8 +120,8 @@ TEST(CliTest, FoldersSeparatorsToolsAndTags) {
                                  "--print"});
   ASSERT_EQ(run.status, 0) << run.err;
   const std::string album = dir / "album/";
-  EXPECT_NE(run.out.find("'/opt/lame it'  --nogap '" + album + "a.wav' '" + album +
-                         "b.wav'; album_made $?\n"),
+  EXPECT_NE(run.out.find("album_ready && '/opt/lame it'  --nogap '" + album + "a.wav' '" + album +
+                         "b.wav' --nogapout \"$stage\"; album_made $?\n"),
             std::string::npos)
       << run.out;
   EXPECT_NE(run.out.find("echo Encoding new album\n"), std::string::npos);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "e2e_support.h"
+#include "jobs/job_files.h"
 #include "support/temp_folder.h"
 
 namespace dunefold::testing {
@@ -165,7 +166,9 @@ TEST_F(ParallelJob, FailedUnitsAreToldInListOrderAndKeepTheirLogs) {
   EXPECT_EQ(Names(Jobs()), logs);
 }
 
-TEST_F(ParallelJob, TheJobRunByHandLeavesAResultFileBesideItself) {
+// A go.sh run by hand, a second time too, keeps its logs and result with the leftovers of
+// every ended job, under names of their own, where they are swept like those.
+TEST_F(ParallelJob, TheJobRunByHandKeepsItsResultAndLogsInTheJobsFolder) {
   const std::string good = Source("good.wav", 1.0);
   const std::string bad = Source("bad.flac", 1.0);
   const std::string out = tmp_ / "out";
@@ -176,24 +179,40 @@ TEST_F(ParallelJob, TheJobRunByHandLeavesAResultFileBesideItself) {
   const std::string script = program_ + "/go.sh";
   fs::rename(tmp_ / "cli.out", script);
 
-  // From another folder, by a relative path: the logs and the result still go beside it.
+  // From another folder, by a relative path, twice.
   const std::string elsewhere = tmp_.MakeFolder("elsewhere");
-  const int status =
-      RunSplit({"sh", "-c", "cd \"$1\" && sh ../'program $P'/go.sh", "sh", elsewhere},
-               tmp_ / "job.out", tmp_ / "job.err");
-  EXPECT_EQ(status, 1) << ReadFile(tmp_ / "job.err");
-
-  const std::vector<std::string> result = SplitLines(ReadFile(script + ".result"));
-  const std::string log = elsewhere + "/../program $P/go.sh.2.log";
-  ASSERT_EQ(result.size(), 6u) << ReadFile(script + ".result");
-  EXPECT_EQ(result[0], "dunefold-result 1");
-  EXPECT_EQ(result[1].rfind("unit 1 done ", 0), 0u) << result[1];
-  EXPECT_EQ(result[2].rfind("unit 2 failed ", 0), 0u) << result[2];
-  EXPECT_TRUE(result[2].ends_with(" " + log)) << result[2];
-  EXPECT_EQ(std::vector<std::string>(result.begin() + 3, result.end()),
+  for (int run = 0; run < 2; ++run) {
+    const int status =
+        RunSplit({"sh", "-c", "cd \"$1\" && sh ../'program $P'/go.sh", "sh", elsewhere},
+                 tmp_ / "job.out", tmp_ / "job.err");
+    EXPECT_EQ(status, 1) << ReadFile(tmp_ / "job.err");
+  }
+  EXPECT_EQ(Names(program_), (std::set<std::string>{"go.sh", "jobs"}));
+  EXPECT_EQ(Names(elsewhere), std::set<std::string>{});
+  const std::set<std::string> left = Names(program_ + "/jobs");
+  ASSERT_EQ(left.size(), 4u) << "a log and a result for each run";
+  for (const auto& name : left) {
+    EXPECT_TRUE(name.starts_with("go-")) << name;
+    EXPECT_TRUE(name.ends_with(".sh.2.log") || name.ends_with(".sh.result")) << name;
+  }
+  const std::string result = *std::find_if(
+      left.begin(), left.end(), [](const std::string& n) { return n.ends_with(".result"); });
+  const std::string job = program_ + "/jobs/" + result.substr(0, result.size() - 7);
+  const std::vector<std::string> lines = SplitLines(ReadFile(program_ + "/jobs/" + result));
+  ASSERT_EQ(lines.size(), 6u) << ReadFile(program_ + "/jobs/" + result);
+  EXPECT_EQ(lines[0], "dunefold-result 1");
+  EXPECT_EQ(lines[1].rfind("unit 1 done ", 0), 0u) << lines[1];
+  EXPECT_EQ(lines[2].rfind("unit 2 failed ", 0), 0u) << lines[2];
+  EXPECT_TRUE(lines[2].ends_with(" " + job + ".2.log")) << lines[2];
+  EXPECT_TRUE(fs::exists(job + ".2.log"));
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 3, lines.end()),
             (std::vector<std::string>{"files 2", "failed 1", "status 1"}));
-  EXPECT_TRUE(fs::exists(log));
-  EXPECT_EQ(Names(program_), (std::set<std::string>{"go.sh", "go.sh.2.log", "go.sh.result"}));
+
+  // Swept like every ended job's leftovers once they are old.
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24 * 8);
+  for (const auto& name : left) fs::last_write_time(program_ + "/jobs/" + name, old);
+  SweepEndedJobs(program_ + "/jobs");
+  EXPECT_EQ(Names(program_ + "/jobs"), std::set<std::string>{});
 }
 
 TEST_F(ParallelJob, SigtermEndsEveryToolAndLeavesNoPartOfAFile) {

@@ -158,7 +158,7 @@ TEST(EncodeScriptTest, PercentIsDoubledInQuotedDataOnlyInBatch) {
   r.tools[Tool::Lame] = R"(C:\%PATH%\lame.exe)";
   EXPECT_NE(
       Script(r).find(
-          R"("C:\%%PATH%%\lame.exe" -V 2 --tc 100% "E:\50%%\100%% Live.wav" "F:\MP3\100%% Live.mp3")"),
+          R"("C:\%%PATH%%\lame.exe" -V 2 --tc "100%%" "E:\50%%\100%% Live.wav" "F:\MP3\100%% Live.mp3")"),
       std::string::npos);
 
   auto sh = ShRequest({{"100% Live.wav", "/r/"}});
@@ -289,8 +289,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, NormaliseOutputFolderTest,
     ::testing::Values(NormaliseCase{"  D:\\Out ", PathStyle::Windows, "D:\\Out\\"},
                       NormaliseCase{"D:\\Out\\", PathStyle::Windows, "D:\\Out\\"},
-                      NormaliseCase{"   ", PathStyle::Windows, "\\"},
-                      NormaliseCase{"", PathStyle::Windows, "\\"},
+                      // An empty box never means the root folder.
+                      NormaliseCase{"   ", PathStyle::Windows, "<< same as input folder >>"},
+                      NormaliseCase{"", PathStyle::Posix, "<< same as input folder >>"},
                       NormaliseCase{"<< same as input folder >>", PathStyle::Windows,
                                     "<< same as input folder >>"},
                       NormaliseCase{" << same as input folder >>\r\n", PathStyle::Windows,

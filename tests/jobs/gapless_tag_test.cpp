@@ -121,21 +121,21 @@ TEST(GaplessTest, OnlyWavFiles) {
   }
 }
 
-TEST(GaplessTest, ShDialectStripsTheTrailingSlashButKeepsTheRoot) {
+TEST(GaplessTest, ShAlbumIsMadeInAFolderOfItsOwnAndNamesEachOutput) {
   auto r = ShRequest({{"a.wav", "/r/"}, {"b'1.wav", "/r/"}});
   r.gapless = true;
   r.pauseWanted = false;
-  // The album line names each source with the output LAME makes of it.
+  // The album line names each source with the output LAME makes of it; the call makes
+  // them in the album's own folder, from where they take their names when all are made.
   EXPECT_EQ(testing::ShBody(BuildEncodeScript(r).script),
             "album '/r/a.wav' '/mp3/a.mp3' '/r/b'\\''1.wav' '/mp3/b'\\''1.mp3'\n"
-            "'lame' -V 2 --nogap '/r/a.wav' '/r/b'\\''1.wav' --nogapout '/mp3'; album_made $?\n" +
+            "album_ready && 'lame' -V 2 --nogap '/r/a.wav' '/r/b'\\''1.wav' --nogapout \"$stage\"; "
+            "album_made $?\n" +
                 std::string(testing::kShEnd));
   r.outputFolder = "/";
-  EXPECT_NE(
-      BuildEncodeScript(r).script.find("album '/r/a.wav' '/a.mp3' '/r/b'\\''1.wav' '/b'\\''1.mp3'\n"
-                                       "'lame' -V 2 --nogap '/r/a.wav' '/r/b'\\''1.wav' "
-                                       "--nogapout '/'; album_made $?\n"),
-      std::string::npos);
+  EXPECT_NE(BuildEncodeScript(r).script.find(
+                "album '/r/a.wav' '/a.mp3' '/r/b'\\''1.wav' '/b'\\''1.mp3'\n"),
+            std::string::npos);
 }
 
 TEST(GaplessTest, ShTagLinesFollowTheAlbumThatMadeTheirFiles) {
@@ -143,14 +143,16 @@ TEST(GaplessTest, ShTagLinesFollowTheAlbumThatMadeTheirFiles) {
   r.gapless = true;
   r.tagging = true;
   r.outputFolder = std::string(kOutputFolderPlaceholder);
-  EXPECT_EQ(testing::ShBody(BuildEncodeScript(r).script),
-            Lines({"album '/r/a.wav' '/r/a.mp3'", "'lame' -V 2 --nogap '/r/a.wav'; album_made $?",
-                   "echo", "tagged '/r/a.wav' 'dunefold-tag' --auto --autoscheme '/r/a.mp3'", kDash,
-                   "echo Encoding new album", kDash, "album '/s/b.wav' '/s/b.mp3'",
-                   "'lame' -V 2 --nogap '/s/b.wav'; album_made $?", "echo",
-                   "tagged '/s/b.wav' 'dunefold-tag' --auto --autoscheme '/s/b.mp3'"},
-                  "\n") +
-                std::string(testing::kShEndWithPause));
+  EXPECT_EQ(
+      testing::ShBody(BuildEncodeScript(r).script),
+      Lines({"album '/r/a.wav' '/r/a.mp3'",
+             "album_ready && 'lame' -V 2 --nogap '/r/a.wav' --nogapout \"$stage\"; album_made $?",
+             "echo", "tagged '/r/a.wav' 'dunefold-tag' --auto --autoscheme '/r/a.mp3'", kDash,
+             "echo Encoding new album", kDash, "album '/s/b.wav' '/s/b.mp3'",
+             "album_ready && 'lame' -V 2 --nogap '/s/b.wav' --nogapout \"$stage\"; album_made $?",
+             "echo", "tagged '/s/b.wav' 'dunefold-tag' --auto --autoscheme '/s/b.mp3'"},
+            "\n") +
+          std::string(testing::kShEndWithPause));
 }
 
 // LAME takes at most 200 files in one --nogap call.
@@ -191,9 +193,9 @@ TEST(TagOptionsTest, FixedOrderThenOtherOptions) {
             R"( --album "Live" --artist "The Band" --year "1999" --genre "Rock" --comment "c")");
   t.otherOptionsWanted = true;
   t.otherOptions = "--force $x";
-  EXPECT_EQ(
-      BuildTagOptions(t, DialectFor(Dialect::Sh)),
-      " --album 'Live' --artist 'The Band' --year '1999' --genre 'Rock' --comment 'c' --force $x");
+  EXPECT_EQ(BuildTagOptions(t, DialectFor(Dialect::Sh)),
+            " --album 'Live' --artist 'The Band' --year '1999' --genre 'Rock' --comment 'c' "
+            "--force '$x'");
 
   EXPECT_EQ(BuildTagOptions(TagSettings{}, batch), "");
   TagSettings onlyOptions;

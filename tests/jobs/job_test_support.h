@@ -59,10 +59,11 @@ inline std::string ShBody(const std::string& script, std::string_view programFol
 
 // How every sh job ends: the summary, the pause trailer when wanted, the exit status.
 inline constexpr std::string_view kShEndWithPause =
-    "summary\n[ -z \"$DUNEFOLD_RESULT\" ] || tell_result \"$DUNEFOLD_RESULT\"\necho\nprintf 'Press "
-    "Enter to continue . . . '; read -r _\nexit \"$status\"";
+    "summary\ncase $DUNEFOLD_RESULT in \"$0.result\") tell_result \"$0.result\" ;; esac\necho\n"
+    "printf 'Press Enter to continue . . . '; read -r _\nexit \"$status\"";
 inline constexpr std::string_view kShEnd =
-    "summary\n[ -z \"$DUNEFOLD_RESULT\" ] || tell_result \"$DUNEFOLD_RESULT\"\nexit \"$status\"";
+    "summary\ncase $DUNEFOLD_RESULT in \"$0.result\") tell_result \"$0.result\" ;; esac\n"
+    "exit \"$status\"";
 
 inline SourceEntry Rip(std::string name) { return {std::move(name), "E:\\Rips\\"}; }
 inline SourceEntry Sep() { return SourceEntry::AlbumSeparator(); }

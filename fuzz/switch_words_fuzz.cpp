@@ -1,0 +1,114 @@
+// A switch line of any bytes: it either stops the job with a message, or the script text
+// carries exactly its words. For sh the text is run by the system's sh, which must hand
+// a stand-in LAME the very words; for batch, where no cmd is at hand, every character
+// outside quotes must be plain and every % inside them doubled, so cmd runs nothing and
+// gives each word back.
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz_input.h"
+#include "jobs/script_dialect.h"
+#include "jobs/switch_words.h"
+
+extern char** environ;
+
+namespace {
+
+using dunefold::Dialect;
+
+// What sh makes of `set -- TEXT`: the arguments, each ended by a NUL byte.
+std::string ShArguments(const std::string& text) {
+  const std::string script = "set -- " + text + "\nfor a; do printf '%s\\0' \"$a\"; done";
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) __builtin_trap();
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+  posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+  std::vector<char*> argv = {const_cast<char*>("sh"), const_cast<char*>("-c"),
+                             const_cast<char*>(script.c_str()), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, "sh", &actions, nullptr, argv.data(), environ) != 0) __builtin_trap();
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(pipeFds[1]);
+  std::string out;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+    out.append(buffer, static_cast<std::size_t>(n));
+  ::close(pipeFds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return out;
+}
+
+void CheckBatchText(std::string_view text, const std::vector<std::string>& words) {
+  std::vector<std::string> got;
+  std::string word;
+  bool inWord = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == ' ' || c == '\t') {
+      if (inWord) got.push_back(word);
+      word.clear();
+      inWord = false;
+    } else if (c == '"') {
+      inWord = true;
+      const std::size_t close = text.find('"', i + 1);
+      DUNEFOLD_FUZZ_CHECK(close != std::string_view::npos);
+      for (std::size_t j = i + 1; j < close; ++j) {
+        DUNEFOLD_FUZZ_CHECK(text[j] != '\r' && text[j] != '\n');
+        if (text[j] == '%') {
+          DUNEFOLD_FUZZ_CHECK(j + 1 < close && text[j + 1] == '%');
+          ++j;
+        }
+        word += text[j];
+      }
+      // The C runtime would read a backslash before the closing quote as an escape.
+      DUNEFOLD_FUZZ_CHECK(close == i + 1 || text[close - 1] != '\\');
+      i = close;
+    } else {
+      DUNEFOLD_FUZZ_CHECK(dunefold::IsPlainWord(std::string_view(&c, 1)));
+      inWord = true;
+      word += c;
+    }
+  }
+  if (inWord) got.push_back(word);
+  DUNEFOLD_FUZZ_CHECK(got == words);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // A NUL byte cannot be in a command line at all; long lines teach nothing more.
+  const std::string line = dunefold::fuzz::Pieces(data, size > 300 ? 300 : size).front();
+  for (const Dialect d : {Dialect::Sh, Dialect::Batch}) {
+    const auto& dialect = dunefold::DialectFor(d);
+    const auto carried =
+        dunefold::CarryWords(line, dialect, "The switch line", dunefold::kUnmatchedQuote);
+    const auto words = dunefold::SplitSwitchWords(line, d);
+    if (!words) {
+      DUNEFOLD_FUZZ_CHECK(carried.stopMessage == std::string(dunefold::kUnmatchedQuote) + line);
+      continue;
+    }
+    if (!carried.stopMessage.empty()) {
+      DUNEFOLD_FUZZ_CHECK(d == Dialect::Batch);
+      continue;
+    }
+    if (d == Dialect::Sh) {
+      std::string expected;
+      for (const auto& w : *words) expected += w + '\0';
+      DUNEFOLD_FUZZ_CHECK(ShArguments(carried.text) == expected);
+    } else {
+      CheckBatchText(carried.text, *words);
+    }
+  }
+  return 0;
+}
