@@ -8,8 +8,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,11 +26,13 @@ namespace {
 
 using dunefold::Dialect;
 
-// What sh makes of `set -- TEXT`: the arguments, each ended by a NUL byte.
-std::string ShArguments(const std::string& text) {
+// What sh makes of `set -- TEXT`: the arguments, each ended by a NUL byte; nullopt when
+// sh could not be asked (the machine is out of processes or descriptors), which says
+// nothing about the text.
+std::optional<std::string> ShArguments(const std::string& text) {
   const std::string script = "set -- " + text + "\nfor a; do printf '%s\\0' \"$a\"; done";
   int pipeFds[2];
-  if (::pipe(pipeFds) != 0) __builtin_trap();
+  if (::pipe(pipeFds) != 0) return std::nullopt;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
@@ -36,16 +40,31 @@ std::string ShArguments(const std::string& text) {
   std::vector<char*> argv = {const_cast<char*>("sh"), const_cast<char*>("-c"),
                              const_cast<char*>(script.c_str()), nullptr};
   pid_t pid = 0;
-  if (posix_spawnp(&pid, "sh", &actions, nullptr, argv.data(), environ) != 0) __builtin_trap();
+  const int spawned = posix_spawnp(&pid, "sh", &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   ::close(pipeFds[1]);
+  if (spawned != 0) {
+    ::close(pipeFds[0]);
+    return std::nullopt;
+  }
   std::string out;
   char buffer[4096];
-  for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-    out.append(buffer, static_cast<std::size_t>(n));
+  // libFuzzer's timer interrupts reads and waits now and then.
+  for (;;) {
+    const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
+    if (n > 0) {
+      out.append(buffer, static_cast<std::size_t>(n));
+    } else if (n == 0 || errno != EINTR) {
+      break;
+    }
+  }
   ::close(pipeFds[0]);
   int status = 0;
-  ::waitpid(pid, &status, 0);
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return std::nullopt;
+  }
+  // A text sh cannot read is as wrong as words that come out changed.
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::string("(sh failed)");
   return out;
 }
 
@@ -105,7 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (d == Dialect::Sh) {
       std::string expected;
       for (const auto& w : *words) expected += w + '\0';
-      DUNEFOLD_FUZZ_CHECK(ShArguments(carried.text) == expected);
+      const auto got = ShArguments(carried.text);
+      DUNEFOLD_FUZZ_CHECK(!got || *got == expected);
     } else {
       CheckBatchText(carried.text, *words);
     }

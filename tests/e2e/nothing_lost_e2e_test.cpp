@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -26,7 +28,8 @@ using Clock = std::chrono::steady_clock;
 // Notes each argument on a line of its own (a line break inside one shows as \n), then
 // makes its output, the last argument.
 constexpr const char* kRecordingLame =
-    "#!/bin/sh\nfor a; do printf '%s\\n' \"$a\" | sed ':a;N;$!ba;s/\\n/\\\\n/g'; done >> \"$0.args\"\n"
+    "#!/bin/sh\nfor a; do printf '%s\\n' \"$a\" | sed ':a;N;$!ba;s/\\n/\\\\n/g'; done >> "
+    "\"$0.args\"\n"
     "echo --- >> \"$0.args\"\nfor last; do :; done\nprintf 'ID3 made' > \"$last\"\n";
 
 // Starts its output, then ticks in a bounded loop before it finishes the file; a tool
@@ -163,8 +166,7 @@ TEST_F(NothingLost, SwitchLineWithAnOpenQuoteStopsTheJob) {
 // A switch line saved by the desktop program is the same words.
 TEST_F(NothingLost, SavedSwitchLineIsWordsToo) {
   const std::string lame = Executable("lame", kRecordingLame);
-  tmp_.Write("program/dunefold.ini",
-             "[Control Data]\r\nfrmMain.cmbPreset.Value=-V 2; touch x\r\n");
+  tmp_.Write("program/dunefold.ini", "[Control Data]\r\nfrmMain.cmbPreset.Value=-V 2; touch x\r\n");
   const std::string source = Tone("a.wav");
   ASSERT_EQ(Encode({"--jobs", "1", "--tool", "lame=" + lame, "--output-folder", out_, source}), 0)
       << Err();
@@ -180,10 +182,10 @@ TEST_F(NothingLost, SavedSwitchLineIsWordsToo) {
 TEST_F(NothingLost, JobEndsWhenItsStarterIsKilled) {
   const std::string lame = Executable("slow lame", kSlowLame);
   const std::string source = Tone("a.wav");
-  const int cli = StartInOwnGroup({DUNEFOLD_CLI_PATH, "encode", "--program-folder", program_,
-                                   "--jobs", "1", "--tool", "lame=" + lame, "--output-folder",
-                                   out_, source},
-                                  tmp_ / "cli.log");
+  const int cli =
+      StartInOwnGroup({DUNEFOLD_CLI_PATH, "encode", "--program-folder", program_, "--jobs", "1",
+                       "--tool", "lame=" + lame, "--output-folder", out_, source},
+                      tmp_ / "cli.log");
   ASSERT_GT(cli, 0);
   const auto deadline = Clock::now() + std::chrono::seconds(60);
   while (ReadFile(lame + ".ticks").empty() && Clock::now() < deadline)
@@ -224,10 +226,10 @@ TEST_F(NothingLost, JobEndsWhenItsStarterIsKilled) {
 TEST_F(NothingLost, JobsOfTwoProgramFoldersNeverWriteOneOutput) {
   const std::string lame = Executable("slow lame", kSlowLame);
   const std::string source = Tone("a.wav");
-  const int first = StartInOwnGroup({DUNEFOLD_CLI_PATH, "encode", "--program-folder", program_,
-                                     "--jobs", "1", "--tool", "lame=" + lame, "--output-folder",
-                                     out_, source},
-                                    tmp_ / "first.log");
+  const int first =
+      StartInOwnGroup({DUNEFOLD_CLI_PATH, "encode", "--program-folder", program_, "--jobs", "1",
+                       "--tool", "lame=" + lame, "--output-folder", out_, source},
+                      tmp_ / "first.log");
   ASSERT_GT(first, 0);
   const auto deadline = Clock::now() + std::chrono::seconds(60);
   while (ReadFile(lame + ".ticks").empty() && Clock::now() < deadline)
@@ -261,10 +263,10 @@ TEST_F(NothingLost, GaplessOverwriteKeepsWhatTheLinksLeadToAndOldFilesOnInterrup
       "printf partial > \"$dir/t1.mp3\"\necho $$ >> \"$0.pids\"\nexec sleep 600\n");
   tmp_.Write("out/t1.mp3", "old t1");
   tmp_.Write("out/t2.mp3", "old t2");
-  const int cli = StartInOwnGroup({DUNEFOLD_CLI_PATH, "encode", "--program-folder", program_,
-                                   "--nogap", "--overwrite", "--tool", "lame=" + slow,
-                                   "--output-folder", out_, t1, t2},
-                                  tmp_ / "cli.log");
+  const int cli =
+      StartInOwnGroup({DUNEFOLD_CLI_PATH, "encode", "--program-folder", program_, "--nogap",
+                       "--overwrite", "--tool", "lame=" + slow, "--output-folder", out_, t1, t2},
+                      tmp_ / "cli.log");
   ASSERT_GT(cli, 0);
   const auto deadline = Clock::now() + std::chrono::seconds(60);
   while (ReadFile(slow + ".pids").empty() && Clock::now() < deadline)
@@ -274,6 +276,39 @@ TEST_F(NothingLost, GaplessOverwriteKeepsWhatTheLinksLeadToAndOldFilesOnInterrup
   EXPECT_EQ(ReadFile(out_ + "/t1.mp3"), "old t1");
   EXPECT_EQ(ReadFile(out_ + "/t2.mp3"), "old t2");
   EXPECT_EQ(Names(out_), (std::set<std::string>{"t1.mp3", "t2.mp3"}));
+}
+
+// A full disk in the middle of a gapless album leaves the old files as they were and no
+// half-made file behind.
+TEST_F(NothingLost, FullDiskMidAlbumKeepsTheOldFiles) {
+  const std::string disk = tmp_.MakeFolder("small disk");
+  const bool onCi = std::getenv("CI") != nullptr && std::string(std::getenv("CI")) == "true";
+  if (::geteuid() != 0 || ::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=256k") != 0) {
+    if (onCi) FAIL() << "CI runs as root and must be able to mount a small tmpfs";
+    GTEST_SKIP() << "mounting a small tmpfs needs root";
+  }
+  struct Unmount {
+    std::string path;
+    ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+  } unmount{disk};
+  const std::string t1 = Tone("t1.wav", 4.0);
+  const std::string t2 = Tone("t2.wav", 4.0);
+  tmp_.Write("small disk/t1.mp3", "old t1");
+  tmp_.Write("small disk/t2.mp3", "old t2");
+  // About 40 KB stay free: less than either track's MP3.
+  tmp_.Write("small disk/filler", std::string(200 * 1024, 'f'));
+  for (const char* jobs : {"1", "2"}) {
+    EXPECT_EQ(Encode({"--nogap", "--overwrite", "--jobs", jobs, "--output-folder", disk, t1, t2}),
+              1)
+        << Err();
+    EXPECT_EQ(ReadFile(disk + "/t1.mp3"), "old t1");
+    EXPECT_EQ(ReadFile(disk + "/t2.mp3"), "old t2");
+    EXPECT_EQ(Names(disk), (std::set<std::string>{"filler", "t1.mp3", "t2.mp3"}));
+  }
+  // One file at a time too.
+  EXPECT_EQ(Encode({"--overwrite", "--jobs", "1", "--output-folder", disk, t1}), 1) << Err();
+  EXPECT_EQ(ReadFile(disk + "/t1.mp3"), "old t1");
+  EXPECT_EQ(Names(disk), (std::set<std::string>{"filler", "t1.mp3", "t2.mp3"}));
 }
 
 // An output that a tool left empty, or did not make, is a failure, in a plain job and in
@@ -318,9 +353,8 @@ TEST_F(NothingLost, OutputPathsThatCannotBeMadeStopTheJobFirst) {
   const std::string longName = std::string(240, 'n') + ".wav";
   const std::string longSource = Tone(longName);
   EXPECT_EQ(Encode({"--tool", "lame=" + lame, "--output-folder", out_, longSource}), 1);
-  EXPECT_EQ(Err(),
-            "The output path is too long for this system: " + out_ + "/" + std::string(240, 'n') +
-                ".mp3\n");
+  EXPECT_EQ(Err(), "The output path is too long for this system: " + out_ + "/" +
+                       std::string(240, 'n') + ".mp3\n");
   const std::string fits = Tone(std::string(230, 'f') + ".wav");
   EXPECT_EQ(Encode({"--tool", "lame=" + lame, "--output-folder", out_, fits}), 0) << Err();
 }

@@ -33,32 +33,31 @@ TEST_P(SplitSwitchWordsTest, WordsAsTheUserReadsThem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SplitSwitchWordsTest,
-    ::testing::Values(
-        SplitCase{"-V 2 --vbr-new", Dialect::Sh, Words{"-V", "2", "--vbr-new"}},
-        SplitCase{"  -V\t0  ", Dialect::Batch, Words{"-V", "0"}},
-        SplitCase{"", Dialect::Sh, Words{}},
-        SplitCase{"--tt \"My Song\" --ta 'The Band'", Dialect::Sh,
-                  Words{"--tt", "My Song", "--ta", "The Band"}},
-        SplitCase{"--tt \"My Song\" --ta 'The Band'", Dialect::Batch,
-                  Words{"--tt", "My Song", "--ta", "The Band"}},
-        SplitCase{"a\"b c\"d", Dialect::Sh, Words{"ab cd"}},
-        SplitCase{"'' \"\"", Dialect::Sh, Words{"", ""}},
-        SplitCase{"it\\'s a\\ b", Dialect::Sh, Words{"it's", "a b"}},
-        SplitCase{"\"x\\\"y\\$z\\n\"", Dialect::Sh, Words{"x\"y$z\\n"}},
-        SplitCase{"'a\\'", Dialect::Sh, Words{"a\\"}},
-        SplitCase{"C:\\music\\x", Dialect::Batch, Words{"C:\\music\\x"}},
-        SplitCase{"-V 2 | tee", Dialect::Sh, Words{"-V", "2", "|", "tee"}},
-        SplitCase{"-V 2; touch x", Dialect::Sh, Words{"-V", "2;", "touch", "x"}},
-        SplitCase{"--tt \"open", Dialect::Sh, std::nullopt},
-        SplitCase{"--tt 'open", Dialect::Batch, std::nullopt},
-        SplitCase{"\"x\\\"", Dialect::Sh, std::nullopt}));
+    ::testing::Values(SplitCase{"-V 2 --vbr-new", Dialect::Sh, Words{"-V", "2", "--vbr-new"}},
+                      SplitCase{"  -V\t0  ", Dialect::Batch, Words{"-V", "0"}},
+                      SplitCase{"", Dialect::Sh, Words{}},
+                      SplitCase{"--tt \"My Song\" --ta 'The Band'", Dialect::Sh,
+                                Words{"--tt", "My Song", "--ta", "The Band"}},
+                      SplitCase{"--tt \"My Song\" --ta 'The Band'", Dialect::Batch,
+                                Words{"--tt", "My Song", "--ta", "The Band"}},
+                      SplitCase{"a\"b c\"d", Dialect::Sh, Words{"ab cd"}},
+                      SplitCase{"'' \"\"", Dialect::Sh, Words{"", ""}},
+                      SplitCase{"it\\'s a\\ b", Dialect::Sh, Words{"it's", "a b"}},
+                      SplitCase{"\"x\\\"y\\$z\\n\"", Dialect::Sh, Words{"x\"y$z\\n"}},
+                      SplitCase{"'a\\'", Dialect::Sh, Words{"a\\"}},
+                      SplitCase{"C:\\music\\x", Dialect::Batch, Words{"C:\\music\\x"}},
+                      SplitCase{"-V 2 | tee", Dialect::Sh, Words{"-V", "2", "|", "tee"}},
+                      SplitCase{"-V 2; touch x", Dialect::Sh, Words{"-V", "2;", "touch", "x"}},
+                      SplitCase{"--tt \"open", Dialect::Sh, std::nullopt},
+                      SplitCase{"--tt 'open", Dialect::Batch, std::nullopt},
+                      SplitCase{"\"x\\\"", Dialect::Sh, std::nullopt}));
 
 TEST(PlainWordTest, OnlyCharactersNoShellTreatsSpecially) {
-  for (const char* plain : {"-V", "2", "--vbr-new", "-b", "320", "--resample=44.1", "a,b", "x/y:z+@_"})
+  for (const char* plain :
+       {"-V", "2", "--vbr-new", "-b", "320", "--resample=44.1", "a,b", "x/y:z+@_"})
     EXPECT_TRUE(IsPlainWord(plain)) << plain;
-  for (const char* special :
-       {"", "|", "a;b", "$(x)", "`x`", "%PATH%", "a&b", "x>y", "a b", "#", "*", "~", "é", "(", "!",
-        "^", "\"", "'"})
+  for (const char* special : {"", "|", "a;b", "$(x)", "`x`", "%PATH%", "a&b", "x>y", "a b", "#",
+                              "*", "~", "é", "(", "!", "^", "\"", "'"})
     EXPECT_FALSE(IsPlainWord(special)) << special;
 }
 
@@ -104,8 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "STOP The switch line cannot hold a double quote, a line break or a trailing "
                   "backslash in a batch job: --tt 'say \"hi\"'",
                   "--tt 'say \"hi\"'"},
-        CarryCase{"-V 2 --tt \"x",
-                  "STOP The switch line has an unmatched quote: -V 2 --tt \"x",
+        CarryCase{"-V 2 --tt \"x", "STOP The switch line has an unmatched quote: -V 2 --tt \"x",
                   "STOP The switch line has an unmatched quote: -V 2 --tt \"x"}));
 
 // Replace the quoted pieces by "Q" and check that no shell operator stays outside them.
