@@ -30,6 +30,30 @@ std::string CurrentFolder() {
 
 int main(int argc, char** argv) {
   using namespace dunefold;
+  // Answered before any window or display is needed. Qt's own options (-platform,
+  // -style ...) have one dash and are read by QApplication first.
+  {
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) {
+      const std::string argument = argv[i];
+      if (argument == "--") break;
+      if (argument.starts_with("--") || argument == "-h") arguments.push_back(argument);
+    }
+    const DesktopArguments parsed = ParseDesktopArguments(arguments);
+    switch (parsed.action) {
+      case DesktopArguments::Action::Help:
+        std::cout << kDesktopUsage;
+        return 0;
+      case DesktopArguments::Action::Version:
+        std::cout << "dunefold " << DUNEFOLD_VERSION_TEXT << '\n';
+        return 0;
+      case DesktopArguments::Action::Unknown:
+        std::cerr << "dunefold: unknown option " << parsed.unknown << " (see dunefold --help)\n";
+        return 2;
+      case DesktopArguments::Action::Open:
+        break;
+    }
+  }
 #if !defined(_WIN32) && !defined(__APPLE__)
   // Without a display Qt aborts with a message about its xcb plugin, which tells a user
   // nothing about what is missing.
@@ -40,6 +64,14 @@ int main(int argc, char** argv) {
 #endif
   // QApplication takes its own options (-platform, -style ...) out of argv.
   QApplication app(argc, argv);
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+  const DesktopArguments opened = ParseDesktopArguments(arguments);
+  if (opened.action != DesktopArguments::Action::Open) {
+    // What is left after Qt took its own options: a one-dash option neither knows.
+    std::cerr << "dunefold: unknown option " << opened.unknown << " (see dunefold --help)\n";
+    return 2;
+  }
   QApplication::setApplicationName(QStringLiteral("DUNEFOLD"));
   // Lets the desktop pair the windows with the menu entry and its icon.
   QGuiApplication::setDesktopFileName(QStringLiteral(DUNEFOLD_APP_ID));
@@ -64,9 +96,7 @@ int main(int argc, char** argv) {
                     {&fileDialogs, &messages, &launcher, &dialogs, &dialogs, &notifier});
   // The files a file manager opens with DUNEFOLD (the %F of its menu entry), or that a
   // shell names, join the list as a drop would.
-  std::vector<std::string> arguments;
-  for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
-  window.AddOpenedItems(OpenedPaths(arguments, CurrentFolder()));
+  window.AddOpenedItems(OpenedPaths(opened.items, CurrentFolder()));
   window.show();
   return QApplication::exec();
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/run_program.h"
 #include "support/temp_folder.h"
@@ -66,6 +68,54 @@ TEST(GuiStartTest, ADisplayNameLeavesTheConnectionToQt) {
   EXPECT_NE(run.status, 0);
   EXPECT_NE(run.status, 1);
   EXPECT_EQ(run.err.find("needs a graphical desktop"), std::string::npos) << run.err;
+}
+
+// Options answer as dunefold-cli's do, without a display, and never become list rows.
+TEST(GuiStartTest, OptionsAnswerAndEndWithoutADisplay) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string outStart;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {{"--help"}, 0, "Usage: dunefold [OPTION]... [--] [FILE|FOLDER]...\n", ""},
+      {{"a.wav", "-h"}, 0, "Usage: dunefold", ""},
+      {{"--version"}, 0, std::string("dunefold ") + DUNEFOLD_VERSION_TEXT + "\n", ""},
+      {{"--nonsense", "a.wav"},
+       2,
+       "",
+       "dunefold: unknown option --nonsense (see dunefold --help)\n"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("QT_QPA_PLATFORM");
+    setenv("XDG_CONFIG_HOME", dir.str().c_str(), 1);
+    std::vector<std::string> argv = {DUNEFOLD_GUI_PATH};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    const int status = RunRedirected(argv, dir / "out.txt", dir / "err.txt", false);
+    EXPECT_EQ(status, c.status) << c.args.front();
+    EXPECT_EQ(ReadFile(dir / "out.txt").rfind(c.outStart, 0), 0u) << ReadFile(dir / "out.txt");
+    EXPECT_EQ(ReadFile(dir / "err.txt"), c.err);
+    EXPECT_FALSE(std::filesystem::exists(dir / "dunefold")) << "no settings are written";
+  }
+}
+
+// After Qt took its own options, a one-dash option neither knows is refused too.
+TEST(GuiStartTest, AnOptionQtDoesNotKnowIsRefusedToo) {
+  TempDir dir;
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  setenv("XDG_CONFIG_HOME", dir.str().c_str(), 1);
+  const int status = RunRedirected({DUNEFOLD_GUI_PATH, "-x", "--", "-a.wav"}, dir / "out.txt",
+                                   dir / "err.txt", false);
+  EXPECT_EQ(status, 2);
+  // Qt may say a word of its own first.
+  EXPECT_TRUE(
+      ReadFile(dir / "err.txt").ends_with("dunefold: unknown option -x (see dunefold --help)\n"))
+      << ReadFile(dir / "err.txt");
+  EXPECT_FALSE(std::filesystem::exists(dir / "dunefold/dunefold.ini"));
 }
 
 }  // namespace
