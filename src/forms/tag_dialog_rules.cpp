@@ -269,4 +269,12 @@ std::string TagHelpScriptPath(std::string_view tempFolder, Dialect dialect) {
   return std::string(tempFolder) + (dialect == Dialect::Batch ? "help.bat" : "help.sh");
 }
 
+std::string_view TagHelpCaption(Dialect dialect) {
+  return dialect == Dialect::Batch ? "Tag.exe help" : "dunefold-tag help";
+}
+
+std::string_view OtherTagOptionsCaption(Dialect dialect) {
+  return dialect == Dialect::Batch ? "Other tag.exe options:" : "Other dunefold-tag options:";
+}
+
 }  // namespace dunefold

@@ -44,6 +44,11 @@ struct TagDialogLayout {
   double buttonWidth = 0;       // cmdOK and cmdCancel
 };
 
+// The captions that name the tagging tool: tag.exe, which Windows users bring, or
+// dunefold-tag, which the program ships elsewhere.
+std::string_view TagHelpCaption(Dialect dialect);
+std::string_view OtherTagOptionsCaption(Dialect dialect);
+
 // The window is never narrower than this (unless a caption needs more room) and always
 // this high (outer twips).
 inline constexpr double kTagDialogMinWidth = 4845;

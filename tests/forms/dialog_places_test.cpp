@@ -43,6 +43,14 @@ TEST(TagDialogPlaces, EveryControlOnceAndTheSizeRulesRoomsKept) {
   }
 }
 
+// The tag dialog names the tagging tool the job lines call on each system.
+TEST(TagDialogCaptions, NameTheTagToolOfTheSystem) {
+  EXPECT_EQ(TagHelpCaption(Dialect::Batch), "Tag.exe help");
+  EXPECT_EQ(OtherTagOptionsCaption(Dialect::Batch), "Other tag.exe options:");
+  EXPECT_EQ(TagHelpCaption(Dialect::Sh), "dunefold-tag help");
+  EXPECT_EQ(OtherTagOptionsCaption(Dialect::Sh), "Other dunefold-tag options:");
+}
+
 TEST(LocationsPlaces, RowsOneBelowTheOtherAndEveryPartOfARowApart) {
   const LocationsLayout layout = LayOutLocationsDialog({{"lblwvunpack", 1000}, {"cmdlame", 500}});
   const std::vector<ControlPlace> places = LocationsPlaces(layout);

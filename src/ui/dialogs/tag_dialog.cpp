@@ -91,7 +91,7 @@ void TagDialog::BuildControls() {
   txtScheme_ = Named(new QLineEdit(frame2_), kSchemeControl);
   optCopyTags_ = Named(new QRadioButton(QStringLiteral("Copy tags from source files"), frame2_),
                        kTagCopyControl);
-  chkOpts_ = Named(new QCheckBox(QStringLiteral("Other tag.exe options:"), frame2_),
+  chkOpts_ = Named(new QCheckBox(Q(OtherTagOptionsCaption(NativeDialect())), frame2_),
                    kOtherOptionsWantedControl);
   txtOpts_ = Named(new QLineEdit(frame2_), kOtherOptionsControl);
   optCustom_->setToolTip(Q(kSchemeToolTip));
@@ -127,7 +127,7 @@ void TagDialog::BuildControls() {
     }
   }
   cmdClear_ = Named(new QPushButton(QStringLiteral("Clear all fields"), frame1_), "cmdClear");
-  cmdTagHelp_ = Named(new QPushButton(QStringLiteral("Tag.exe help"), frame1_), "cmdTagHelp");
+  cmdTagHelp_ = Named(new QPushButton(Q(TagHelpCaption(NativeDialect())), frame1_), "cmdTagHelp");
 
   cmdOK_ = Named(new QPushButton(QStringLiteral("OK"), this), "cmdOK");
   cmdCancel_ = Named(new QPushButton(QStringLiteral("Cancel"), this), "cmdCancel");
