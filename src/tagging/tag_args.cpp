@@ -42,7 +42,8 @@ Where the fields come from (one of):
                         or front.jpg beside it (a JPEG, PNG or GIF image of at
                         most 16 MiB). A source without tags, or a cover that is
                         damaged or too big, leaves the MP3 as it was (status 1)
-  (none)                the MP3's own fields, written afresh
+  (none)                the MP3's own tags, written afresh: the fields and
+                        what --fromfile would copy, its cover too
 
 Scheme letters: A = artist, L = album, N = track number, T = title, Y = year,
 C = comment, G = genre, X = disregard. Only these capital letters are fields;
@@ -60,8 +61,9 @@ Each option may also be written --option=VALUE.
 
 The file is changed only when everything succeeds: the tags are written into a
 copy beside it, which then takes its place. Exit status: 0 done, 1 the file
-could not be tagged (missing, unreadable, not MP3, the name does not match the
-scheme ...), 2 a wrong command line.
+could not be tagged and is unchanged (missing, unreadable, not MP3, the name
+does not match the scheme, nothing to copy, a broken cover ...), 2 a wrong
+command line.
 )";
 
 bool AllDigits(std::string_view text) {

@@ -27,10 +27,11 @@ struct NumberCase {
 
 TEST(CopiedTags, NumbersAndTotals) {
   const std::vector<NumberCase> cases = {
-      {"3", "3", std::nullopt},   {"03/12", "3", "12"},          {" 3 / 12 ", "3", "12"},
-      {"0", "0", std::nullopt},   {"3/", "3", std::nullopt},     {"/12", std::nullopt, "12"},
+      {"3", "3", std::nullopt},         {"03/12", "3", "12"},
+      {" 3 / 12 ", "3", "12"},          {"0", "0", std::nullopt},
+      {"3/", "3", std::nullopt},        {"/12", std::nullopt, "12"},
       {"", std::nullopt, std::nullopt}, {"A1", std::nullopt, std::nullopt},
-      {"3/x", "3", std::nullopt}, {"00012/0040", "12", "40"},
+      {"3/x", "3", std::nullopt},       {"00012/0040", "12", "40"},
   };
   for (const NumberCase& c : cases) {
     const NumberAndTotal split = SplitNumberAndTotal(c.text);
@@ -56,7 +57,8 @@ TEST(CopiedTags, DatesFinerThanTheYear) {
 }
 
 TEST(CopiedTags, CompilationFlag) {
-  for (const char* set : {"1", "01", "2", "true", "Yes", " 1 "}) EXPECT_TRUE(CompilationSet(set)) << set;
+  for (const char* set : {"1", "01", "2", "true", "Yes", " 1 "})
+    EXPECT_TRUE(CompilationSet(set)) << set;
   for (const char* unset : {"0", "00", "", "false", "no", "compilation"})
     EXPECT_FALSE(CompilationSet(unset)) << unset;
 }
@@ -96,8 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CoverCase{"jpeg", kJpeg, "image/jpeg", ""},
         CoverCase{"jpeg padded", kJpeg + std::string(3, '\0'), "image/jpeg", ""},
-        CoverCase{"png", kPng, "image/png", ""},
-        CoverCase{"gif", kGif, "image/gif", ""},
+        CoverCase{"png", kPng, "image/png", ""}, CoverCase{"gif", kGif, "image/gif", ""},
         CoverCase{"jpeg cut short", kJpeg.substr(0, 30), "",
                   "the cover X is not a whole JPEG image: it is cut short or damaged"},
         CoverCase{"png cut short", kPng.substr(0, kPng.size() - 1), "",

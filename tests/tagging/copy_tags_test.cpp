@@ -76,10 +76,9 @@ std::string IdValue(const std::string& vorbis) {
 // Every frame the MP3 must hold after copying from a source that has every field.
 Frames Expected(const std::string& cover) {
   Frames frames = {
-      {"version", "2.3"},   {"TIT2", kTitle},       {"TPE1", kArtist},
-      {"TALB", kAlbum},     {"TPE2", kAlbumArtist}, {"TRCK", "3/12"},
-      {"TPOS", "1/2"},      {"TDRC", kDate},        {"TCON", kGenre},
-      {"TCOM", kComposer},  {"COMM::eng", kComment}, {"TCMP", "1"},
+      {"version", "2.3"},     {"TIT2", kTitle},    {"TPE1", kArtist},       {"TALB", kAlbum},
+      {"TPE2", kAlbumArtist}, {"TRCK", "3/12"},    {"TPOS", "1/2"},         {"TDRC", kDate},
+      {"TCON", kGenre},       {"TCOM", kComposer}, {"COMM::eng", kComment}, {"TCMP", "1"},
       {"APIC:", cover},
   };
   for (const IdRow& id : kIds) frames[id.id3] = id.value;
@@ -125,23 +124,30 @@ else:
 
 // The Vorbis comments of a source with every field, as KEY=VALUE.
 std::vector<std::string> VorbisComments() {
-  std::vector<std::string> comments = {
-      "TITLE=" + kTitle,       "ARTIST=" + kArtist,     "ALBUM=" + kAlbum,
-      "ALBUMARTIST=" + kAlbumArtist, "TRACKNUMBER=3",   "TRACKTOTAL=12",
-      "DISCNUMBER=1",          "DISCTOTAL=2",           "DATE=" + kDate,
-      "GENRE=" + kGenre,       "COMPOSER=" + kComposer, "COMMENT=" + kComment,
-      "COMPILATION=1"};
+  std::vector<std::string> comments = {"TITLE=" + kTitle,       "ARTIST=" + kArtist,
+                                       "ALBUM=" + kAlbum,       "ALBUMARTIST=" + kAlbumArtist,
+                                       "TRACKNUMBER=3",         "TRACKTOTAL=12",
+                                       "DISCNUMBER=1",          "DISCTOTAL=2",
+                                       "DATE=" + kDate,         "GENRE=" + kGenre,
+                                       "COMPOSER=" + kComposer, "COMMENT=" + kComment,
+                                       "COMPILATION=1"};
   for (const IdRow& id : kIds) comments.push_back(id.vorbis + "=" + id.value);
   return comments;
 }
 
 // The APE items of a source with every field, as Key=Value.
 std::vector<std::string> ApeItems() {
-  std::vector<std::string> items = {
-      "Title=" + kTitle,       "Artist=" + kArtist,     "Album=" + kAlbum,
-      "Album Artist=" + kAlbumArtist, "Track=3/12",     "Disc=1/2",
-      "Year=" + kDate,         "Genre=" + kGenre,       "Composer=" + kComposer,
-      "Comment=" + kComment,   "Compilation=1"};
+  std::vector<std::string> items = {"Title=" + kTitle,
+                                    "Artist=" + kArtist,
+                                    "Album=" + kAlbum,
+                                    "Album Artist=" + kAlbumArtist,
+                                    "Track=3/12",
+                                    "Disc=1/2",
+                                    "Year=" + kDate,
+                                    "Genre=" + kGenre,
+                                    "Composer=" + kComposer,
+                                    "Comment=" + kComment,
+                                    "Compilation=1"};
   for (const IdRow& id : kIds) items.push_back(id.ape + "=" + id.value);
   return items;
 }
@@ -224,8 +230,9 @@ class Media {
     besideCover = dir_ / "beside.png";
     decoy = dir_ / "decoy.jpg";
     const auto image = [](const std::string& colour, const std::string& out) -> Argv {
-      return {"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "color=c=" + colour + ":s=16x16",
-              "-frames:v", "1", out};
+      return {"ffmpeg",    "-v",    "error", "-y",
+              "-f",        "lavfi", "-i",    "color=c=" + colour + ":s=16x16",
+              "-frames:v", "1",     out};
     };
     for (const Argv& argv : {Argv{"sox", "-n", "-r", "44100", "-c", "2", "-b", "16", wav, "synth",
                                   "0.2", "sine", "440"},
@@ -246,7 +253,7 @@ struct SourceCase {
   std::string format;
   std::string extension;
   std::vector<Argv> commands;
-  std::string besideName;   // a cover file beside the source, empty for none
+  std::string besideName;    // a cover file beside the source, empty for none
   bool coverBeside = false;  // the MP3's cover is that one (the source has none)
 };
 
@@ -282,7 +289,8 @@ TEST_P(CopyEveryField, EveryFrameAsAnotherReaderSeesIt) {
     Argv argv;
     for (std::string a : command) {
       for (const auto& [name, value] : placeholders) {
-        if (const auto at = a.find(name); at != std::string::npos) a.replace(at, name.size(), value);
+        if (const auto at = a.find(name); at != std::string::npos)
+          a.replace(at, name.size(), value);
       }
       argv.push_back(a);
     }
@@ -314,14 +322,13 @@ INSTANTIATE_TEST_SUITE_P(
                           Each("-T", VorbisComments()),
                           {"{wav}"}})},
                    "folder.jpg"},
-        SourceCase{"OggVorbis",
-                   ".ogg",
-                   {Join({{"oggenc", "-Q", "-o", "{out}"},
-                          Each("-c", VorbisComments()),
-                          {"{wav}"}}),
-                    // The picture comment is long: vorbiscomment adds it.
-                    {"vorbiscomment", "-a", "-t", "{picture}", "{out}"}},
-                   "cover.jpg"},
+        SourceCase{
+            "OggVorbis",
+            ".ogg",
+            {Join({{"oggenc", "-Q", "-o", "{out}"}, Each("-c", VorbisComments()), {"{wav}"}}),
+             // The picture comment is long: vorbiscomment adds it.
+             {"vorbiscomment", "-a", "-t", "{picture}", "{out}"}},
+            "cover.jpg"},
         SourceCase{"MP4",
                    ".m4a",
                    {{"ffmpeg",
@@ -365,19 +372,20 @@ INSTANTIATE_TEST_SUITE_P(
                      "-metadata",
                      "compilation=1",
                      "{out}"},
-                    Join({{"{python}", "-c", kMp4Freeform, "{out}"}, [] {
+                    Join({{"{python}", "-c", kMp4Freeform, "{out}"},
+                          [] {
                             Argv atoms;
                             for (const IdRow& id : kIds) atoms.push_back(id.mp4 + "=" + id.value);
                             return atoms;
                           }()})},
                    "folder.jpg"},
-        SourceCase{"WavPack",
-                   ".wv",
-                   {Join({{"wavpack", "-q", "-y"},
-                          Each("-w", ApeItems()),
-                          {"--write-binary-tag", "Cover Art (Front)=@{cover}", "{wav}", "-o",
-                           "{out}"}})},
-                   "folder.jpg"},
+        SourceCase{
+            "WavPack",
+            ".wv",
+            {Join({{"wavpack", "-q", "-y"},
+                   Each("-w", ApeItems()),
+                   {"--write-binary-tag", "Cover Art (Front)=@{cover}", "{wav}", "-o", "{out}"}})},
+            "folder.jpg"},
         // mpcenc writes no binary items: the cover comes from beside the source, found
         // whatever the letter case of its name.
         SourceCase{"Musepack",
@@ -385,35 +393,36 @@ INSTANTIATE_TEST_SUITE_P(
                    {Join({{"mpcenc", "--silent", "--overwrite"},
                           Each("--tag", ApeItems()),
                           {"{wav}", "{out}"}})},
-                   "Cover.PNG", true},
+                   "Cover.PNG",
+                   true},
         // LAME marks its picture as of no stated use; that one is taken as the cover.
-        SourceCase{"MP3",
-                   ".mp3",
-                   {Join({{"lame", "--quiet", "--tt", kTitle, "--ta", kArtist, "--tl", kAlbum,
-                           "--ty", "1999", "--tn", "3/12", "--tg", kGenre, "--tc", kComment,
-                           "--ti", "{cover}"},
-                          Each("--tv", {"TPE2=" + kAlbumArtist, "TPOS=1/2", "TCOM=" + kComposer,
-                                        "TCMP=1", "TDAT=0105"}),
-                          [] {
-                            Argv tv;
-                            for (const IdRow& id : kIds) {
-                              if (!id.id3.starts_with("TXXX:")) continue;
-                              tv.push_back("--tv");
-                              tv.push_back("TXXX=" + id.id3.substr(5) + "=" + id.value);
-                            }
-                            return tv;
-                          }(),
-                          {"{wav}", "{out}"}}),
-                    {"{python}", "-c", kId3Frames, "{out}",
-                     "UFID:http://musicbrainz.org=" + IdValue("MUSICBRAINZ_TRACKID")}},
-                   "folder.jpg"},
+        SourceCase{
+            "MP3",
+            ".mp3",
+            {Join({{"lame", "--quiet", "--tt", kTitle, "--ta", kArtist, "--tl", kAlbum, "--ty",
+                    "1999", "--tn", "3/12", "--tg", kGenre, "--tc", kComment, "--ti", "{cover}"},
+                   Each("--tv", {"TPE2=" + kAlbumArtist, "TPOS=1/2", "TCOM=" + kComposer, "TCMP=1",
+                                 "TDAT=0105"}),
+                   [] {
+                     Argv tv;
+                     for (const IdRow& id : kIds) {
+                       if (!id.id3.starts_with("TXXX:")) continue;
+                       tv.push_back("--tv");
+                       tv.push_back("TXXX=" + id.id3.substr(5) + "=" + id.value);
+                     }
+                     return tv;
+                   }(),
+                   {"{wav}", "{out}"}}),
+             {"{python}", "-c", kId3Frames, "{out}",
+              "UFID:http://musicbrainz.org=" + IdValue("MUSICBRAINZ_TRACKID")}},
+            "folder.jpg"},
         SourceCase{"WavWithId3",
                    ".wav",
                    {{"sox", "{wav}", "{out}"},
                     Join({{"{python}", "-c", kId3Frames, "{out}", "TIT2=" + kTitle,
-                           "TPE1=" + kArtist, "TALB=" + kAlbum, "TPE2=" + kAlbumArtist,
-                           "TRCK=3/12", "TPOS=1/2", "TDRC=" + kDate, "TCON=" + kGenre,
-                           "TCOM=" + kComposer, "COMM=" + kComment, "TCMP=1", "APIC={cover}"},
+                           "TPE1=" + kArtist, "TALB=" + kAlbum, "TPE2=" + kAlbumArtist, "TRCK=3/12",
+                           "TPOS=1/2", "TDRC=" + kDate, "TCON=" + kGenre, "TCOM=" + kComposer,
+                           "COMM=" + kComment, "TCMP=1", "APIC={cover}"},
                           [] {
                             Argv frames;
                             for (const IdRow& id : kIds) frames.push_back(id.id3 + "=" + id.value);
@@ -433,8 +442,8 @@ TEST(RetagOwnFields, KeepsTheCoverAndTheIds) {
   const std::string mp3 = tmp / "01 Song.mp3";
   const ProcessRun made =
       RunProgram({"lame", "--quiet", "--tt", "Song", "--ta", "Old", "--ti", media.cover, "--tv",
-                  "TPE2=" + kAlbumArtist, "--tv", "TXXX=MusicBrainz Album Id=" + IdValue("MUSICBRAINZ_ALBUMID"),
-                  media.wav, mp3});
+                  "TPE2=" + kAlbumArtist, "--tv",
+                  "TXXX=MusicBrainz Album Id=" + IdValue("MUSICBRAINZ_ALBUMID"), media.wav, mp3});
   ASSERT_EQ(made.status, 0) << made.err;
   fs::copy_file(media.besideCover, tmp / "folder.jpg");
 
