@@ -61,7 +61,11 @@ std::string Summary(const TagFields& f, const ExtraTags& extra) {
   add("album", f.album);
   add("album artist", extra.albumArtist);
   if (extra.disc) add("disc", *extra.disc + (extra.discTotal ? "/" + *extra.discTotal : ""));
-  add("year", f.year);
+  if (f.year && extra.date && extra.date->starts_with(*f.year + "-")) {
+    add("date", extra.date);  // as written: the source's full date
+  } else {
+    add("year", f.year);
+  }
   add("genre", f.genre);
   add("composer", extra.composer);
   add("comment", f.comment);
