@@ -1,6 +1,6 @@
-// What dunefold-tag reads from outside: its command line, file names and the schemes
-// users type. Nothing may crash or hang, and a match never invents text the name does
-// not hold.
+// What dunefold-tag reads from outside: its command line, file names, the schemes
+// users type, and the numbers, dates and pictures of the tags it copies. Nothing may
+// crash or hang, and a match never invents text the input does not hold.
 
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "fuzz_input.h"
+#include "tagging/copied_tags.h"
 #include "tagging/file_name_scheme.h"
 #include "tagging/tag_args.h"
 
@@ -38,5 +39,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (const auto matched = dunefold::MatchScheme(scheme, name)) {
     CheckFieldsComeFromTheName(matched.value(), name);
   }
+
+  const auto split = dunefold::SplitNumberAndTotal(scheme);
+  for (const auto* part : {&split.number, &split.total}) {
+    if (*part) DUNEFOLD_FUZZ_CHECK(!(*part)->empty() && (*part)->size() <= scheme.size());
+  }
+  if (const auto date = dunefold::CalendarDate(scheme))
+    DUNEFOLD_FUZZ_CHECK(scheme.find(*date) != std::string::npos);
+  (void)dunefold::CompilationSet(scheme);
+  if (const auto cover = dunefold::CheckedCover(scheme, "the cover"))
+    DUNEFOLD_FUZZ_CHECK(cover.value().bytes == scheme && !cover.value().mimeType.empty());
   return 0;
 }

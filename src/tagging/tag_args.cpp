@@ -10,10 +10,11 @@ namespace {
 
 constexpr std::string_view kHelp = R"(Usage: dunefold-tag [OPTION]... FILE.mp3
 Writes the ID3 tags of an MP3 file: a new ID3v2.3 tag that holds only the fields
-below, and an ID3v1.1 tag beside it when the text fits one (Latin-1 characters;
-title, artist and album of at most 30 bytes; comment of at most 28; track 1 to
-255; a genre that the ID3v1 list lacks is kept in the ID3v2 tag only). Every tag
-the file had before is replaced, so nothing stale stays behind.
+below (and what --fromfile copies), and an ID3v1.1 tag beside it when the text
+fits one (Latin-1 characters; title, artist and album of at most 30 bytes;
+comment of at most 28; track 1 to 255; a genre that the ID3v1 list lacks is kept
+in the ID3v2 tag only). Every tag the file had before is replaced, so nothing
+stale stays behind.
 
 Where the fields come from (one of):
   --auto --autoscheme   the file name, by the first automatic scheme that fits:
@@ -28,12 +29,21 @@ Where the fields come from (one of):
                           T               Song (the whole name is the title)
                         (--auto or --autoscheme alone mean the same)
   --auto --scheme S     the file name, by the scheme S
-  --fromfile SRC        the title, artist, album, track, year, comment and genre
-                        of the audio file SRC, in any format TagLib reads: FLAC,
-                        Ogg Vorbis and Opus comments, APE tags (Monkey's Audio,
-                        MusePack, WavPack), MP4 atoms, ID3 of MP3 and MP2, RIFF
-                        INFO of WAV
-  (none)                the MP3's own fields, written afresh
+  --fromfile SRC        the tags of the audio file SRC, in any format TagLib
+                        reads: FLAC, Ogg Vorbis and Opus comments, APE tags
+                        (Monkey's Audio, MusePack, WavPack), MP4 atoms, ID3 of
+                        MP3, MP2 and WAV, RIFF INFO of WAV. Besides the fields
+                        below it copies the album artist, track and disc with
+                        their totals, the full date, the composer, the
+                        compilation flag, ReplayGain values, MusicBrainz and
+                        AcoustID ids (TXXX frames as MusicBrainz Picard names
+                        them, the recording id in UFID), and the front cover:
+                        the one in SRC, else folder.jpg, cover.jpg, cover.png
+                        or front.jpg beside it (a JPEG, PNG or GIF image of at
+                        most 16 MiB). A source without tags, or a cover that is
+                        damaged or too big, leaves the MP3 as it was (status 1)
+  (none)                the MP3's own tags, written afresh: the fields and
+                        what --fromfile would copy, its cover too
 
 Scheme letters: A = artist, L = album, N = track number, T = title, Y = year,
 C = comment, G = genre, X = disregard. Only these capital letters are fields;
@@ -51,8 +61,9 @@ Each option may also be written --option=VALUE.
 
 The file is changed only when everything succeeds: the tags are written into a
 copy beside it, which then takes its place. Exit status: 0 done, 1 the file
-could not be tagged (missing, unreadable, not MP3, the name does not match the
-scheme ...), 2 a wrong command line.
+could not be tagged and is unchanged (missing, unreadable, not MP3, the name
+does not match the scheme, nothing to copy, a broken cover ...), 2 a wrong
+command line.
 )";
 
 bool AllDigits(std::string_view text) {

@@ -1,15 +1,29 @@
 #include "tagging/tag_file.h"
 
+#include <taglib/aifffile.h>
+#include <taglib/apefile.h>
+#include <taglib/apetag.h>
+#include <taglib/attachedpictureframe.h>
 #include <taglib/commentsframe.h>
 #include <taglib/fileref.h>
+#include <taglib/flacfile.h>
 #include <taglib/id3v1genres.h>
 #include <taglib/id3v1tag.h>
 #include <taglib/id3v2framefactory.h>
 #include <taglib/id3v2tag.h>
+#include <taglib/mp4file.h>
+#include <taglib/mp4tag.h>
+#include <taglib/mpcfile.h>
 #include <taglib/mpegfile.h>
 #include <taglib/taglib.h>
 #include <taglib/tbytevectorstream.h>
+#include <taglib/textidentificationframe.h>
 #include <taglib/tpropertymap.h>
+#include <taglib/trueaudiofile.h>
+#include <taglib/uniquefileidentifierframe.h>
+#include <taglib/wavfile.h>
+#include <taglib/wavpackfile.h>
+#include <taglib/xiphcomment.h>
 
 #include <algorithm>
 #include <array>
@@ -117,17 +131,65 @@ class TempCopy {
   bool kept_ = false;
 };
 
-void SetId3v2Fields(TagLib::ID3v2::Tag& tag, const TagFields& fields) {
+// A text frame; TagLib saves a text beyond Latin-1 as UTF-16, which ID3v2.3 allows.
+void AddTextFrame(TagLib::ID3v2::Tag& tag, const char* id, const std::string& text) {
+  auto frame = std::make_unique<TagLib::ID3v2::TextIdentificationFrame>(TagLib::ByteVector(id),
+                                                                        TagLib::String::Latin1);
+  frame->setText(ToTagString(text));
+  tag.addFrame(frame.release());
+}
+
+// "3/12" where the total is known; a total alone, without its number, says nothing.
+std::string WithTotal(const std::string& number, const std::optional<std::string>& total) {
+  return HasText(total) ? number + "/" + *total : number;
+}
+
+void SetId3v2Fields(TagLib::ID3v2::Tag& tag, const TagFields& fields, const ExtraTags& extra) {
   if (HasText(fields.title)) tag.setTitle(ToTagString(*fields.title));
   if (HasText(fields.artist)) tag.setArtist(ToTagString(*fields.artist));
   if (HasText(fields.album)) tag.setAlbum(ToTagString(*fields.album));
-  if (HasText(fields.track)) tag.setTrack(NumberOf(*fields.track));
-  if (HasText(fields.year)) tag.setYear(NumberOf(*fields.year));
+  if (HasText(extra.albumArtist)) AddTextFrame(tag, "TPE2", *extra.albumArtist);
+  // A number 0 is no number, as TagLib's own setters take it.
+  if (HasText(fields.track) && NumberOf(*fields.track) != 0)
+    AddTextFrame(tag, "TRCK", WithTotal(std::to_string(NumberOf(*fields.track)), extra.trackTotal));
+  if (HasText(extra.disc) && *extra.disc != "0")
+    AddTextFrame(tag, "TPOS", WithTotal(*extra.disc, extra.discTotal));
+  if (HasText(fields.year) && NumberOf(*fields.year) != 0) {
+    // The source's full date, unless the year was set otherwise. TagLib writes it into
+    // ID3v2.3's year and day-and-month frames.
+    const std::string year = std::to_string(NumberOf(*fields.year));
+    AddTextFrame(tag, "TDRC",
+                 HasText(extra.date) && extra.date->starts_with(year + "-") ? *extra.date : year);
+  }
   if (HasText(fields.genre)) tag.setGenre(ToTagString(*fields.genre));
+  if (HasText(extra.composer)) AddTextFrame(tag, "TCOM", *extra.composer);
   if (HasText(fields.comment)) {
     auto frame = std::make_unique<TagLib::ID3v2::CommentsFrame>(TagLib::String::Latin1);
     frame->setLanguage("eng");
     frame->setText(ToTagString(*fields.comment));  // a text beyond Latin-1 is saved as UTF-16
+    tag.addFrame(frame.release());
+  }
+  if (extra.compilation) AddTextFrame(tag, "TCMP", "1");
+  for (const UserText& text : extra.userTexts) {
+    if (text.value.empty()) continue;
+    auto frame =
+        std::make_unique<TagLib::ID3v2::UserTextIdentificationFrame>(TagLib::String::Latin1);
+    frame->setDescription(ToTagString(text.description));
+    frame->setText(ToTagString(text.value));
+    tag.addFrame(frame.release());
+  }
+  if (HasText(extra.musicBrainzRecordingId)) {
+    const std::string& id = *extra.musicBrainzRecordingId;
+    tag.addFrame(new TagLib::ID3v2::UniqueFileIdentifierFrame(
+        TagLib::String(std::string(kMusicBrainzUfidOwner)),
+        TagLib::ByteVector(id.data(), static_cast<unsigned int>(id.size()))));
+  }
+  if (extra.cover) {
+    auto frame = std::make_unique<TagLib::ID3v2::AttachedPictureFrame>();
+    frame->setType(TagLib::ID3v2::AttachedPictureFrame::FrontCover);
+    frame->setMimeType(TagLib::String(extra.cover->mimeType));
+    frame->setPicture(TagLib::ByteVector(extra.cover->bytes.data(),
+                                         static_cast<unsigned int>(extra.cover->bytes.size())));
     tag.addFrame(frame.release());
   }
 }
@@ -145,6 +207,110 @@ void SetId3v1Fields(TagLib::ID3v1::Tag& tag, const TagFields& fields) {
     if (const auto number = Id3v1GenreNumber(*fields.genre))
       tag.setGenreNumber(static_cast<unsigned>(*number));
   }
+}
+
+// The tag's texts by key. TagLib names most of them alike in every format; the texts
+// that tagging programs keep in MP4 under "----:com.apple.iTunes:NAME" and that TagLib
+// does not name (ReplayGain among them) come in under NAME.
+TagLib::PropertyMap PropertiesOf(TagLib::File& file) {
+  TagLib::PropertyMap properties = file.properties();
+  if (auto* mp4 = dynamic_cast<TagLib::MP4::File*>(&file); mp4 && mp4->tag()) {
+    static const TagLib::String kFreeform("----:com.apple.iTunes:");
+    for (const auto& [name, item] : mp4->tag()->itemMap()) {
+      if (!name.startsWith(kFreeform)) continue;
+      const TagLib::String key = name.substr(kFreeform.size()).upper();
+      if (!properties.contains(key)) properties.insert(key, item.toStringList());
+    }
+  }
+  return properties;
+}
+
+// A picture of a source's tag, as the formats tell its use.
+struct TaggedPicture {
+  bool front = false;  // marked as the front cover
+  bool other = false;  // of no stated use, as some writers leave every picture
+  std::string mimeType;
+  std::string bytes;
+};
+
+void AddId3v2Pictures(const TagLib::ID3v2::Tag* tag, std::vector<TaggedPicture>& pictures) {
+  if (tag == nullptr) return;
+  for (const TagLib::ID3v2::Frame* frame : tag->frameList("APIC")) {
+    const auto* apic = dynamic_cast<const TagLib::ID3v2::AttachedPictureFrame*>(frame);
+    if (apic == nullptr) continue;
+    const TagLib::ByteVector data = apic->picture();
+    pictures.push_back({apic->type() == TagLib::ID3v2::AttachedPictureFrame::FrontCover,
+                        apic->type() == TagLib::ID3v2::AttachedPictureFrame::Other,
+                        FromTagString(apic->mimeType()), std::string(data.data(), data.size())});
+  }
+}
+
+void AddFlacPictures(const TagLib::List<TagLib::FLAC::Picture*>& list,
+                     std::vector<TaggedPicture>& pictures) {
+  for (const TagLib::FLAC::Picture* picture : list) {
+    const TagLib::ByteVector data = picture->data();
+    pictures.push_back({picture->type() == TagLib::FLAC::Picture::FrontCover,
+                        picture->type() == TagLib::FLAC::Picture::Other,
+                        FromTagString(picture->mimeType()), std::string(data.data(), data.size())});
+  }
+}
+
+void AddApePictures(const TagLib::APE::Tag* tag, std::vector<TaggedPicture>& pictures) {
+  if (tag == nullptr) return;
+  const auto& items = tag->itemListMap();
+  const auto it = items.find("COVER ART (FRONT)");
+  if (it == items.end() || it->second.type() != TagLib::APE::Item::Binary) return;
+  // The item holds the picture's file name, a zero byte, and the picture.
+  const TagLib::ByteVector value = it->second.binaryData();
+  const int nul = value.find('\0');
+  const TagLib::ByteVector data = nul < 0 ? value : value.mid(static_cast<unsigned>(nul) + 1);
+  pictures.push_back({true, false, {}, std::string(data.data(), data.size())});
+}
+
+// The front cover embedded in the file: the picture marked as the front cover, else
+// one of no stated use; nullopt when there is neither. A picture that is only a link
+// (MIME type "-->") holds no image and is passed over.
+Result<std::optional<CoverImage>> EmbeddedCover(TagLib::File& file, const std::string& path) {
+  using Found = Result<std::optional<CoverImage>>;
+  std::vector<TaggedPicture> pictures;
+  if (auto* flac = dynamic_cast<TagLib::FLAC::File*>(&file)) {
+    AddFlacPictures(flac->pictureList(), pictures);
+    if (flac->hasXiphComment()) AddFlacPictures(flac->xiphComment()->pictureList(), pictures);
+  } else if (auto* xiph = dynamic_cast<TagLib::Ogg::XiphComment*>(file.tag())) {
+    AddFlacPictures(xiph->pictureList(), pictures);
+  } else if (auto* mp4 = dynamic_cast<TagLib::MP4::File*>(&file)) {
+    if (mp4->tag() != nullptr && mp4->tag()->contains("covr")) {
+      for (const TagLib::MP4::CoverArt& art : mp4->tag()->item("covr").toCoverArtList()) {
+        const TagLib::ByteVector data = art.data();
+        pictures.push_back({true, false, {}, std::string(data.data(), data.size())});
+      }
+    }
+  } else if (auto* mpeg = dynamic_cast<TagLib::MPEG::File*>(&file)) {
+    if (mpeg->hasID3v2Tag()) AddId3v2Pictures(mpeg->ID3v2Tag(), pictures);
+    if (mpeg->hasAPETag()) AddApePictures(mpeg->APETag(), pictures);
+  } else if (auto* wav = dynamic_cast<TagLib::RIFF::WAV::File*>(&file)) {
+    if (wav->hasID3v2Tag()) AddId3v2Pictures(wav->ID3v2Tag(), pictures);
+  } else if (auto* aiff = dynamic_cast<TagLib::RIFF::AIFF::File*>(&file)) {
+    if (aiff->hasID3v2Tag()) AddId3v2Pictures(aiff->tag(), pictures);
+  } else if (auto* tta = dynamic_cast<TagLib::TrueAudio::File*>(&file)) {
+    if (tta->hasID3v2Tag()) AddId3v2Pictures(tta->ID3v2Tag(), pictures);
+  } else if (auto* wavpack = dynamic_cast<TagLib::WavPack::File*>(&file)) {
+    if (wavpack->hasAPETag()) AddApePictures(wavpack->APETag(), pictures);
+  } else if (auto* mpc = dynamic_cast<TagLib::MPC::File*>(&file)) {
+    if (mpc->hasAPETag()) AddApePictures(mpc->APETag(), pictures);
+  } else if (auto* ape = dynamic_cast<TagLib::APE::File*>(&file)) {
+    if (ape->hasAPETag()) AddApePictures(ape->APETag(), pictures);
+  }
+  std::erase_if(pictures, [](const TaggedPicture& p) { return p.mimeType == "-->"; });
+  auto chosen = std::find_if(pictures.begin(), pictures.end(),
+                             [](const TaggedPicture& p) { return p.front; });
+  if (chosen == pictures.end())
+    chosen = std::find_if(pictures.begin(), pictures.end(),
+                          [](const TaggedPicture& p) { return p.other; });
+  if (chosen == pictures.end()) return std::optional<CoverImage>();
+  Result<CoverImage> cover = CheckedCover(std::move(chosen->bytes), "the cover in " + path);
+  if (!cover) return Found::Failure(cover.message());
+  return std::optional<CoverImage>(std::move(cover.value()));
 }
 
 Status CheckMpegAudio(const fs::path& path, const std::string& shownName) {
@@ -192,51 +358,100 @@ std::optional<int> Id3v1GenreNumber(const std::string& name) {
   return std::nullopt;
 }
 
-Result<TagFields> ReadAudioFileTags(const std::string& path) {
+Result<AudioFileTags> ReadAudioFileTags(const std::string& path) {
+  using Read = Result<AudioFileTags>;
   std::error_code ec;
   const auto status = fs::status(path, ec);
-  if (!fs::exists(status)) return Result<TagFields>::Failure(path + ": no such file");
+  if (!fs::exists(status)) return Read::Failure(path + ": no such file");
   if (!fs::is_regular_file(status))
-    return Result<TagFields>::Failure(path + ": not a file whose tags can be read");
+    return Read::Failure(path + ": not a file whose tags can be read");
   if (std::ifstream probe(path, std::ios::binary); !probe)
-    return Result<TagFields>::Failure(path + ": cannot be read: " + SystemError(errno));
+    return Read::Failure(path + ": cannot be read: " + SystemError(errno));
 
   const TagLib::FileRef ref(path.c_str(), false);
   if (ref.isNull() || ref.file() == nullptr || !ref.file()->isValid())
-    return Result<TagFields>::Failure(path +
-                                      ": its tags cannot be read (not an audio format that "
-                                      "TagLib knows, or a damaged file)");
-  const TagLib::PropertyMap properties = ref.file()->properties();
-  const auto text = [&](const char* key) -> std::optional<std::string> {
-    const auto it = properties.find(key);
-    if (it == properties.end() || it->second.isEmpty()) return std::nullopt;
-    std::string joined;
+    return Read::Failure(path +
+                         ": its tags cannot be read (not an audio format that "
+                         "TagLib knows, or a damaged file)");
+  const TagLib::PropertyMap properties = PropertiesOf(*ref.file());
+  const auto values = [&](std::string_view key) -> std::optional<std::vector<std::string>> {
+    const auto it = properties.find(TagLib::String(std::string(key), TagLib::String::UTF8).upper());
+    if (it == properties.end()) return std::nullopt;
+    std::vector<std::string> pieces;
     for (const TagLib::String& value : it->second) {
-      const std::string piece = FromTagString(value);
-      if (piece.empty()) continue;
-      if (!joined.empty()) joined += "; ";
-      joined += piece;
+      if (std::string piece = FromTagString(value); !piece.empty())
+        pieces.push_back(std::move(piece));
     }
-    if (joined.empty()) return std::nullopt;
-    return joined;
+    if (pieces.empty()) return std::nullopt;
+    return pieces;
+  };
+  const auto joined = [&](std::string_view key,
+                          std::string_view separator) -> std::optional<std::string> {
+    const auto pieces = values(key);
+    if (!pieces) return std::nullopt;
+    std::string text;
+    for (const std::string& piece : *pieces) {
+      if (!text.empty()) text += separator;
+      text += piece;
+    }
+    return text;
+  };
+  const auto text = [&](std::initializer_list<std::string_view> keys) {
+    for (const std::string_view key : keys) {
+      if (auto found = joined(key, "; ")) return found;
+    }
+    return std::optional<std::string>();
   };
   const auto number = [&](const char* key) -> std::optional<std::string> {
-    const auto value = text(key);
+    const auto value = text({key});
     if (!value) return std::nullopt;
     const std::string digits = LeadingDigits(*value);
     if (digits.empty()) return std::nullopt;
     return WithoutLeadingZeros(digits);
   };
+  // "3/12" in one field, or the total in a field of its own.
+  const auto withTotal = [&](const char* key, std::initializer_list<std::string_view> totalKeys) {
+    NumberAndTotal split;
+    if (const auto value = text({key})) split = SplitNumberAndTotal(*value);
+    if (!split.total) {
+      if (const auto total = text(totalKeys)) split.total = SplitNumberAndTotal(*total).number;
+    }
+    return split;
+  };
 
-  TagFields fields;
-  fields.title = text("TITLE");
-  fields.artist = text("ARTIST");
-  fields.album = text("ALBUM");
+  AudioFileTags tags;
+  TagFields& fields = tags.fields;
+  fields.title = text({"TITLE"});
+  fields.artist = text({"ARTIST"});
+  fields.album = text({"ALBUM"});
   fields.track = number("TRACKNUMBER");
   fields.year = number("DATE");
-  fields.comment = text("COMMENT");
-  fields.genre = text("GENRE");
-  return fields;
+  fields.comment = text({"COMMENT"});
+  fields.genre = text({"GENRE"});
+
+  ExtraTags& extra = tags.extra;
+  extra.albumArtist = text({"ALBUMARTIST", "ALBUM ARTIST"});
+  extra.composer = text({"COMPOSER"});
+  extra.trackTotal = withTotal("TRACKNUMBER", {"TRACKTOTAL", "TOTALTRACKS"}).total;
+  const NumberAndTotal disc = withTotal("DISCNUMBER", {"DISCTOTAL", "TOTALDISCS"});
+  extra.disc = disc.number;
+  extra.discTotal = disc.total;
+  if (const auto date = text({"DATE"})) extra.date = CalendarDate(*date);
+  if (const auto compilation = text({"COMPILATION"}))
+    extra.compilation = CompilationSet(*compilation);
+  extra.musicBrainzRecordingId = joined(kMusicBrainzRecordingKey, "/");
+  for (const UserTextKey& key : UserTextKeys()) {
+    // Ids of several artists are joined as tagging programs join them in ID3v2.3.
+    std::optional<std::string> value = joined(key.key, "/");
+    if (!value && !key.otherKey.empty()) value = joined(key.otherKey, "/");
+    if (!value) value = joined(key.description, "/");
+    if (value) extra.userTexts.push_back({std::string(key.description), std::move(*value)});
+  }
+
+  Result<std::optional<CoverImage>> cover = EmbeddedCover(*ref.file(), path);
+  if (!cover) return Read::Failure(cover.message());
+  extra.cover = std::move(cover.value());
+  return tags;
 }
 
 Status CheckMp3File(const std::string& path) {
@@ -253,7 +468,7 @@ Status CheckMp3File(const std::string& path) {
   return {};
 }
 
-Status WriteMp3Tags(const std::string& path, const TagFields& fields) {
+Status WriteMp3Tags(const std::string& path, const TagFields& fields, const ExtraTags& extra) {
   if (Status check = CheckMp3File(path); !check) return check;
   if (std::string problem = NumberFieldsProblem(fields); !problem.empty())
     return Status::Failure(path + ": " + problem);
@@ -286,7 +501,7 @@ Status WriteMp3Tags(const std::string& path, const TagFields& fields) {
     // Every old tag goes, so that no field of an earlier tagging outlives this one.
     if (!file.strip(TagLib::MPEG::File::AllTags))
       return Status::Failure(path + ": its old tags cannot be removed");
-    SetId3v2Fields(*file.ID3v2Tag(true), fields);
+    SetId3v2Fields(*file.ID3v2Tag(true), fields, extra);
     id3v2Wanted = !file.ID3v2Tag()->isEmpty();
     int kinds = TagLib::MPEG::File::ID3v2;
     if (withId3v1) {

@@ -17,35 +17,67 @@ std::string BaseNameOf(const std::string& path) {
   return std::filesystem::path(path).stem().string();
 }
 
-Result<TagFields> FieldsFromMethod(const TagArgs& args) {
+Result<AudioFileTags> TagsFromMethod(const TagArgs& args) {
+  const auto fromName = [](Result<TagFields> fields) -> Result<AudioFileTags> {
+    if (!fields) return Result<AudioFileTags>::Failure(fields.message());
+    return AudioFileTags{fields.value(), {}};
+  };
   switch (args.source) {
     case TagFieldSource::AutoScheme:
-      return MatchAutoSchemes(BaseNameOf(args.target));
+      return fromName(MatchAutoSchemes(BaseNameOf(args.target)));
     case TagFieldSource::Scheme:
-      return MatchScheme(args.scheme, BaseNameOf(args.target));
-    case TagFieldSource::SourceFile:
-      return ReadAudioFileTags(args.sourceFile);
+      return fromName(MatchScheme(args.scheme, BaseNameOf(args.target)));
+    case TagFieldSource::SourceFile: {
+      Result<AudioFileTags> tags = ReadAudioFileTags(args.sourceFile);
+      // Rips keep their cover beside the tracks as often as in them.
+      if (tags && !tags.value().extra.cover) {
+        Result<std::optional<CoverImage>> beside = CoverBeside(args.sourceFile);
+        if (!beside) return Result<AudioFileTags>::Failure(beside.message());
+        tags.value().extra.cover = std::move(beside.value());
+      }
+      return tags;
+    }
     case TagFieldSource::OwnTags:
       break;
   }
   return ReadAudioFileTags(args.target);
 }
 
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
 // One line of what the file now holds, for the user watching the job.
-std::string Summary(const TagFields& f) {
+std::string Summary(const TagFields& f, const ExtraTags& extra) {
   std::string line;
   const auto add = [&](std::string_view label, const std::optional<std::string>& value) {
     if (!value || value->empty()) return;
     line += line.empty() ? " " : ", ";
-    line += std::string(label) + " \"" + *value + "\"";
+    line += std::string(label) + " " + Quoted(*value);
   };
-  add("track", f.track);
+  std::optional<std::string> track = f.track;
+  if (track && !track->empty() && extra.trackTotal) *track += "/" + *extra.trackTotal;
+  add("track", track);
   add("title", f.title);
   add("artist", f.artist);
   add("album", f.album);
-  add("year", f.year);
+  add("album artist", extra.albumArtist);
+  if (extra.disc) add("disc", *extra.disc + (extra.discTotal ? "/" + *extra.discTotal : ""));
+  if (f.year && extra.date && extra.date->starts_with(*f.year + "-")) {
+    add("date", extra.date);  // as written: the source's full date
+  } else {
+    add("year", f.year);
+  }
   add("genre", f.genre);
+  add("composer", extra.composer);
   add("comment", f.comment);
+  if (extra.compilation) line += std::string(line.empty() ? " " : ", ") + "compilation";
+  const std::size_t ids =
+      extra.userTexts.size() + (extra.musicBrainzRecordingId ? std::size_t{1} : std::size_t{0});
+  if (ids > 0)
+    line += std::string(line.empty() ? " " : ", ") + std::to_string(ids) +
+            (ids == 1 ? " ReplayGain or MusicBrainz value" : " ReplayGain and MusicBrainz values");
+  if (extra.cover)
+    line += std::string(line.empty() ? " " : ", ") + "front cover (" + extra.cover->mimeType +
+            ", " + std::to_string(extra.cover->bytes.size()) + " bytes)";
   return line.empty() ? " no fields, every tag removed" : line;
 }
 
@@ -74,17 +106,26 @@ int RunTagTool(const std::vector<std::string>& args, std::ostream& out, std::ost
     err << kProgram << ": " << check.message() << "\n";
     return kTagFailed;
   }
-  Result<TagFields> found = FieldsFromMethod(a);
+  Result<AudioFileTags> found = TagsFromMethod(a);
   if (!found) {
-    err << kProgram << ": " << a.target << ": " << found.message() << "\n";
+    err << kProgram << ": " << a.target << ": " << found.message()
+        << "; the file is left as it was\n";
     return kTagFailed;
   }
-  const TagFields fields = Overridden(found.value(), a.overrides);
-  if (const Status written = WriteMp3Tags(a.target, fields); !written) {
+  const TagFields fields = Overridden(found.value().fields, a.overrides);
+  const ExtraTags& extra = found.value().extra;
+  // Copying nothing would only strip the MP3 of what it has: it is left alone, and the
+  // job hears that its tag did not come.
+  if (a.source == TagFieldSource::SourceFile && fields == TagFields{} && extra == ExtraTags{}) {
+    err << kProgram << ": " << a.target << ": " << a.sourceFile
+        << " has no tags to copy; the file is left as it was\n";
+    return kTagFailed;
+  }
+  if (const Status written = WriteMp3Tags(a.target, fields, extra); !written) {
     err << kProgram << ": " << written.message() << "\n";
     return kTagFailed;
   }
-  out << a.target << ":" << Summary(fields) << "\n";
+  out << a.target << ":" << Summary(fields, extra) << "\n";
   return kTagDone;
 }
 

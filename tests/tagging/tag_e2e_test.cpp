@@ -138,12 +138,19 @@ TEST_F(EncodeAndTag, CustomSchemeAfterAGaplessAlbum) {
 }
 
 TEST_F(EncodeAndTag, CopiedTagsFromFlacAndWavSources) {
-  if (!OnPath("flac") || !OnPath("ffmpeg")) {
-    GTEST_SKIP() << "flac and ffmpeg are needed to make tagged sources";
+  if (!OnPath("flac") || !OnPath("ffmpeg") || MutagenPython().empty()) {
+    GTEST_SKIP() << "flac and ffmpeg are needed to make tagged sources, mutagen to read them";
   }
   const std::string flac = rips_ + "/Track one.flac";
   ASSERT_EQ(RunProgram({"flac", "-s", "-o", flac, "-TTITLE=Ünïcode tïtle", "-TARTIST=Bänd",
-                        "-TALBUM=Albüm", "-TTRACKNUMBER=7", "-TDATE=1999", wavs_[0]})
+                        "-TALBUM=Albüm", "-TTRACKNUMBER=7", "-TDATE=1999", "-TALBUMARTIST=Värious",
+                        "-TDISCNUMBER=2", "-TDISCTOTAL=3", wavs_[0]})
+                .status,
+            0);
+  // The album's cover beside its tracks goes into every MP3 of it.
+  const std::string cover = rips_ + "/Folder.jpg";
+  ASSERT_EQ(RunProgram({"ffmpeg", "-v", "error", "-f", "lavfi", "-i", "color=c=red:s=16x16",
+                        "-frames:v", "1", cover})
                 .status,
             0);
   const std::string wav = rips_ + "/Track two.wav";
@@ -159,6 +166,26 @@ TEST_F(EncodeAndTag, CopiedTagsFromFlacAndWavSources) {
             Fields("7", "Bänd", "Ünïcode tïtle", "Albüm", "1999", {}, "ripped"));
   EXPECT_EQ(ReadMp3Tags(Mp3("Track two")).id3v2,
             Fields({}, "Wav artist", "Wav title", {}, {}, {}, "ripped"));
+  const auto one = Id3FramesByMutagen(Mp3("Track one"));
+  EXPECT_EQ(one.at("TPE2"), "Värious");
+  EXPECT_EQ(one.at("TPOS"), "2/3");
+  const std::string apic = "image/jpeg 3 " + Sha256Of(cover);
+  EXPECT_EQ(one.at("APIC:"), apic);
+  EXPECT_EQ(Id3FramesByMutagen(Mp3("Track two")).at("APIC:"), apic);
+}
+
+// A source with nothing to copy leaves its MP3 as LAME made it; the job names it.
+TEST_F(EncodeAndTag, CopyingFromAnUntaggedSourceKeepsTheMp3AndTellsIt) {
+  const ProcessRun run =
+      Encode(bin_ + "/dunefold-cli", {"--jobs", "1", "--tag-method", "copy"}, {wavs_[0]});
+  EXPECT_NE(run.status, 0) << run.out;
+  EXPECT_NE((run.out + run.err).find("has no tags to copy; the file is left as it was"),
+            std::string::npos)
+      << run.out << run.err;
+  const std::string mp3 = Mp3("01 - Band - Sóng");
+  ASSERT_TRUE(fs::is_regular_file(mp3)) << run.out << run.err;
+  EXPECT_EQ(ReadMp3Tags(mp3).id3v2Version, 0);
+  EXPECT_GT(AudioBytes(mp3).size(), 1000U);
 }
 
 TEST_F(EncodeAndTag, WithoutACopyBesideItTheTaggerIsFoundOnPath) {

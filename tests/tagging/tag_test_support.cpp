@@ -100,6 +100,57 @@ std::string AudioBytes(const std::string& path) {
   return bytes;
 }
 
+const std::string& MutagenPython() {
+  static const std::string python = [] {
+    for (const std::string& candidate : {FindOnPath("python3"), std::string("/usr/bin/python3")}) {
+      if (!candidate.empty() && RunProgram({candidate, "-c", "import mutagen"}).status == 0)
+        return candidate;
+    }
+    return std::string();
+  }();
+  return python;
+}
+
+std::map<std::string, std::string> Id3FramesByMutagen(const std::string& path) {
+  static constexpr const char* kDump = R"(import hashlib, sys
+import mutagen.id3
+try:
+    tags = mutagen.id3.ID3(sys.argv[1])
+except mutagen.id3.ID3NoHeaderError:
+    sys.exit(0)
+print("version\t%d.%d" % tags.version[:2])
+for key, frame in sorted(tags.items()):
+    if key.startswith("APIC"):
+        value = "%s %d %s" % (frame.mime, frame.type, hashlib.sha256(frame.data).hexdigest())
+    elif key.startswith("UFID"):
+        value = frame.data.decode("utf-8")
+    else:
+        value = str(frame)
+    print(key + "\t" + value.replace("\n", "\\n"))
+)";
+  std::map<std::string, std::string> frames;
+  const ProcessRun run = RunProgram({MutagenPython(), "-c", kDump, path});
+  if (run.status != 0) {
+    frames["error"] = run.err;
+    return frames;
+  }
+  std::size_t start = 0;
+  while (start < run.out.size()) {
+    std::size_t end = run.out.find('\n', start);
+    if (end == std::string::npos) end = run.out.size();
+    const std::string line = run.out.substr(start, end - start);
+    if (const auto tab = line.find('\t'); tab != std::string::npos)
+      frames[line.substr(0, tab)] = line.substr(tab + 1);
+    start = end + 1;
+  }
+  return frames;
+}
+
+std::string Sha256Of(const std::string& path) {
+  const ProcessRun run = RunProgram({"sha256sum", "--", path});
+  return run.out.substr(0, run.out.find(' '));
+}
+
 std::vector<std::string> FolderListing(const std::string& folder) {
   std::vector<std::string> names;
   std::error_code ec;

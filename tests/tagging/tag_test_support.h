@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,6 +42,20 @@ Mp3Tags ReadMp3Tags(const std::string& path);
 // The audio of an MPEG file: its bytes without a leading ID3v2 tag and without a
 // trailing ID3v1 tag.
 std::string AudioBytes(const std::string& path);
+
+// A python3 that has mutagen, the tag library that MusicBrainz Picard is built on: the
+// one on PATH, else Debian's own (a python3 of a version manager on PATH may lack the
+// Debian module). Empty when there is none.
+const std::string& MutagenPython();
+
+// The ID3v2 frames of an MP3 file as mutagen reads them, by mutagen's frame key
+// ("TPE2", "TXXX:MusicBrainz Album Id", "UFID:http://musicbrainz.org", "COMM::eng",
+// "APIC:"), and "version" ("2.3"). Texts of several values are joined by "/"; a UFID
+// gives its identifier, an APIC "MIME TYPE SHA256". An empty map when there is no tag.
+std::map<std::string, std::string> Id3FramesByMutagen(const std::string& path);
+
+// The SHA-256 of a file in hexadecimal, by sha256sum.
+std::string Sha256Of(const std::string& path);
 
 // The names in a folder, sorted.
 std::vector<std::string> FolderListing(const std::string& folder);

@@ -22,6 +22,7 @@
 #include "support/temp_folder.h"
 #include "tag_fields_support.h"
 #include "tag_test_support.h"
+#include "tagging/copied_tags.h"
 
 namespace dunefold {
 
@@ -567,6 +568,44 @@ INSTANTIATE_TEST_SUITE_P(
                                                     Plain(d, "01 - Band - Song.mp3")};
                                           },
                  kTagFailed, "notes.txt: its tags cannot be read"},
+        // Copying nothing would only strip the MP3: it stays as LAME made it.
+        BadInput{"source without tags",
+                 [](const TempDir& d)
+                     -> std::
+                         vector<std::string> {
+                           fs::copy_file(Fixture::Get().wav, d / "01 Song.wav");
+                           return {"--fromfile", d / "01 Song.wav", Plain(d, "01 Song.mp3")};
+                         },
+                 kTagFailed, "01 Song.wav has no tags to copy; the file is left as it was"},
+        BadInput{"cover in the source cut short",
+                 [](const TempDir& d) -> std::
+                                          vector<std::string> {
+                                            const std::string cut =
+                                                d.Write("cut.jpg", std::string("\xFF\xD8\xFF\xE0") +
+                                                                       std::string(60, 'x'));
+                                            const std::string source = d / "source.mp3";
+                                            RunProgram({"lame", "--quiet", "--tt", "Title", "--ti",
+                                                        cut, Fixture::Get().wav, source});
+                                            return {"--fromfile", source, Plain(d, "01 Song.mp3")};
+                                          },
+                 kTagFailed, "source.mp3 is not a whole JPEG image: it is cut short or damaged"},
+        BadInput{"cover beside the source that is no image",
+                 [](const TempDir& d) -> std::vector<std::string> {
+                   d.Write("Folder.JPG", "not a picture\n");
+                   const std::string source = d / "source.mp3";
+                   RunProgram({"lame", "--quiet", "--tt", "Title", Fixture::Get().wav, source});
+                   return {"--fromfile", source, Plain(d, "01 Song.mp3")};
+                 },
+                 kTagFailed, "Folder.JPG is not a JPEG, PNG or GIF image"},
+        BadInput{"cover beside the source too big",
+                 [](const TempDir& d) -> std::vector<std::string> {
+                   const std::string cover = d.Write("cover.jpg", "\xFF\xD8\xFF\xE0");
+                   fs::resize_file(cover, kMaxCoverBytes + 1);
+                   const std::string source = d / "source.mp3";
+                   RunProgram({"lame", "--quiet", "--tt", "Title", Fixture::Get().wav, source});
+                   return {"--fromfile", source, Plain(d, "01 Song.mp3")};
+                 },
+                 kTagFailed, "cover.jpg is too big for a tag: 16777217 bytes"},
         BadInput{"year beyond four digits",
                  [](const TempDir& d) -> std::
                                           vector<std::string> {
