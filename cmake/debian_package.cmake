@@ -3,15 +3,16 @@
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME dunefold)
 set(CPACK_PACKAGE_VENDOR "the DUNEFOLD team")
-set(CPACK_PACKAGE_CONTACT "the DUNEFOLD team <dunefold@example.org>")
-set(CPACK_PACKAGE_HOMEPAGE_URL "https://dunefold.example.org/")
+set(CPACK_PACKAGE_HOMEPAGE_URL "${DUNEFOLD_HOMEPAGE}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "batch front end for the LAME MP3 encoder")
+# Debian shows the description as it is: lines of at most 80 characters.
 set(CPACK_PACKAGE_DESCRIPTION
-  "DUNEFOLD gathers audio files (WAV, MP3, MP2, Ogg Vorbis, AAC, MP4, MusePack, FLAC,
-Monkey's Audio, WavPack, Shorten, OptimFROG, LA, LPAC) in a list and writes a job
-script that pipes each one through its command-line decoder into LAME, with
-gapless albums, ID3 tags and decoding to WAV. It comes as a Qt desktop program,
-dunefold-cli for shells, and dunefold-tag, the tagging program its scripts call.")
+  "DUNEFOLD gathers audio files (WAV, MP3, MP2, Ogg Vorbis, AAC, MP4, MusePack,
+FLAC, Monkey's Audio, WavPack, Shorten, OptimFROG, LA, LPAC) in a list and
+writes a job script that pipes each one through its command-line decoder into
+LAME, with gapless albums, ID3 tags and decoding to WAV. It comes as a Qt
+desktop program, dunefold-cli for shells, and dunefold-tag, the tagging program
+its scripts call.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 # dunefold_0.1.0_amd64.deb
@@ -23,4 +24,23 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The encoder and the decoders that the job scripts call: each is needed only by the
 # jobs that use it, and the tool paths can name others.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "lame, flac, vorbis-tools, faad, musepack-tools, wavpack")
+
+# A Debian package names the person who made it, with a mail address, as its
+# maintainer and in its changelog. The project keeps no mail box of its own, so that is
+# whoever runs cpack: DUNEFOLD_PACKAGE_MAINTAINER ("Name <address>") when given, else
+# DEBFULLNAME and DEBEMAIL as Debian's own tools take them (see debian_maintainer.cmake).
+set(DUNEFOLD_PACKAGE_MAINTAINER "" CACHE STRING
+    "Maker of the Debian package, as \"Name <address>\" (default: DEBFULLNAME and DEBEMAIL)")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${DUNEFOLD_PACKAGE_MAINTAINER}")
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/debian_maintainer.cmake)
+# The changelog that every Debian package carries, written once the maintainer is known.
+# Its date is the release's, in the form Debian's changelogs take (GNU date).
+execute_process(COMMAND date -u -R -d "${DUNEFOLD_RELEASE_DATE} 12:00"
+                OUTPUT_VARIABLE DUNEFOLD_CHANGELOG_DATE OUTPUT_STRIP_TRAILING_WHITESPACE
+                COMMAND_ERROR_IS_FATAL ANY)
+set(CPACK_DUNEFOLD_CHANGELOG_TEMPLATE ${PROJECT_SOURCE_DIR}/data/changelog.in)
+set(CPACK_DUNEFOLD_CHANGELOG_DATE "${DUNEFOLD_CHANGELOG_DATE}")
+set(CPACK_DUNEFOLD_VERSION "${PROJECT_VERSION}")
+set(CPACK_DUNEFOLD_DOC_FOLDER "${CMAKE_INSTALL_DOCDIR}")
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/debian_changelog.cmake)
 include(CPack)

@@ -7,12 +7,13 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 # fonts-liberation2: Liberation Sans, with Arial's metrics, is the nearest free face to
 # the one the windows were drawn in, so they open at their designed sizes (with any other
 # face they grow to fit). The UI tests also run under DejaVu alone. dosfstools: a job
-# check's test mounts a small FAT file system (case-blind names) on CI.
+# check's test mounts a small FAT file system (case-blind names) on CI. lintian checks
+# the Debian package.
 packages="cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libtag1-dev clang libclang-rt-14-dev fonts-dejavu-core fonts-liberation2
   lame flac vorbis-tools faad musepack-tools wavpack sox ffmpeg
   xvfb xauth xterm dbus-daemon dosfstools
-  librsvg2-bin desktop-file-utils appstream shared-mime-info dpkg-dev groff-base"
+  librsvg2-bin desktop-file-utils appstream shared-mime-info dpkg-dev groff-base lintian"
 
 "$here/scripts/install-packages.sh" $packages
 
