@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <exception>
 
 extern char** environ;
 
@@ -67,7 +68,14 @@ std::string RunAsUnprivilegedUser(const std::filesystem::path& folder,
       answer =
           std::string("cannot become user ") + std::to_string(uid) + ": " + std::strerror(errno);
     } else {
-      answer = body();
+      // Nothing may leave the body: the child would go on with the parent's tests.
+      try {
+        answer = body();
+      } catch (const std::exception& e) {
+        answer = std::string("the body threw: ") + e.what();
+      } catch (...) {
+        answer = "the body threw";
+      }
     }
     for (std::size_t done = 0; done < answer.size();) {
       const ssize_t n = ::write(pipeEnds[1], answer.data() + done, answer.size() - done);
