@@ -34,10 +34,26 @@ set(DUNEFOLD_PACKAGE_MAINTAINER "" CACHE STRING
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${DUNEFOLD_PACKAGE_MAINTAINER}")
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/debian_maintainer.cmake)
 # The changelog that every Debian package carries, written once the maintainer is known.
-# Its date is the release's, in the form Debian's changelogs take (GNU date).
-execute_process(COMMAND date -u -R -d "${DUNEFOLD_RELEASE_DATE} 12:00"
-                OUTPUT_VARIABLE DUNEFOLD_CHANGELOG_DATE OUTPUT_STRIP_TRAILING_WHITESPACE
-                COMMAND_ERROR_IS_FATAL ANY)
+# Its date is the release's, in the form Debian's changelogs take ("Sun, 13 Dec 2026
+# 12:00:00 +0000"); the day of the week by Zeller's rule.
+string(REGEX MATCH "^([0-9]+)-([0-9]+)-([0-9]+)$" date_parts "${DUNEFOLD_RELEASE_DATE}")
+set(year ${CMAKE_MATCH_1})
+math(EXPR month "${CMAKE_MATCH_2}")  # without its leading zero
+set(day ${CMAKE_MATCH_3})
+set(zeller_year ${year})
+set(zeller_month ${month})
+if(month LESS 3)
+  math(EXPR zeller_year "${year} - 1")
+  math(EXPR zeller_month "${month} + 12")
+endif()
+math(EXPR weekday "(${day} + (13 * (${zeller_month} + 1)) / 5 + ${zeller_year} + ${zeller_year} / 4
+                    - ${zeller_year} / 100 + ${zeller_year} / 400) % 7")  # 0 is Saturday
+set(weekday_names Sat Sun Mon Tue Wed Thu Fri)
+list(GET weekday_names ${weekday} weekday_name)
+math(EXPR month_index "${month} - 1")
+set(month_names Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+list(GET month_names ${month_index} month_name)
+set(DUNEFOLD_CHANGELOG_DATE "${weekday_name}, ${day} ${month_name} ${year} 12:00:00 +0000")
 set(CPACK_DUNEFOLD_CHANGELOG_TEMPLATE ${PROJECT_SOURCE_DIR}/data/changelog.in)
 set(CPACK_DUNEFOLD_CHANGELOG_DATE "${DUNEFOLD_CHANGELOG_DATE}")
 set(CPACK_DUNEFOLD_VERSION "${PROJECT_VERSION}")
