@@ -58,5 +58,9 @@ set(CPACK_DUNEFOLD_CHANGELOG_TEMPLATE ${PROJECT_SOURCE_DIR}/data/changelog.in)
 set(CPACK_DUNEFOLD_CHANGELOG_DATE "${DUNEFOLD_CHANGELOG_DATE}")
 set(CPACK_DUNEFOLD_VERSION "${PROJECT_VERSION}")
 set(CPACK_DUNEFOLD_DOC_FOLDER "${CMAKE_INSTALL_DOCDIR}")
-set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/debian_changelog.cmake)
+# The same script takes out of the programs what Debian's own stripping takes out too
+# (the compiler's notes), which cpack's plain strip leaves.
+set(CPACK_DUNEFOLD_STRIP "${CMAKE_STRIP}")
+set(CPACK_DUNEFOLD_PROGRAM_FOLDER "${CMAKE_INSTALL_BINDIR}")
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/debian_pre_build.cmake)
 include(CPack)
