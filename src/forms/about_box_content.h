@@ -11,10 +11,14 @@
 namespace dunefold {
 
 // Who made DUNEFOLD and where to find it and the encoder it drives. Every address the
-// program opens is here.
+// program opens is here; the Debian package and the AppStream record take the project's
+// page and contact from these lines too, and the README's Contact section names them.
+// The page is the one the application id (io.github.dunefold.dunefold) is built on.
 inline constexpr std::string_view kLameWebPage = "https://lame.sourceforge.io/";
-inline constexpr std::string_view kAuthorWebPage = "https://dunefold.example.org/";
-inline constexpr std::string_view kAuthorMailAddress = "dunefold@example.org";
+inline constexpr std::string_view kAuthorWebPage = "https://github.com/dunefold/dunefold";
+// How to reach the developers, shown in the box's mail line. The project keeps no mail
+// box of its own: its issue tracker is where questions and faults go.
+inline constexpr std::string_view kAuthorContact = "https://github.com/dunefold/dunefold/issues";
 inline constexpr std::string_view kAuthorName = "the DUNEFOLD team";
 
 inline constexpr std::string_view kAboutFormName = "frmAbout";
@@ -69,7 +73,11 @@ inline std::vector<ControlPlace> AboutPlaces(const AboutLayout& layout) {
           {"mail", {1597, 960, 0, 0}},    {"cmdOK", {layout.okLeft, 1594, layout.okWidth, 345}}};
 }
 
-// The mail link of an address.
-inline std::string MailLink(std::string_view address) { return "mailto:" + std::string(address); }
+// What the mail line opens for a contact: a new mail to a mail address, a web address as
+// it is.
+inline std::string ContactLink(std::string_view contact) {
+  if (contact.find("://") != std::string_view::npos) return std::string(contact);
+  return "mailto:" + std::string(contact);
+}
 
 }  // namespace dunefold

@@ -29,7 +29,7 @@ void AboutPresenter::PointerOverBackground() {
 void AboutPresenter::Clicked(AboutPart part) {
   switch (part) {
     case AboutPart::Mail:
-      view_.OpenLink(MailLink(kAuthorMailAddress));
+      view_.OpenLink(ContactLink(kAuthorContact));
       break;
     case AboutPart::Name:
       view_.OpenLink(kAuthorWebPage);

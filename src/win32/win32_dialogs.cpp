@@ -393,7 +393,7 @@ AboutBox::AboutBox(HWND owner, DialogOwner* dialogOwner, LinkOpener& links) : li
       Add("Picture1", ControlKind::Label, "STATIC", "", SS_BITMAP | SS_NOTIFY | SS_REALSIZECONTROL);
   const DWORD label = SS_LEFTNOWORDWRAP | SS_NOTIFY | SS_NOPREFIX;
   Add("lblDescription", ControlKind::Label, "STATIC", "by " + Std(kAuthorName), label, {}, 0);
-  Add("lblDescription", ControlKind::Label, "STATIC", kAuthorMailAddress, label, {}, 1);
+  Add("lblDescription", ControlKind::Label, "STATIC", kAuthorContact, label, {}, 1);
   const HWND name = Add("lblDescription", ControlKind::Label, "STATIC", "DUNEFOLD", label, {}, 2);
   Add("lblVersion", ControlKind::Label, "STATIC", "version", SS_LEFTNOWORDWRAP | SS_NOPREFIX);
   AddToolTips({{picture, std::string(kLogoToolTip)}, {name, std::string(kNameToolTip)}});

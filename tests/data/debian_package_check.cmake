@@ -2,7 +2,9 @@
 # the files are where the menu entry, the icon theme and the AppStream record say,
 # that every program has its manual page, and the package's relations.
 # Run as: cmake -DCPACK=... -DCONFIG=.../CPackConfig.cmake -DWORK_DIR=... -DVERSION=...
-#               -P debian_package_check.cmake
+#               -DHOMEPAGE=... [-DMAINTAINER=...] -P debian_package_check.cmake
+# with DEBEMAIL (and DEBFULLNAME) in the environment: the package's maker when the build
+# names none (MAINTAINER empty).
 cmake_minimum_required(VERSION 3.25)
 set(out "${WORK_DIR}/out")
 set(root "${WORK_DIR}/root")
@@ -49,10 +51,19 @@ if(NOT count EQUAL 1)
   message(FATAL_ERROR "cpack made ${count} .deb files: ${debs}")
 endif()
 
-# The control fields.
-run(dpkg-deb --field "${debs}" Package Version Depends Recommends)
+# The control fields. Its maker is the build's, or the one the environment names (the
+# name may come with the address, as Debian's tools allow).
+set(maintainer "${MAINTAINER}")
+if(NOT maintainer)
+  set(maintainer "$ENV{DEBEMAIL}")
+  if(NOT maintainer MATCHES "<" AND DEFINED ENV{DEBFULLNAME})
+    set(maintainer "$ENV{DEBFULLNAME} <${maintainer}>")
+  endif()
+endif()
+run(dpkg-deb --field "${debs}" Package Version Maintainer Homepage Depends Recommends)
 set(control "${output}")
-foreach(expected "Package: dunefold" "Version: ${VERSION}"
+foreach(expected "Package: dunefold" "Version: ${VERSION}" "Maintainer: ${maintainer}"
+                 "Homepage: ${HOMEPAGE}"
                  "Recommends: lame, flac, vorbis-tools, faad, musepack-tools, wavpack")
   string(FIND "${control}" "${expected}\n" at)
   if(at EQUAL -1)
@@ -132,5 +143,12 @@ foreach(program IN LISTS programs)
   expect_file(usr/share/man/man1/${program}.1.gz)
 endforeach()
 expect_file(usr/share/doc/dunefold/copyright)
+
+# The changelog: this version, made by the package's maker, compressed for Debian.
+expect_file(usr/share/doc/dunefold/changelog.gz)
+run(gzip -dc "${root}/usr/share/doc/dunefold/changelog.gz")
+if(NOT output MATCHES "^dunefold \\(${VERSION}\\) " OR NOT output MATCHES "\n -- ${maintainer}  ")
+  message(FATAL_ERROR "the changelog is not of ${VERSION} by ${maintainer}:\n${output}")
+endif()
 
 file(REMOVE_RECURSE "${WORK_DIR}")

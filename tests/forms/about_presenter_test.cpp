@@ -54,15 +54,34 @@ TEST(AboutPresenter, TheTwoTextLinksLightUpUntilThePointerReachesTheBackground) 
 TEST(AboutPresenter, EachPartOpensItsOwnAddress) {
   const std::pair<AboutPart, std::vector<std::string>> cases[] = {
       {AboutPart::Author, {}},
-      {AboutPart::Mail, {"mailto:" + std::string(kAuthorMailAddress)}},
-      {AboutPart::Name, {std::string(kAuthorWebPage)}},
-      {AboutPart::Picture, {std::string(kLameWebPage)}},
+      {AboutPart::Mail, {"https://github.com/dunefold/dunefold/issues"}},
+      {AboutPart::Name, {"https://github.com/dunefold/dunefold"}},
+      {AboutPart::Picture, {"https://lame.sourceforge.io/"}},
   };
   for (const auto& [part, expected] : cases) {
     FakeAbout view;
     AboutPresenter presenter(view, nullptr);
     presenter.Clicked(part);
     EXPECT_EQ(view.opened, expected) << static_cast<int>(part);
+  }
+}
+
+TEST(AboutPresenter, AContactOpensAsAMailOrAsTheWebAddressItIs) {
+  const std::pair<std::string_view, std::string> cases[] = {
+      {"developers@dunefold.test", "mailto:developers@dunefold.test"},
+      {"https://github.com/dunefold/dunefold/issues",
+       "https://github.com/dunefold/dunefold/issues"},
+      {"http://host/contact", "http://host/contact"},
+  };
+  for (const auto& [contact, link] : cases) EXPECT_EQ(ContactLink(contact), link) << contact;
+}
+
+// No placeholder of a made-up domain reaches the user.
+TEST(AboutPresenter, EveryAddressIsARealOne) {
+  for (const std::string_view address : {kLameWebPage, kAuthorWebPage, kAuthorContact}) {
+    EXPECT_TRUE(address.starts_with("https://")) << address;
+    for (const std::string_view reserved : {"example.", ".test", ".invalid", "localhost"})
+      EXPECT_EQ(address.find(reserved), std::string_view::npos) << address;
   }
 }
 

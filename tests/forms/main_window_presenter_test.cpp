@@ -24,6 +24,9 @@ extern char** environ;
 #include "jobs/job_request.h"
 #include "settings/job_settings_model.h"
 #include "support/temp_folder.h"
+#ifndef _WIN32
+#include "support/run_program.h"
+#endif
 
 namespace dunefold {
 namespace {
@@ -234,6 +237,60 @@ TEST(MainWindowPresenter, UnusableSettingsFilesAreNamedOnceAndLeftAlone) {
   EXPECT_TRUE(std::filesystem::is_directory(f.program.path() / "presets.cfg"));
   EXPECT_TRUE(std::filesystem::is_directory(f.program.path() / "dunefold.ini"));
 }
+
+// A presets.cfg that is there but could not be read holds the user's presets all the
+// same: neither a new preset nor closing the window may put the short list in its place.
+struct UnreadablePresetsCase {
+  const char* name;
+  std::string bytes;
+  bool unreadable;  // no permission to read it, for root too
+};
+
+void PrintTo(const UnreadablePresetsCase& c, std::ostream* os) { *os << c.name; }
+
+class UnreadablePresets : public ::testing::TestWithParam<UnreadablePresetsCase> {};
+
+TEST_P(UnreadablePresets, AreNeverRewritten) {
+  const UnreadablePresetsCase& c = GetParam();
+  Fixture f;
+  const std::string presets = f.program.Write("presets.cfg", c.bytes);
+  const auto session = [&f]() -> std::string {
+    f.presenter.Load();
+    if (f.view.messages.size() != 1 || f.view.messages[0].find("presets.cfg") == std::string::npos)
+      return "the unreadable presets.cfg was not named once";
+    if (!f.view.presets.items.empty()) return "presets came from a file that was not read";
+    f.view.Text(2) = "-b 320";
+    f.presenter.AddPresetClicked();
+    f.presenter.Closing();
+    if (f.view.messages.size() != 1) return "said more than once: " + f.view.messages.back();
+    return {};
+  };
+#ifdef _WIN32
+  ASSERT_FALSE(c.unreadable) << "no such case on Windows";
+  EXPECT_EQ(session(), "");
+#else
+  if (c.unreadable) std::filesystem::permissions(presets, std::filesystem::perms::none);
+  EXPECT_EQ(testing::RunAsUnprivilegedUser(f.program.path(), session), "");
+  std::filesystem::permissions(presets, std::filesystem::perms::owner_read);
+#endif
+  const std::string after = testing::ReadFile(presets);
+  EXPECT_EQ(after.size(), c.bytes.size());
+  EXPECT_TRUE(after == c.bytes) << "presets.cfg was changed";
+}
+
+std::vector<UnreadablePresetsCase> UnreadablePresetsCases() {
+  // The reader takes up to 4 MiB.
+  std::vector<UnreadablePresetsCase> cases = {
+      {"OneByteOverTheReadersLimit", "-V 2\r\n" + std::string(4 * 1024 * 1024 + 1 - 6, ';'),
+       false}};
+#ifndef _WIN32
+  cases.push_back({"NoPermissionToRead", "-V 2\r\n-b 192\r\n", true});
+#endif
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, UnreadablePresets, ::testing::ValuesIn(UnreadablePresetsCases()),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(MainWindowPresenter, AJobWritesItsScriptStartsItAndKeepsTheCleanedSettings) {
   Fixture f;

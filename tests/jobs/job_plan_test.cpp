@@ -2,10 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <thread>
 
+#include "common/files.h"
 #include "support/temp_folder.h"
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <unistd.h>
+
+#include "support/run_program.h"
+#endif
 
 namespace dunefold {
 namespace {
@@ -102,6 +115,199 @@ INSTANTIATE_TEST_SUITE_P(
                       SameFileCase{"DecodeWav", JobKind::Decode, "song.wav",
                                    "$" + S + "music" + S + "." + S, "$" + S + "music" + S}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// Names that lead to one file without sharing a spelling: only what the system knows the
+// file by (device and number) tells them apart.
+struct OtherNameCase {
+  const char* name;
+  JobKind kind;
+  bool gapless;
+  const char* source;  // in music/; out/ holds a hard link of it under the same name
+};
+
+void PrintTo(const OtherNameCase& c, std::ostream* os) { *os << c.name; }
+
+class HardLinkedOutputTest : public ::testing::TestWithParam<OtherNameCase> {};
+
+TEST_P(HardLinkedOutputTest, StopsAsTheSourceItself) {
+  const OtherNameCase& c = GetParam();
+  TempDir dir;
+  const std::string source = dir.Write("music" + Sep() + c.source, "audio bytes");
+  dir.MakeFolder("out");
+  std::error_code ec;
+  fs::create_hard_link(NativePath(source), dir.path() / "out" / c.source, ec);
+  if (ec) GTEST_SKIP() << "no hard links here: " << ec.message();
+  JobRequest r = NativeRequest({{c.source, dir / "music" + Sep()}}, dir / "out" + Sep());
+  r.gapless = c.gapless;
+  EXPECT_EQ(CheckJobFiles(c.kind, r).stopMessage, std::string(kOutputReplacesSource) + source);
+  EXPECT_EQ(testing::ReadFile(source), "audio bytes");
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, HardLinkedOutputTest,
+                         ::testing::Values(OtherNameCase{"Encode", JobKind::Encode, false, "a.mp3"},
+                                           OtherNameCase{"Gapless", JobKind::Encode, true, "a.mp3"},
+                                           OtherNameCase{"Decode", JobKind::Decode, false,
+                                                         "song.wav"}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+#ifndef _WIN32
+// A small FAT file system in a loop file, mounted for one test: there a name finds its
+// file whatever its letter case, as on a USB stick. Unmounted however the test ends.
+class CaseBlindVolume {
+ public:
+  // Null when it cannot be mounted; `why` then says what failed.
+  static std::unique_ptr<CaseBlindVolume> Mount(std::string& why) {
+    auto volume = std::unique_ptr<CaseBlindVolume>(new CaseBlindVolume);
+    const std::string image = volume->dir_ / "fat.img";
+    const std::string log = volume->dir_ / "log";
+    fs::resize_file(volume->dir_.Write("fat.img"), 4 * 1024 * 1024);
+    volume->root_ = volume->dir_.MakeFolder("mnt");
+    if (testing::RunRedirected({"mkfs.vfat", image}, log, log, false) != 0) {
+      why = "mkfs.vfat (dosfstools) failed: " + testing::ReadFile(log);
+      return nullptr;
+    }
+    if (testing::RunRedirected({"mount", "-t", "vfat", "-o", "loop", image, volume->root_}, log,
+                               log, false) != 0) {
+      why = "the FAT image cannot be mounted: " + testing::ReadFile(log);
+      return nullptr;
+    }
+    volume->mounted_ = true;
+    return volume;
+  }
+  ~CaseBlindVolume() {
+    if (!mounted_) return;
+    const std::string log = dir_ / "log";
+    if (testing::RunRedirected({"umount", root_}, log, log, false) != 0)
+      (void)testing::RunRedirected({"umount", "-l", root_}, log, log, false);
+  }
+  CaseBlindVolume(const CaseBlindVolume&) = delete;
+  CaseBlindVolume& operator=(const CaseBlindVolume&) = delete;
+
+  const std::string& root() const { return root_; }
+
+ private:
+  CaseBlindVolume() = default;
+  TempDir dir_;
+  std::string root_;
+  bool mounted_ = false;
+};
+
+// A folder or a file name spelled in another letter case is the same file there, though
+// the two paths differ.
+TEST(JobPlanTest, OnACaseBlindFileSystemAnotherLetterCaseIsTheSource) {
+  const char* ci = std::getenv("CI");
+  const bool onCi = ci != nullptr && std::string(ci) == "true";
+  if (!onCi)
+    GTEST_SKIP() << "mounts a FAT file system in a loop file only on CI (CI=true, as root)";
+  ASSERT_EQ(::geteuid(), 0u) << "mounting the FAT file system needs root";
+  std::string why;
+  const auto volume = CaseBlindVolume::Mount(why);
+  ASSERT_NE(volume, nullptr) << why;
+  const std::string music = volume->root() + "/Music/";
+  fs::create_directory(music);
+  const struct {
+    const char* name;
+    const char* source;
+    std::string outputFolder;
+  } cases[] = {
+      {"the output folder in capitals", "Song.mp3", volume->root() + "/MUSIC/"},
+      {"an extension in capitals, same folder", "Take.MP3", std::string(kOutputFolderPlaceholder)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string source = music + c.source;
+    { std::ofstream(source, std::ios::binary) << "audio bytes"; }
+    const JobRequest r = NativeRequest({{c.source, music}}, c.outputFolder);
+    const auto outputs = PlanOutputs(JobKind::Encode, r);
+    ASSERT_EQ(outputs.size(), 1u);
+    ASSERT_NE(outputs[0].output, source) << "the two spellings differ";
+    EXPECT_EQ(CheckJobFiles(JobKind::Encode, r).stopMessage,
+              std::string(kOutputReplacesSource) + source);
+    EXPECT_EQ(testing::ReadFile(source), "audio bytes");
+  }
+}
+#endif
+
+// The longest output path and name the system takes pass; one byte (on Windows, one
+// character) more stops the job before anything is written.
+#ifdef _WIN32
+constexpr std::size_t kSystemPathLimit = MAX_PATH - 1;  // the ANSI functions' room
+#else
+constexpr std::size_t kSystemPathLimit = PATH_MAX - 1;  // and the terminating zero
+constexpr std::size_t kSystemNameLimit = NAME_MAX;
+#endif
+
+struct PathLimitCase {
+  const char* name;
+  std::size_t pathLength;       // of the whole output path, when not 0
+  std::size_t fileNameBytes;    // of the output's name, when not 0
+  std::size_t folderNameBytes;  // of a folder in the output folder, when not 0
+  bool accepted;
+};
+
+void PrintTo(const PathLimitCase& c, std::ostream* os) { *os << c.name; }
+
+class PathLimitTest : public ::testing::TestWithParam<PathLimitCase> {};
+
+// Folders of at most 200 characters that make a text of `length` characters, each
+// ending in the separator.
+std::string FoldersOfLength(std::size_t length) {
+  std::string folders;
+  while (length > 0) {
+    std::size_t piece = std::min<std::size_t>(length, 201);
+    if (length - piece == 1) --piece;  // no empty folder name at the end
+    folders += std::string(piece - 1, 'f') + Sep();
+    length -= piece;
+  }
+  return folders;
+}
+
+TEST_P(PathLimitTest, TheBoundaryIsTheSystems) {
+  const PathLimitCase& c = GetParam();
+  TempDir dir;
+  const std::string base = dir.str() + Sep();
+  std::string sourceName = "a.wav";  // "a.mp3" out
+  std::string outputFolder = base;
+  if (c.pathLength != 0) {
+    ASSERT_GT(c.pathLength, base.size() + 7) << "the temporary folder's path is too long";
+    outputFolder += FoldersOfLength(c.pathLength - base.size() - 5);
+  }
+  if (c.fileNameBytes != 0)
+    sourceName = std::string(c.fileNameBytes - 4, 'n') + ".wv";  // one byte shorter than the MP3
+  if (c.folderNameBytes != 0) outputFolder += std::string(c.folderNameBytes, 'd') + Sep();
+  dir.Write(sourceName, "wvpk");
+  const JobRequest r = NativeRequest({{sourceName, base}}, outputFolder);
+  const auto outputs = PlanOutputs(JobKind::Encode, r);
+  ASSERT_EQ(outputs.size(), 1u);
+  if (c.pathLength != 0) {
+    ASSERT_EQ(outputs[0].output.size(), c.pathLength);
+  }
+  if (c.fileNameBytes != 0) {
+    ASSERT_EQ(NativeText(NativePath(outputs[0].output).filename()).size(), c.fileNameBytes);
+  }
+  const std::string stop = CheckJobFiles(JobKind::Encode, r).stopMessage;
+  if (c.accepted) {
+    EXPECT_EQ(stop, "");
+  } else {
+    EXPECT_EQ(stop, std::string(kPathTooLong) + outputs[0].output);
+  }
+}
+
+std::vector<PathLimitCase> PathLimitCases() {
+  std::vector<PathLimitCase> cases = {
+      {"PathAtTheLimit", kSystemPathLimit, 0, 0, true},
+      {"PathOneOver", kSystemPathLimit + 1, 0, 0, false},
+  };
+#ifndef _WIN32
+  cases.insert(cases.end(), {{"FileNameAtTheLimit", 0, kSystemNameLimit, 0, true},
+                             {"FileNameOneOver", 0, kSystemNameLimit + 1, 0, false},
+                             {"FolderNameAtTheLimit", 0, 0, kSystemNameLimit, true},
+                             {"FolderNameOneOver", 0, 0, kSystemNameLimit + 1, false}});
+#endif
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Boundaries, PathLimitTest, ::testing::ValuesIn(PathLimitCases()),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(JobPlanTest, TwoSourcesOneOutputNamesTheOutput) {
   TempDir dir;

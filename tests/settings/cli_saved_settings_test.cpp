@@ -13,6 +13,8 @@
 #ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "support/run_program.h"
 #endif
 
 namespace dunefold {
@@ -251,18 +253,24 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(CliUnusableIni, UnreadableFileIsNamedWithTheSystemsReason) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
   TempDir dir;
   dir.Write("song.wav", "RIFF");
   const std::string ini = dir.Write("dunefold.ini", "[Control Data]\r\n");
   std::filesystem::permissions(ini, std::filesystem::perms::none);
-  std::ostringstream out, err;
-  ASSERT_EQ(RunCli({"encode", "--dialect", "sh", "--program-folder", dir.str(), "--print",
-                    dir / "song.wav"},
-                   out, err),
-            0);
-  EXPECT_EQ(err.str(), "dunefold-cli: " + ini +
-                           " cannot be read (Permission denied); using the built-in defaults\n");
+  // Root reads any file: the program runs as a user whom the permissions hold back.
+  const std::string problem = testing::RunAsUnprivilegedUser(dir.path(), [&]() -> std::string {
+    std::ostringstream out, err;
+    const int status = RunCli(
+        {"encode", "--dialect", "sh", "--program-folder", dir.str(), "--print", dir / "song.wav"},
+        out, err);
+    const std::string expected =
+        "dunefold-cli: " + ini +
+        " cannot be read (Permission denied); using the built-in defaults\n";
+    if (status != 0) return "status " + std::to_string(status) + ": " + err.str();
+    if (err.str() != expected) return "said \"" + err.str() + "\", not \"" + expected + "\"";
+    return {};
+  });
+  EXPECT_EQ(problem, "");
 }
 #endif
 

@@ -1,10 +1,15 @@
 #include "support/run_program.h"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <exception>
 
 extern char** environ;
 
@@ -37,6 +42,67 @@ int RunRedirected(const std::vector<std::string>& argv, const std::string& outPa
   }
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+}
+
+std::string RunAsUnprivilegedUser(const std::filesystem::path& folder,
+                                  const std::function<std::string()>& body) {
+  uid_t uid = ::geteuid();
+  gid_t gid = ::getegid();
+  if (uid == 0) {
+    const passwd* nobody = ::getpwnam("nobody");
+    uid = nobody != nullptr ? nobody->pw_uid : 65534;
+    gid = nobody != nullptr ? nobody->pw_gid : 65534;
+    if (::chown(folder.c_str(), uid, gid) != 0)
+      return "cannot hand " + folder.string() + " to user " + std::to_string(uid) + ": " +
+             std::strerror(errno);
+  }
+  int pipeEnds[2];
+  if (::pipe(pipeEnds) != 0) return std::string("no pipe: ") + std::strerror(errno);
+  const pid_t pid = ::fork();
+  if (pid < 0) return std::string("no child process: ") + std::strerror(errno);
+  if (pid == 0) {
+    ::close(pipeEnds[0]);
+    std::string answer;
+    if (::geteuid() == 0 &&
+        (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)) {
+      answer =
+          std::string("cannot become user ") + std::to_string(uid) + ": " + std::strerror(errno);
+    } else {
+      // Nothing may leave the body: the child would go on with the parent's tests.
+      try {
+        answer = body();
+      } catch (const std::exception& e) {
+        answer = std::string("the body threw: ") + e.what();
+      } catch (...) {
+        answer = "the body threw";
+      }
+    }
+    for (std::size_t done = 0; done < answer.size();) {
+      const ssize_t n = ::write(pipeEnds[1], answer.data() + done, answer.size() - done);
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    // No destructors, no exit handlers: they belong to the parent's test program.
+    ::_exit(0);
+  }
+  ::close(pipeEnds[1]);
+  std::string answer;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) != 0;) {
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    answer.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(pipeEnds[0]);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return std::string("lost the child: ") + std::strerror(errno);
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return answer + "\n(the child ended with status " + std::to_string(status) + ")";
+  return answer;
 }
 
 }  // namespace dunefold::testing

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,5 +15,14 @@ namespace dunefold::testing {
 // killed by one, or -1 when it could not be started.
 int RunRedirected(const std::vector<std::string>& argv, const std::string& outPath,
                   const std::string& errPath, bool append);
+
+// Runs the body in a child process as a user without privileges: "nobody" when the
+// tests run as root (root reads every file whatever its permissions, so a file made
+// unreadable would be read after all), the same user elsewhere. The folder is handed to
+// that user first, so the body may write there; what is inside keeps its owner. Returns
+// what the body returned (empty when all went well, else what went wrong), or why the
+// child could not run it.
+std::string RunAsUnprivilegedUser(const std::filesystem::path& folder,
+                                  const std::function<std::string()>& body);
 
 }  // namespace dunefold::testing

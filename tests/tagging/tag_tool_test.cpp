@@ -416,7 +416,7 @@ struct BadInput {
   std::function<std::vector<std::string>(const TempDir&)> setUp;
   int status;
   std::string message;
-  bool rootCannotSee = false;  // a permission that root passes over
+  bool rootCannotSee = false;  // a permission that root passes over: run as nobody
 };
 
 void PrintTo(const BadInput& c, std::ostream* os) { *os << c.what; }
@@ -433,15 +433,34 @@ std::map<std::string, std::string> FilesIn(const std::string& folder) {
   return files;
 }
 
+// Runs dunefold-tag as the user "nobody", to whom the folder and its files are handed
+// first (their permissions stay): root reads and writes files whatever their
+// permissions say. The program runs from a copy that nobody can reach, wherever the
+// build lies.
+ProcessRun RunDunefoldTagAsNobody(const TempDir& folder, const std::vector<std::string>& args) {
+  constexpr uid_t kNobody = 65534;
+  for (const auto& entry : fs::recursive_directory_iterator(folder.path()))
+    EXPECT_EQ(::lchown(entry.path().c_str(), kNobody, kNobody), 0) << entry.path();
+  EXPECT_EQ(::chown(folder.path().c_str(), kNobody, kNobody), 0);
+  static const TempDir programFolder;
+  const fs::path program = programFolder.path() / "dunefold-tag";
+  if (!fs::exists(program)) fs::copy_file(DUNEFOLD_TAG_PATH, program);
+  fs::permissions(programFolder.path(), fs::perms::owner_all | fs::perms::group_read |
+                                            fs::perms::group_exec | fs::perms::others_read |
+                                            fs::perms::others_exec);
+  std::vector<std::string> argv = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+                                   program.string()};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return RunProgram(argv);
+}
+
 TEST_P(BadInputLeavesFilesAlone, MessageStatusAndSameBytes) {
   const BadInput& c = GetParam();
-  if (c.rootCannotSee && ::geteuid() == 0) {
-    GTEST_SKIP() << "root reads and writes files whatever their permissions";
-  }
   const std::vector<std::string> args = c.setUp(tmp_);
   const auto before = FilesIn(tmp_.str());
 
-  const ProcessRun run = RunDunefoldTag(args);
+  const ProcessRun run = c.rootCannotSee && ::geteuid() == 0 ? RunDunefoldTagAsNobody(tmp_, args)
+                                                             : RunDunefoldTag(args);
 
   EXPECT_EQ(run.status, c.status) << run.err;
   EXPECT_TRUE(run.err.starts_with("dunefold-tag: ")) << run.err;

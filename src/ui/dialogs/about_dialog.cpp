@@ -79,7 +79,7 @@ AboutDialog::AboutDialog(QWidget* mainWindow, LinkOpener& links, DialogOwner* ow
   version_->setObjectName(QStringLiteral("lblVersion"));
 
   descriptions_[0] = MakeLabel(this, QStringLiteral("by ") + Q(kAuthorName));
-  descriptions_[kMailLabel] = MakeLabel(this, Q(kAuthorMailAddress));
+  descriptions_[kMailLabel] = MakeLabel(this, Q(kAuthorContact));
   for (int index = 0; index < 3; ++index) {
     QLabel* label = descriptions_[static_cast<std::size_t>(index)];
     label->setProperty(kControlIndexProperty, index);

@@ -67,7 +67,8 @@ TEST(AboutBox, ShowsTheVersionOfThisBuild) {
   EXPECT_EQ(version->text(), QStringLiteral("version " DUNEFOLD_VERSION_TEXT));
   EXPECT_EQ(Description(box, 2)->text(), QStringLiteral("DUNEFOLD"));
   EXPECT_EQ(Description(box, 0)->text().toStdString(), "by " + std::string(kAuthorName));
-  EXPECT_EQ(Description(box, 1)->text().toStdString(), kAuthorMailAddress);
+  EXPECT_EQ(Description(box, 1)->text(),
+            QStringLiteral("https://github.com/dunefold/dunefold/issues"));
   auto* picture = Child<QLabel>(box, "Picture1");
   ASSERT_NE(picture, nullptr);
   EXPECT_EQ(picture->pixmap().size(), QSize(94, 120)) << "the logo is there";
@@ -82,8 +83,8 @@ TEST(AboutBox, EachLinkOpensItsAddressAndTheBoxStaysOpen) {
   };
   const Case cases[] = {
       {"picture", -1, {"https://lame.sourceforge.io/"}},
-      {"name", 2, {std::string(kAuthorWebPage)}},
-      {"mail address", 1, {"mailto:" + std::string(kAuthorMailAddress)}},
+      {"name", 2, {"https://github.com/dunefold/dunefold"}},
+      {"contact", 1, {"https://github.com/dunefold/dunefold/issues"}},
       {"author line", 0, {}},
   };
   for (const Case& c : cases) {
