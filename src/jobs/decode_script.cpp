@@ -21,7 +21,7 @@ JobResult BuildDecodeScript(const JobRequest& request) {
     const std::string output = dialect.Quote(outputPath);
     const std::string target = dialect.Target(output);
     text += ctx.UnitStart(++units, entry.text, {output});
-    text += dialect.FileStart(source, output);
+    text += dialect.FileStart(source, output, ctx.QuotedWorkingPath(outputPath));
     std::string command;
     if (const auto format = FormatOf(entry.text)) {
       command = dialect.DecodeCommand(format->format, ctx.Quoted(format->tool), source, target);

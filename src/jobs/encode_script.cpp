@@ -32,7 +32,7 @@ JobResult BuildNormal(const JobContext& ctx) {
     const auto format = FormatOf(entry.text);
     text += ctx.UnitStart(++units, entry.text,
                           format ? std::vector<std::string>{output} : std::vector<std::string>{});
-    text += dialect.FileStart(source, output);
+    text += dialect.FileStart(source, output, ctx.QuotedWorkingPath(outputPath));
     if (format) {
       if (auto stop = ctx.ReplacesSource(entry, outputPath)) return *stop;
       if (auto stop = ctx.RefuseTool(Tool::Lame)) return *stop;

@@ -107,14 +107,14 @@ std::string WorkingPathOf(const std::string& output, bool gapless) {
 }
 
 // A stop message when the job cannot make the output under the path it uses on the way,
-// or LAME cannot take the paths; empty when it can.
+// or LAME cannot take the paths; empty when it can. A file made alone always can when
+// its output can (see ShortWorkingPath); a gapless album's folder is one level deeper.
 std::string PathProblemOf(const PlannedOutput& planned, const JobRequest& request) {
   if (TooLong(planned.output)) return std::string(kPathTooLong) + planned.output;
-  if (request.dialect != Dialect::Sh) return {};
-  const std::string working = WorkingPathOf(planned.output, request.gapless);
-  if (TooLong(working)) return std::string(kPathTooLong) + planned.output;
-  if (!request.gapless) return {};
-  if (working.size() >= kLameGaplessPathLimit) return std::string(kPathTooLong) + planned.output;
+  if (request.dialect != Dialect::Sh || !request.gapless) return {};
+  const std::string working = WorkingPathOf(planned.output, true);
+  if (TooLong(working) || working.size() >= kLameGaplessPathLimit)
+    return std::string(kPathTooLong) + planned.output;
   if (planned.source.size() >= kLameGaplessPathLimit)
     return std::string(kSourcePathTooLongForLame) + planned.source;
   return {};
@@ -129,6 +129,24 @@ bool JobReads(JobKind kind, const JobRequest& request, const SourceEntry& entry)
 }
 
 }  // namespace
+
+std::string ShortWorkingPath(const std::string& outputPath) {
+  if (!TooLong(WorkingPathOf(outputPath, false))) return {};
+  const auto slash = outputPath.rfind('/');
+  const std::string folder =
+      slash == std::string::npos ? std::string() : outputPath.substr(0, slash + 1);
+  const std::string name = outputPath.substr(folder.size());
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string digest;
+  for (int i = 0; i < 16; ++i) digest += kDigits[(hash >> (4 * i)) & 0xF];
+  // "." + the name's start + "~" + 15 digits is as long as the name.
+  constexpr std::size_t kTail = 17;
+  if (name.size() <= kTail)
+    return folder + "." + digest.substr(0, name.size() > 1 ? name.size() - 1 : 1);
+  return folder + "." + name.substr(0, name.size() - kTail) + "~" + digest.substr(0, 15);
+}
 
 bool IsEncodableName(std::string_view fileName) { return FormatOf(fileName).has_value(); }
 

@@ -65,6 +65,12 @@ Status CreateOutputFolderReporting(const std::string& folder);
 // and the symbolic links of its existing part resolved; letter case folded on Windows.
 std::string FileIdentityKey(const std::string& path);
 
+// The path a sh job makes an output under when the usual hidden .NAME.part-PID beside
+// it would be longer than this system takes: a hidden name no longer than the output's
+// own, told apart from every other by a digest of the output's name. Empty when the
+// usual name fits.
+std::string ShortWorkingPath(const std::string& outputPath);
+
 // The question put to the user before outputs that exist already are touched: how
 // many, and the first few of them.
 std::string ExistingOutputsQuestion(const std::vector<PlannedOutput>& existing);

@@ -4,6 +4,7 @@
 
 #include "common/files.h"
 #include "common/text.h"
+#include "jobs/job_plan.h"
 
 namespace dunefold {
 
@@ -69,6 +70,12 @@ std::string JobContext::OutputFolderOf(const SourceEntry& entry) const {
 std::string JobContext::OutputPathOf(const SourceEntry& entry, std::string_view extension) const {
   return OutputFolderOf(entry) + SplitPath(entry.text, SplitMode::BaseName, dialect.Style()) +
          std::string(extension);
+}
+
+std::string JobContext::QuotedWorkingPath(const std::string& outputPath) const {
+  if (request.dialect != Dialect::Sh) return {};
+  const std::string working = ShortWorkingPath(outputPath);
+  return working.empty() ? working : dialect.Quote(working);
 }
 
 std::string JobContext::TagLineFor(const SourceEntry& entry) const {

@@ -43,6 +43,9 @@ class JobContext {
 
   std::string OutputFolderOf(const SourceEntry& entry) const;
   std::string OutputPathOf(const SourceEntry& entry, std::string_view extension) const;
+  // The quoted path a sh job makes the output under when its usual hidden name would be
+  // too long for this system; empty when the usual name serves (always in batch).
+  std::string QuotedWorkingPath(const std::string& outputPath) const;
   // The tag line of the entry's MP3 as the dialect runs it; empty when the tag method
   // gives none.
   std::string TagLineFor(const SourceEntry& entry) const;

@@ -54,7 +54,9 @@ class BatchDialect final : public ScriptDialect {
   std::string JobEnd(bool pauseWanted) const override {
     return pauseWanted ? PauseTrailer() : std::string();
   }
-  std::string FileStart(std::string_view, std::string_view) const override { return {}; }
+  std::string FileStart(std::string_view, std::string_view, std::string_view) const override {
+    return {};
+  }
   std::string Target(std::string_view quotedOutput) const override {
     return std::string(quotedOutput);
   }
@@ -221,10 +223,12 @@ failed_source() {
   failures="$failures$shown$left
 "
 }
-# begin SOURCE OUTPUT: the next file is made as .NAME.part-PID beside OUTPUT
+# begin SOURCE OUTPUT [WORKING]: the next file is made as .NAME.part-PID beside OUTPUT,
+# or under WORKING where that name would be too long for the system
 begin() {
   files=$((files + 1)) src=$1 out=$2 bad=
   case $2 in */*) part=${2%/*}/.${2##*/}.part-$$ ;; *) part=.$2.part-$$ ;; esac
+  [ -z "${3-}" ] || part=$3
 }
 # made STATUS...: with every status 0 and something made, the file takes its name (a
 # link there is replaced, never written through), else it is removed
@@ -504,9 +508,11 @@ class ShDialect final : public ScriptDialect {
     return end + "exit \"$status\"";
   }
 
-  std::string FileStart(std::string_view quotedSource,
-                        std::string_view quotedOutput) const override {
-    return "begin " + std::string(quotedSource) + " " + std::string(quotedOutput) + "\n";
+  std::string FileStart(std::string_view quotedSource, std::string_view quotedOutput,
+                        std::string_view quotedWorkingPath) const override {
+    std::string line = "begin " + std::string(quotedSource) + " " + std::string(quotedOutput);
+    if (!quotedWorkingPath.empty()) line += " " + std::string(quotedWorkingPath);
+    return line + "\n";
   }
   std::string Target(std::string_view) const override { return "\"$part\""; }
 

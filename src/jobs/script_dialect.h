@@ -68,9 +68,11 @@ class ScriptDialect {
   // The end of a job: what it tells at the end, then the pause trailer when wanted.
   virtual std::string JobEnd(bool pauseWanted) const = 0;
 
-  // Opens the lines of one source that becomes one output; may be empty.
-  virtual std::string FileStart(std::string_view quotedSource,
-                                std::string_view quotedOutput) const = 0;
+  // Opens the lines of one source that becomes one output; may be empty. The file is
+  // made under the quoted working path when one is given, else under the dialect's
+  // usual hidden name beside the output.
+  virtual std::string FileStart(std::string_view quotedSource, std::string_view quotedOutput,
+                                std::string_view quotedWorkingPath) const = 0;
   // Where a tool writes the output of the file opened last.
   virtual std::string Target(std::string_view quotedOutput) const = 0;
   // The line that makes the file: the command alone when the decoder is empty, or the

@@ -349,14 +349,26 @@ TEST_F(NothingLost, OutputPathsThatCannotBeMadeStopTheJobFirst) {
   EXPECT_EQ(ReadFile(music_ + "/a.mp3"), "ID3 made");
   EXPECT_FALSE(fs::exists("/a.mp3"));
 
-  // 244 bytes fit the system, but not the hidden name the file is made under first.
-  const std::string longName = std::string(240, 'n') + ".wav";
-  const std::string longSource = Tone(longName);
-  EXPECT_EQ(Encode({"--tool", "lame=" + lame, "--output-folder", out_, longSource}), 1);
-  EXPECT_EQ(Err(), "The output path is too long for this system: " + out_ + "/" +
-                       std::string(240, 'n') + ".mp3\n");
-  const std::string fits = Tone(std::string(230, 'f') + ".wav");
-  EXPECT_EQ(Encode({"--tool", "lame=" + lame, "--output-folder", out_, fits}), 0) << Err();
+  // A name at the system's limit is made under a hidden name no longer than its own, in a
+  // job of one unit at a time and in one of several.
+  const std::string longName = std::string(251, 'n');
+  const std::string longSource = Tone(longName + ".wav");
+  for (const char* jobs : {"1", "2"}) {
+    fs::remove(out_ + "/" + longName + ".mp3");
+    ASSERT_EQ(
+        Encode({"--jobs", jobs, "--tool", "lame=" + lame, "--output-folder", out_, longSource}), 0)
+        << Err();
+    EXPECT_EQ(ReadFile(out_ + "/" + longName + ".mp3"), "ID3 made");
+    EXPECT_EQ(Names(out_), (std::set<std::string>{"a.mp3", longName + ".mp3"}));
+  }
+  // One byte more is no name the system takes.
+  const std::string tooLong = std::string(252, 'n');
+  fs::create_directory(tmp_ / "music/x");
+  EXPECT_EQ(Encode({"--tool", "lame=" + lame, "--output-folder", out_,
+                    tmp_.Write("music/x/" + tooLong + ".wv", "wvpk")}),
+            1);
+  EXPECT_EQ(Err(),
+            "The output path is too long for this system: " + out_ + "/" + tooLong + ".mp3\n");
 }
 
 // The result file is the one the program chose: an inherited DUNEFOLD_RESULT names

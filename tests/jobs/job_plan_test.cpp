@@ -199,6 +199,11 @@ TEST(JobPlanTest, OnACaseBlindFileSystemAnotherLetterCaseIsTheSource) {
   const bool onCi = ci != nullptr && std::string(ci) == "true";
   if (!onCi)
     GTEST_SKIP() << "mounts a FAT file system in a loop file only on CI (CI=true, as root)";
+  // Some kernels (containers' among them) are built without FAT; nothing can mount one
+  // there, and failing would only hide the other results.
+  if (testing::ReadFile("/proc/filesystems").find("\tvfat\n") == std::string::npos &&
+      !fs::exists("/sys/module/vfat"))
+    GTEST_SKIP() << "this kernel has no FAT file system (not in /proc/filesystems)";
   ASSERT_EQ(::geteuid(), 0u) << "mounting the FAT file system needs root";
   std::string why;
   const auto volume = CaseBlindVolume::Mount(why);
@@ -308,6 +313,29 @@ std::vector<PathLimitCase> PathLimitCases() {
 
 INSTANTIATE_TEST_SUITE_P(Boundaries, PathLimitTest, ::testing::ValuesIn(PathLimitCases()),
                          [](const auto& p) { return std::string(p.param.name); });
+
+#ifndef _WIN32
+// Where the usual hidden name of a file being made would be too long, the job makes it
+// under one no longer than the output's own name, distinct for each output.
+TEST(JobPlanTest, LongOutputNamesGetAWorkingNameNoLongerThanTheirOwn) {
+  const std::string folder = "/music/out/";
+  EXPECT_EQ(ShortWorkingPath(folder + std::string(200, 'a') + ".mp3"), "");
+  std::set<std::string> seen;
+  for (std::size_t length : {239u, 240u, 250u, 255u}) {
+    for (char last : {'x', 'y'}) {
+      const std::string name = std::string(length - 5, 'a') + last + ".mp3";
+      const std::string working = ShortWorkingPath(folder + name);
+      ASSERT_FALSE(working.empty()) << length;
+      ASSERT_TRUE(working.starts_with(folder));
+      const std::string workingName = working.substr(folder.size());
+      EXPECT_EQ(workingName.size(), name.size());
+      EXPECT_EQ(workingName.front(), '.');
+      EXPECT_EQ(workingName.find('/'), std::string::npos);
+      EXPECT_TRUE(seen.insert(workingName).second) << "two outputs, one working name";
+    }
+  }
+}
+#endif
 
 TEST(JobPlanTest, TwoSourcesOneOutputNamesTheOutput) {
   TempDir dir;
