@@ -18,6 +18,7 @@
 #include "settings/job_settings_model.h"
 #include "settings/saved_job_settings.h"
 #include "sources/folder_scan.h"
+#include "sources/folder_tree.h"
 
 namespace dunefold {
 
@@ -29,8 +30,9 @@ Exits 0 when every file was made, 1 when something failed or stopped the job.
 The defaults are the settings the desktop program saved in dunefold.ini in the
 program folder; the options override them.
 
-An ITEM is a file (one source), a folder (its audio files, one level deep) or
---separator (an album separator at that place in the list).
+An ITEM is a file (one source), a folder (its audio files, one level deep, or
+its whole tree with --recursive) or --separator (an album separator at that
+place in the list).
 
 Options:
   --switches TEXT         LAME switches for every encode line (default: none)
@@ -52,9 +54,19 @@ Options:
   --scheme TEXT           the custom file name scheme
   --tag-options TEXT      other options for the tagging tool
   --album, --artist, --year, --genre, --comment TEXT   tag fields
+  --recursive             a folder brings the audio files of its whole tree;
+                          with an output folder, each output takes its source's
+                          place in the tree under it (the folder's own name
+                          first), and cover pictures are copied beside them
+  --album-per-folder      with --recursive: an album separator between the
+                          files of two folders (for --nogap)
   --overwrite             replace output files that exist already
   --skip-existing         leave output files that exist already, with their
                           sources out of the job (default: stop when one exists)
+  --update                redo only what changed: a source whose output is
+                          missing or older than it; tells how many were new,
+                          changed and up to date, and which files under the
+                          output folder no source leads to any more
   --print                 print the script instead of writing and running it
   --help                  show this help
   --version               show the version
@@ -67,6 +79,7 @@ struct CliOptions {
   bool programFolderSet = false;
   bool jobsSet = false;
   bool print = false;
+  DropOptions drop;
   ExistingOutputs existing = ExistingOutputs::Stop;
   std::vector<std::string> items;  // paths, or the separator marker below
 };
@@ -175,6 +188,12 @@ void ParseOptions(const std::vector<std::string>& args, std::size_t first, CliOp
       o.existing = ExistingOutputs::Overwrite;
     } else if (a == "--skip-existing") {
       o.existing = ExistingOutputs::Skip;
+    } else if (a == "--update") {
+      o.existing = ExistingOutputs::Update;
+    } else if (a == "--recursive") {
+      o.drop.subfolders = true;
+    } else if (a == "--album-per-folder") {
+      o.drop.albumPerFolder = true;
     } else if (a == "--nogap") {
       req.gapless = true;
     } else if (a == "--no-nogap") {
@@ -237,13 +256,14 @@ void ApplySavedSettings(const SavedJobSettings& saved, JobRequest& req) {
   take(saved.comment, req.tags.comment);
 }
 
-std::vector<SourceEntry> EntriesOf(const std::vector<std::string>& items, Dialect dialect) {
+std::vector<SourceEntry> EntriesOf(const std::vector<std::string>& items, Dialect dialect,
+                                   const DropOptions& drop) {
   std::vector<SourceEntry> entries;
   for (const auto& item : items) {
     if (item == kSeparatorItem) {
       entries.push_back(SourceEntry::AlbumSeparator());
     } else {
-      auto dropped = AddDroppedItems({Absolute(item, dialect)}, StyleOf(dialect));
+      auto dropped = AddDroppedItems({Absolute(item, dialect)}, StyleOf(dialect), drop);
       entries.insert(entries.end(), std::make_move_iterator(dropped.begin()),
                      std::make_move_iterator(dropped.end()));
     }
@@ -306,7 +326,11 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   if (!o.programFolderSet) req.programFolder = ProgramFolder(!o.print);
   // The desktop program's Jobs box, where the user set one; else the dialect's default.
   if (!o.jobsSet) req.jobs = SavedJobCount(formStateFile, req.dialect);
-  req.entries = EntriesOf(o.items, req.dialect);
+  if (o.drop.albumPerFolder && !o.drop.subfolders) {
+    err << "dunefold-cli: --album-per-folder goes with --recursive\n";
+    return 2;
+  }
+  req.entries = EntriesOf(o.items, req.dialect, o.drop);
   if (const std::string cleaned = CleanText(req.outputFolder);
       !cleaned.empty() && cleaned != kOutputFolderPlaceholder)
     req.outputFolder = Absolute(cleaned, req.dialect);
@@ -347,9 +371,13 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   };
   JobChecks checks;
   checks.againstFiles = !o.print;
+  checks.update = o.existing == ExistingOutputs::Update;
   checks.existing = [&](const std::vector<PlannedOutput>&) { return o.existing; };
   const JobOutcome outcome = RunJobCommand(o.kind, req, checks, deliver);
+  err << outcome.updateSummary;
   switch (outcome.kind) {
+    case JobOutcome::Kind::UpToDate:
+      return 0;
     case JobOutcome::Kind::Delivered:
       // The script printed its summary; an interruption keeps its own status.
       if (exitStatus == 0 || exitStatus >= 128) return exitStatus;
