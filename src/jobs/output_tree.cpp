@@ -106,8 +106,7 @@ std::vector<std::string> OrphansOf(JobKind kind, const JobRequest& request,
            !ec && it != end; it.increment(ec))
         consider(*it);
     } else {
-      for (fs::directory_iterator it(NativePath(root), ec), end; !ec && it != end;
-           it.increment(ec))
+      for (fs::directory_iterator it(NativePath(root), ec), end; !ec && it != end; it.increment(ec))
         consider(*it);
     }
   }
@@ -223,8 +222,7 @@ void CopyCoverImages(const JobRequest& request) {
     std::error_code ec;
     // Names as the folder spells them ("Folder.jpg" too), in the order of the list.
     std::vector<fs::path> covers;
-    for (fs::directory_iterator it(NativePath(from), ec), end; !ec && it != end;
-         it.increment(ec)) {
+    for (fs::directory_iterator it(NativePath(from), ec), end; !ec && it != end; it.increment(ec)) {
       std::error_code typeEc;
       if (!it->is_regular_file(typeEc) || typeEc) continue;
       const std::string lower = AsciiLower(NativeText(it->path().filename()));

@@ -32,9 +32,9 @@ std::size_t LeaveOutOutputTree(JobRequest& request);
 
 // What a job that redoes only what changed finds against the files.
 struct UpdatePlan {
-  std::size_t files = 0;     // every output the job would make
-  std::size_t fresh = 0;     // outputs that are not there yet
-  std::size_t changed = 0;   // outputs older than their source (or empty)
+  std::size_t files = 0;                // every output the job would make
+  std::size_t fresh = 0;                // outputs that are not there yet
+  std::size_t changed = 0;              // outputs older than their source (or empty)
   std::vector<PlannedOutput> upToDate;  // outputs not older than their source: left
   // Files with the outputs' extension under the output trees that no source of the job
   // maps to; listed for the user, never removed.

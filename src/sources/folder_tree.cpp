@@ -39,7 +39,8 @@ void ScanFolder(TreeScan& scan, const std::string& folder, const std::string& tr
     // A link to a folder is followed (the visited set ends any loop); one that leads
     // nowhere is no folder.
     std::error_code typeEc;
-    if (it->is_directory(typeEc) && !typeEc) subfolders.push_back(NativeText(it->path().filename()));
+    if (it->is_directory(typeEc) && !typeEc)
+      subfolders.push_back(NativeText(it->path().filename()));
   }
   std::sort(subfolders.begin(), subfolders.end());
   const char separator = SeparatorOf(scan.style);

@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "common/files.h"
-#include "jobs/job_command.h"
 #include "job_test_support.h"
+#include "jobs/job_command.h"
 #include "support/temp_folder.h"
 
 namespace dunefold {

@@ -86,11 +86,13 @@ TEST(FolderTreeTest, LinksToFoldersAreFollowedOnceAndLoopsAndDanglingLinksSkippe
   const Rows rows = AddDroppedItems({lib.dir / "FLAC"}, kHere, {true, false});
   std::vector<std::string> paths;
   for (const auto& row : rows) paths.push_back(row.SourcePath());
-  const std::vector<std::string> expected = {
-      lib.dir / "FLAC/b.wav",          lib.dir / "FLAC/a.flac",
-      lib.dir / "FLAC/Abba/Arrival/01.wav", lib.dir / "FLAC/Abba/Gold/01.flac",
-      lib.dir / "FLAC/Abba/Gold/02.flac",   lib.dir / "FLAC/Zed/Bonus/01.wav",
-      lib.dir / "FLAC/Zed/Live/01.flac"};
+  const std::vector<std::string> expected = {lib.dir / "FLAC/b.wav",
+                                             lib.dir / "FLAC/a.flac",
+                                             lib.dir / "FLAC/Abba/Arrival/01.wav",
+                                             lib.dir / "FLAC/Abba/Gold/01.flac",
+                                             lib.dir / "FLAC/Abba/Gold/02.flac",
+                                             lib.dir / "FLAC/Zed/Bonus/01.wav",
+                                             lib.dir / "FLAC/Zed/Live/01.flac"};
   EXPECT_EQ(paths, expected);
   EXPECT_EQ(rows[5].treeFolder, "FLAC/Zed/Bonus/") << "a linked folder keeps the link's place";
 }
