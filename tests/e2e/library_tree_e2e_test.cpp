@@ -31,9 +31,9 @@ class LibraryTree : public ::testing::Test {
     program_ = tmp_.MakeFolder("program");
     // Stand-ins that note each call and hand it to the real tool.
     for (const char* tool : {"lame", "flac"}) {
-      const std::string path = tmp_.Write("tools/" + std::string(tool),
-                                          "#!/bin/sh\necho \"$0\" >>'" + (tmp_ / "calls") +
-                                              "'\nexec " + tool + " \"$@\"\n");
+      const std::string path =
+          tmp_.Write("tools/" + std::string(tool), "#!/bin/sh\necho \"$0\" >>'" + (tmp_ / "calls") +
+                                                       "'\nexec " + tool + " \"$@\"\n");
       fs::permissions(path, fs::perms::owner_all);
     }
   }
@@ -52,11 +52,11 @@ class LibraryTree : public ::testing::Test {
 
   int Update() {
     fs::remove(tmp_ / "calls");
-    return RunSplit({DUNEFOLD_CLI_PATH, "encode", "--program-folder", program_, "--switches",
-                     "-V 2", "--jobs", "2", "--tool", "lame=" + (tmp_ / "tools/lame"), "--tool",
-                     "flac=" + (tmp_ / "tools/flac"), "--recursive", "--update",
-                     "--output-folder", tmp_ / "Music/MP3", tmp_ / "Music/FLAC"},
-                    tmp_ / "cli.out", tmp_ / "cli.err");
+    return RunSplit(
+        {DUNEFOLD_CLI_PATH, "encode", "--program-folder", program_, "--switches", "-V 2", "--jobs",
+         "2", "--tool", "lame=" + (tmp_ / "tools/lame"), "--tool", "flac=" + (tmp_ / "tools/flac"),
+         "--recursive", "--update", "--output-folder", tmp_ / "Music/MP3", tmp_ / "Music/FLAC"},
+        tmp_ / "cli.out", tmp_ / "cli.err");
   }
   std::string Err() const { return ReadFile(tmp_ / "cli.err"); }
   std::size_t ToolCalls() const {
@@ -94,10 +94,16 @@ TEST_F(LibraryTree, TheTreeIsKeptAndARunAgainRedoesOnlyWhatChanged) {
     std::set<std::string> redone;
   };
   const std::vector<Step> steps = {
-      {"first run: every file is new", [] {}, "4 files: 4 new, 0 changed, 0 up to date\n", 5,
+      {"first run: every file is new",
+       [] {},
+       "4 files: 4 new, 0 changed, 0 up to date\n",
+       5,
        {"FLAC/Abba/Gold/01.mp3", "FLAC/Abba/Gold/02 Name.mp3", "FLAC/Zed/Live/01.mp3",
         "FLAC/single.mp3", "FLAC/Abba/Gold/folder.jpg"}},
-      {"nothing changed: no tool starts", [] {}, "4 files: 0 new, 0 changed, 4 up to date\n", 0,
+      {"nothing changed: no tool starts",
+       [] {},
+       "4 files: 0 new, 0 changed, 4 up to date\n",
+       0,
        {}},
       {"a source changed, an album added, an old output left without a source",
        [this] {
@@ -109,7 +115,8 @@ TEST_F(LibraryTree, TheTreeIsKeptAndARunAgainRedoesOnlyWhatChanged) {
        "5 files: 1 new, 1 changed, 3 up to date\n1 MP3 file under the output folder without a "
        "source any more (left alone):\n" +
            (tmp_ / "Music/MP3/FLAC/Zed/Gone/01.mp3") + "\n",
-       2, {"FLAC/Zed/Live/01.mp3", "FLAC/Zed/Studio/01.mp3"}},
+       2,
+       {"FLAC/Zed/Live/01.mp3", "FLAC/Zed/Studio/01.mp3"}},
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.what);
@@ -142,13 +149,13 @@ TEST_F(LibraryTree, TheTreeIsKeptAndARunAgainRedoesOnlyWhatChanged) {
 TEST_F(LibraryTree, WithoutSubFoldersTheDesignedFlatJobStays) {
   Source("Abba/Gold/01.wav", 0.5);
   Source("Zed/Live/01.wav", 0.5);
-  const int status = RunSplit(
-      {DUNEFOLD_CLI_PATH, "encode", "--program-folder", program_, "--output-folder",
-       tmp_ / "Music/MP3", tmp_ / "Music/FLAC/Abba/Gold", tmp_ / "Music/FLAC/Zed/Live"},
-      tmp_ / "cli.out", tmp_ / "cli.err");
+  const int status =
+      RunSplit({DUNEFOLD_CLI_PATH, "encode", "--program-folder", program_, "--output-folder",
+                tmp_ / "Music/MP3", tmp_ / "Music/FLAC/Abba/Gold", tmp_ / "Music/FLAC/Zed/Live"},
+               tmp_ / "cli.out", tmp_ / "cli.err");
   EXPECT_EQ(status, 1);
-  EXPECT_EQ(Err(), "Two sources would write the same output file: " +
-                       (tmp_ / "Music/MP3/01.mp3") + "\n");
+  EXPECT_EQ(Err(),
+            "Two sources would write the same output file: " + (tmp_ / "Music/MP3/01.mp3") + "\n");
 }
 
 }  // namespace
