@@ -9,7 +9,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 # face they grow to fit). The UI tests also run under DejaVu alone.
 packages="cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libtag1-dev clang libclang-rt-14-dev fonts-dejavu-core fonts-liberation2
-  lame flac vorbis-tools faad musepack-tools wavpack sox ffmpeg
+  lame flac vorbis-tools faad musepack-tools wavpack sox ffmpeg parallel openssh-server
   xvfb xauth xterm dbus-daemon
   librsvg2-bin desktop-file-utils appstream shared-mime-info dpkg-dev groff-base"
 

@@ -1,5 +1,6 @@
 #include "app/cli.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "jobs/job_files.h"
 #include "jobs/job_plan.h"
 #include "jobs/job_request.h"
+#include "jobs/job_units.h"
 #include "jobs/script_dialect.h"
 #include "settings/form_state.h"
 #include "settings/job_settings_model.h"
@@ -68,6 +70,11 @@ Options:
                           changed and up to date, and which files under the
                           output folder no source leads to any more
   --print                 print the script instead of writing and running it
+  --units FILE            write the job's units (a source, or a gapless album)
+                          to FILE instead of running them: one self-contained sh
+                          command line each, for GNU parallel or a batch
+                          system's array jobs; with --update a unit whose
+                          outputs are up to date exits at once (sh jobs only)
   --help                  show this help
   --version               show the version
 )";
@@ -79,6 +86,7 @@ struct CliOptions {
   bool programFolderSet = false;
   bool jobsSet = false;
   bool print = false;
+  std::string unitsFile;  // --units: where the unit lines go
   DropOptions drop;
   ExistingOutputs existing = ExistingOutputs::Stop;
   std::vector<std::string> items;  // paths, or the separator marker below
@@ -184,6 +192,9 @@ void ParseOptions(const std::vector<std::string>& args, std::size_t first, CliOp
       req.pauseWanted = false;
     } else if (a == "--print") {
       o.print = true;
+    } else if (a == "--units") {
+      o.unitsFile = value();
+      if (o.unitsFile.empty()) throw UsageError("--units wants a file name");
     } else if (a == "--overwrite") {
       o.existing = ExistingOutputs::Overwrite;
     } else if (a == "--skip-existing") {
@@ -326,6 +337,11 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   if (!o.programFolderSet) req.programFolder = ProgramFolder(!o.print);
   // The desktop program's Jobs box, where the user set one; else the dialect's default.
   if (!o.jobsSet) req.jobs = SavedJobCount(formStateFile, req.dialect);
+  if (!o.unitsFile.empty() && (o.print || req.dialect != Dialect::Sh)) {
+    err << "dunefold-cli: --units writes sh command lines for this system's files; it "
+           "goes with neither --print nor --dialect batch\n";
+    return 2;
+  }
   if (o.drop.albumPerFolder && !o.drop.subfolders) {
     err << "dunefold-cli: --album-per-folder goes with --recursive\n";
     return 2;
@@ -341,6 +357,15 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
                            const std::vector<PlannedOutput>& outputs) -> Status {
     if (o.print) {
       out << JobScriptBytes(script, req.dialect);
+      return {};
+    }
+    if (!o.unitsFile.empty()) {
+      const JobResult units = BuildUnitLines(o.kind, req, o.existing == ExistingOutputs::Update);
+      if (units.IsStop()) return Status::Failure(units.stopMessage);
+      const std::string file = Absolute(o.unitsFile, req.dialect);
+      if (Status written = WriteFileAtomically(file, units.script); !written) return written;
+      const auto count = std::count(units.script.begin(), units.script.end(), '\n');
+      out << count << (count == 1 ? " unit" : " units") << " written to " << file << "\n";
       return {};
     }
     std::vector<std::string> paths;
@@ -371,8 +396,12 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   };
   JobChecks checks;
   checks.againstFiles = !o.print;
-  checks.update = o.existing == ExistingOutputs::Update;
-  checks.existing = [&](const std::vector<PlannedOutput>&) { return o.existing; };
+  // Units redo only what changed by themselves, when they run: they are all written.
+  const bool unitsUpdate = !o.unitsFile.empty() && o.existing == ExistingOutputs::Update;
+  checks.update = o.existing == ExistingOutputs::Update && !unitsUpdate;
+  checks.existing = [&](const std::vector<PlannedOutput>&) {
+    return unitsUpdate ? ExistingOutputs::Overwrite : o.existing;
+  };
   const JobOutcome outcome = RunJobCommand(o.kind, req, checks, deliver);
   err << outcome.updateSummary;
   switch (outcome.kind) {
