@@ -84,9 +84,8 @@ TEST_F(JobUnits, ThroughParallelTheyMakeTheJobsBytesAndARunAgainRedoesNothing) {
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4) << "one line a unit";
 
   const std::string joblog = tmp_ / "j.log";
-  ASSERT_EQ(RunLogged({"parallel", "-j2", "--joblog", joblog, "--resume-failed", "-a", units},
-                      log_),
-            0)
+  ASSERT_EQ(
+      RunLogged({"parallel", "-j2", "--joblog", joblog, "--resume-failed", "-a", units}, log_), 0)
       << LogText(log_);
   const auto byCli = Tree(tmp_ / "by-cli");
   ASSERT_EQ(byCli.size(), 4u);
@@ -94,7 +93,8 @@ TEST_F(JobUnits, ThroughParallelTheyMakeTheJobsBytesAndARunAgainRedoesNothing) {
 
   // Again, with the outputs there: every unit exits at once, no output is touched.
   std::map<std::string, fs::file_time_type> times;
-  for (const auto& [path, bytes] : byCli) times[path] = fs::last_write_time(tmp_.path() / "by-units" / path);
+  for (const auto& [path, bytes] : byCli)
+    times[path] = fs::last_write_time(tmp_.path() / "by-units" / path);
   fs::remove(joblog);
   ASSERT_EQ(RunLogged({"parallel", "-j2", "--joblog", joblog, "-a", units}, log_), 0);
   for (const auto& [path, time] : times)
@@ -137,9 +137,9 @@ class Sshd {
     for (int attempt = 0; attempt < 5; ++attempt) {
       port_ = std::to_string(20000 + random() % 40000);
       const std::string config = tmp_.Write(
-          "sshd_config", "Port " + port_ + "\nListenAddress 127.0.0.1\nHostKey " +
-                             (tmp_ / "host") + "\nAuthorizedKeysFile " +
-                             (tmp_ / "authorized_keys") + "\nPidFile " + (tmp_ / "sshd.pid") +
+          "sshd_config", "Port " + port_ + "\nListenAddress 127.0.0.1\nHostKey " + (tmp_ / "host") +
+                             "\nAuthorizedKeysFile " + (tmp_ / "authorized_keys") + "\nPidFile " +
+                             (tmp_ / "sshd.pid") +
                              "\nUsePAM no\nStrictModes no\nPasswordAuthentication no\n"
                              "KbdInteractiveAuthentication no\nPermitRootLogin "
                              "prohibit-password\n");
@@ -158,9 +158,19 @@ class Sshd {
     return "no login to sshd: " + LogText(tmp_ / "sshd.log") + LogText(log);
   }
   std::vector<std::string> SshCommand() const {
-    return {"ssh",      "-p", port_, "-i", tmp_ / "client", "-o", "StrictHostKeyChecking=no",
-            "-o",       "UserKnownHostsFile=/dev/null",    "-o", "BatchMode=yes",
-            "-o",       "LogLevel=ERROR"};
+    return {"ssh",
+            "-p",
+            port_,
+            "-i",
+            tmp_ / "client",
+            "-o",
+            "StrictHostKeyChecking=no",
+            "-o",
+            "UserKnownHostsFile=/dev/null",
+            "-o",
+            "BatchMode=yes",
+            "-o",
+            "LogLevel=ERROR"};
   }
   std::string Login() const {
     const char* user = std::getenv("USER");
@@ -191,8 +201,8 @@ TEST_F(JobUnits, OverSshToTwoLoginsTheyMakeTheSameBytes) {
   // Two logins of one machine: the second spelled with the address alone.
   const std::string joblog = tmp_ / "j.log";
   ASSERT_EQ(RunLogged({"parallel", "--ssh", ssh, "--sshlogin", "1/" + sshd.Login(), "--sshlogin",
-                       "1/" + sshd.Login().substr(sshd.Login().find('@') + 1), "--joblog",
-                       joblog, "--resume-failed", "-a", units},
+                       "1/" + sshd.Login().substr(sshd.Login().find('@') + 1), "--joblog", joblog,
+                       "--resume-failed", "-a", units},
                       log_),
             0)
       << LogText(log_);

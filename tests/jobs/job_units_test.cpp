@@ -28,8 +28,7 @@ TEST(JobUnitsTest, OneLineAUnitAndOnlyForShJobs) {
   EXPECT_TRUE(albums.script.starts_with("sh -c \"$(printf %b '")) << albums.script;
 
   r.gapless = false;
-  EXPECT_EQ(BuildUnitLines(JobKind::Encode, r, false).stopMessage,
-            kAlbumSeparatorsOnlyInNogap);
+  EXPECT_EQ(BuildUnitLines(JobKind::Encode, r, false).stopMessage, kAlbumSeparatorsOnlyInNogap);
   r.entries.pop_back();
   r.entries.erase(r.entries.begin() + 2);
   const JobResult files = BuildUnitLines(JobKind::Decode, r, false);
@@ -60,10 +59,10 @@ TEST(JobUnitsTest, ALineIsTheUnitsJobScriptWhateverItsNames) {
   unit.pauseWanted = false;
   const std::string output = "'/mp3/Lib/A b/01 it'\\''s \\n \\\\ 100% $x \"q\"\nnext.mp3'";
   const std::string source = "'/lib/A b/01 it'\\''s \\n \\\\ 100% $x \"q\"\nnext.wav'";
-  EXPECT_EQ(testing::ReadFile(dir / "out"),
-            "mkdir -p -- '/mp3/Lib/A b/' || exit 1\nup=1\n{ [ -s " + output + " ] && ! [ " +
-                source + " -nt " + output + " ]; } || up=\n[ -z \"$up\" ] || exit 0\n" +
-                BuildEncodeScript(unit).script);
+  EXPECT_EQ(testing::ReadFile(dir / "out"), "mkdir -p -- '/mp3/Lib/A b/' || exit 1\nup=1\n{ [ -s " +
+                                                output + " ] && ! [ " + source + " -nt " + output +
+                                                " ]; } || up=\n[ -z \"$up\" ] || exit 0\n" +
+                                                BuildEncodeScript(unit).script);
 }
 #endif
 
