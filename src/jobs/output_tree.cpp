@@ -113,15 +113,20 @@ std::vector<std::string> OrphansOf(JobKind kind, const JobRequest& request,
   return {orphans.begin(), orphans.end()};
 }
 
+// A cover picture larger than this is no cover picture.
+constexpr std::size_t kMaxCoverBytes = 64 * 1024 * 1024;
+
 // Copies a file to a name it does not have yet: the copy is made under a temporary
 // name and linked (or, where the file system has no links, renamed) into place.
 void CopyWhenMissing(const fs::path& from, const fs::path& to) {
   std::error_code ec;
   if (fs::exists(fs::symlink_status(to, ec))) return;
+  const auto bytes = ReadWholeFile(NativeText(from), kMaxCoverBytes);
+  if (!bytes) return;
   int error = 0;
   const fs::path temp = CreateTempFileIn(to.parent_path(), ".cover-", error);
   if (temp.empty()) return;
-  if (fs::copy_file(from, temp, fs::copy_options::overwrite_existing, ec) && !ec) {
+  if (WriteFileContents(temp, *bytes) == 0) {
     fs::create_hard_link(temp, to, ec);
     if (ec && !fs::exists(fs::symlink_status(to, ec))) fs::rename(temp, to, ec);
   }

@@ -573,6 +573,7 @@ TEST(MainWindowPresenter, OnlyChangedRedoesOlderOutputsAndTellsWhatItFound) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Fixture f(NativeDialect());
+    f.launcher.recordsProcess = true;  // so that a batch job is followed too
     testing::TempDir music;
     const std::string out = music / "out" + SeparatorOf(NativePathStyle());
     const auto hourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
@@ -587,7 +588,8 @@ TEST(MainWindowPresenter, OnlyChangedRedoesOlderOutputsAndTellsWhatItFound) {
     if (c.sourceChanged)
       std::filesystem::last_write_time(NativePath(music / "b.wav"),
                                        std::filesystem::file_time_type::clock::now());
-    const std::string orphan = music.Write("out/gone.mp3", "ID3");
+    music.Write("out/gone.mp3", "ID3");
+    const std::string orphan = out + "gone.mp3";
     f.view.SetOutputFolderText(out);
     f.view.existingAnswer = ExistingOutputs::Update;
     f.presenter.RunJob(JobKind::Encode);

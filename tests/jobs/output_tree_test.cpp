@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 
@@ -18,6 +19,12 @@ using testing::ReadFile;
 using testing::TempDir;
 
 const std::string kSep(1, SeparatorOf(NativePathStyle()));
+
+// A relative path written with '/' in this system's spelling.
+std::string Here(std::string relative) {
+  std::replace(relative.begin(), relative.end(), '/', SeparatorOf(NativePathStyle()));
+  return relative;
+}
 
 // A source and its output whose times differ by the given seconds (output minus source).
 void Age(const std::string& source, const std::string& output, int outputNewerBy) {
@@ -36,15 +43,15 @@ struct Tree {
   }
   // A source at library/FLAC/<relative folder>/<name>, as the tree scan makes its row.
   SourceEntry& Add(const std::string& relativeFolder, const std::string& name) {
-    const std::string folder = dir / ("FLAC/" + relativeFolder) + kSep;
+    const std::string folder = dir / Here("FLAC/" + relativeFolder) + kSep;
     dir.Write("FLAC/" + relativeFolder + "/" + name, "RIFF");
-    std::string tree = "FLAC" + kSep + relativeFolder + kSep;
-    for (auto& c : tree)
-      if (c == '/') c = SeparatorOf(NativePathStyle());
+    const std::string tree = Here("FLAC/" + relativeFolder + "/");
     request.entries.push_back({name, folder, tree});
     return request.entries.back();
   }
-  std::string Output(const std::string& relative) const { return dir / ("MP3/FLAC/" + relative); }
+  std::string Output(const std::string& relative) const {
+    return dir / Here("MP3/FLAC/" + relative);
+  }
   TempDir dir;
   JobRequest request;
 };
@@ -64,7 +71,7 @@ TEST(OutputTreeTest, OutputsTakeTheirSourcesPlaceSoTwoAlbumsNeverCollide) {
 
   // Beside the source, a tree row goes beside its source as every row does.
   t.request.outputFolder = std::string(kOutputFolderPlaceholder);
-  EXPECT_EQ(PlanOutputs(JobKind::Encode, t.request)[1].output, t.dir / "FLAC/B/Two/01.mp3");
+  EXPECT_EQ(PlanOutputs(JobKind::Encode, t.request)[1].output, t.dir / Here("FLAC/B/Two/01.mp3"));
 }
 
 TEST(OutputTreeTest, TheScriptWritesIntoTheTree) {
@@ -105,7 +112,8 @@ TEST(OutputTreeTest, AnUpdateRedoesMissingOlderAndEmptyOutputsAndListsOrphans) {
   Age(upToDate, t.dir.Write("MP3/FLAC/B/Two/01.mp3", "new"), 10);
   Age(empty, t.dir.Write("MP3/FLAC/B/Two/02.mp3", ""), 10);
   Age(same, t.dir.Write("MP3/FLAC/B/Two/03.mp3", "same time"), 0);
-  const std::string orphan = t.dir.Write("MP3/FLAC/B/Gone/01.MP3", "no source");
+  t.dir.Write("MP3/FLAC/B/Gone/01.MP3", "no source");
+  const std::string orphan = t.dir / Here("MP3/FLAC/B/Gone/01.MP3");
   t.dir.Write("MP3/FLAC/B/Two/folder.jpg", "not an output");
   t.dir.Write("MP3/Other/01.mp3", "outside the tree of this job");
 

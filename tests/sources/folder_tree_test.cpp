@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "sources/folder_scan.h"
@@ -17,6 +18,12 @@ using Rows = std::vector<SourceEntry>;
 constexpr PathStyle kHere = NativePathStyle();
 const std::string kSep(1, SeparatorOf(kHere));
 
+// A relative path written with '/' in this system's spelling.
+std::string Here(std::string relative) {
+  std::replace(relative.begin(), relative.end(), '/', SeparatorOf(kHere));
+  return relative;
+}
+
 // A library of two artists: files at every level, a folder without audio, and names
 // that sort differently from the order the file system returns them in.
 struct Library {
@@ -31,7 +38,7 @@ struct Library {
     dir.Write("FLAC/Abba/Arrival/01.wav");
     dir.MakeFolder("FLAC/Abba/Scans");
   }
-  std::string Folder(const std::string& relative) const { return dir / relative + kSep; }
+  std::string Folder(const std::string& relative) const { return dir / Here(relative) + kSep; }
   TempDir dir;
 };
 
