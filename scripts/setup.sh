@@ -14,6 +14,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 packages="cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libtag1-dev clang libclang-rt-14-dev fonts-dejavu-core fonts-liberation2
   lame flac vorbis-tools faad musepack-tools wavpack sox ffmpeg python3-mutagen
+  parallel openssh-server
   xvfb xauth xterm dbus-daemon dosfstools
   librsvg2-bin desktop-file-utils appstream shared-mime-info dpkg-dev groff-base lintian"
 

@@ -1,5 +1,6 @@
 #include "app/cli.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <string_view>
@@ -13,11 +14,13 @@
 #include "jobs/job_files.h"
 #include "jobs/job_plan.h"
 #include "jobs/job_request.h"
+#include "jobs/job_units.h"
 #include "jobs/script_dialect.h"
 #include "settings/form_state.h"
 #include "settings/job_settings_model.h"
 #include "settings/saved_job_settings.h"
 #include "sources/folder_scan.h"
+#include "sources/folder_tree.h"
 
 namespace dunefold {
 
@@ -29,8 +32,9 @@ Exits 0 when every file was made, 1 when something failed or stopped the job.
 The defaults are the settings the desktop program saved in dunefold.ini in the
 program folder; the options override them.
 
-An ITEM is a file (one source), a folder (its audio files, one level deep) or
---separator (an album separator at that place in the list).
+An ITEM is a file (one source), a folder (its audio files, one level deep, or
+its whole tree with --recursive) or --separator (an album separator at that
+place in the list).
 
 Options:
   --switches TEXT         LAME switches for every encode line (default: none)
@@ -52,10 +56,25 @@ Options:
   --scheme TEXT           the custom file name scheme
   --tag-options TEXT      other options for the tagging tool
   --album, --artist, --year, --genre, --comment TEXT   tag fields
+  --recursive             a folder brings the audio files of its whole tree;
+                          with an output folder, each output takes its source's
+                          place in the tree under it (the folder's own name
+                          first), and cover pictures are copied beside them
+  --album-per-folder      with --recursive: an album separator between the
+                          files of two folders (for --nogap)
   --overwrite             replace output files that exist already
   --skip-existing         leave output files that exist already, with their
                           sources out of the job (default: stop when one exists)
+  --update                redo only what changed: a source whose output is
+                          missing or older than it; tells how many were new,
+                          changed and up to date, and which files under the
+                          output folder no source leads to any more
   --print                 print the script instead of writing and running it
+  --units FILE            write the job's units (a source, or a gapless album)
+                          to FILE instead of running them: one self-contained sh
+                          command line each, for GNU parallel or a batch
+                          system's array jobs; with --update a unit whose
+                          outputs are up to date exits at once (sh jobs only)
   --help                  show this help
   --version               show the version
 )";
@@ -67,6 +86,8 @@ struct CliOptions {
   bool programFolderSet = false;
   bool jobsSet = false;
   bool print = false;
+  std::string unitsFile;  // --units: where the unit lines go
+  DropOptions drop;
   ExistingOutputs existing = ExistingOutputs::Stop;
   std::vector<std::string> items;  // paths, or the separator marker below
 };
@@ -171,10 +192,19 @@ void ParseOptions(const std::vector<std::string>& args, std::size_t first, CliOp
       req.pauseWanted = false;
     } else if (a == "--print") {
       o.print = true;
+    } else if (a == "--units") {
+      o.unitsFile = value();
+      if (o.unitsFile.empty()) throw UsageError("--units wants a file name");
     } else if (a == "--overwrite") {
       o.existing = ExistingOutputs::Overwrite;
     } else if (a == "--skip-existing") {
       o.existing = ExistingOutputs::Skip;
+    } else if (a == "--update") {
+      o.existing = ExistingOutputs::Update;
+    } else if (a == "--recursive") {
+      o.drop.subfolders = true;
+    } else if (a == "--album-per-folder") {
+      o.drop.albumPerFolder = true;
     } else if (a == "--nogap") {
       req.gapless = true;
     } else if (a == "--no-nogap") {
@@ -237,13 +267,14 @@ void ApplySavedSettings(const SavedJobSettings& saved, JobRequest& req) {
   take(saved.comment, req.tags.comment);
 }
 
-std::vector<SourceEntry> EntriesOf(const std::vector<std::string>& items, Dialect dialect) {
+std::vector<SourceEntry> EntriesOf(const std::vector<std::string>& items, Dialect dialect,
+                                   const DropOptions& drop) {
   std::vector<SourceEntry> entries;
   for (const auto& item : items) {
     if (item == kSeparatorItem) {
       entries.push_back(SourceEntry::AlbumSeparator());
     } else {
-      auto dropped = AddDroppedItems({Absolute(item, dialect)}, StyleOf(dialect));
+      auto dropped = AddDroppedItems({Absolute(item, dialect)}, StyleOf(dialect), drop);
       entries.insert(entries.end(), std::make_move_iterator(dropped.begin()),
                      std::make_move_iterator(dropped.end()));
     }
@@ -306,7 +337,16 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   if (!o.programFolderSet) req.programFolder = ProgramFolder(!o.print);
   // The desktop program's Jobs box, where the user set one; else the dialect's default.
   if (!o.jobsSet) req.jobs = SavedJobCount(formStateFile, req.dialect);
-  req.entries = EntriesOf(o.items, req.dialect);
+  if (!o.unitsFile.empty() && (o.print || req.dialect != Dialect::Sh)) {
+    err << "dunefold-cli: --units writes sh command lines for this system's files; it "
+           "goes with neither --print nor --dialect batch\n";
+    return 2;
+  }
+  if (o.drop.albumPerFolder && !o.drop.subfolders) {
+    err << "dunefold-cli: --album-per-folder goes with --recursive\n";
+    return 2;
+  }
+  req.entries = EntriesOf(o.items, req.dialect, o.drop);
   if (const std::string cleaned = CleanText(req.outputFolder);
       !cleaned.empty() && cleaned != kOutputFolderPlaceholder)
     req.outputFolder = Absolute(cleaned, req.dialect);
@@ -317,6 +357,15 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
                            const std::vector<PlannedOutput>& outputs) -> Status {
     if (o.print) {
       out << JobScriptBytes(script, req.dialect);
+      return {};
+    }
+    if (!o.unitsFile.empty()) {
+      const JobResult units = BuildUnitLines(o.kind, req, o.existing == ExistingOutputs::Update);
+      if (units.IsStop()) return Status::Failure(units.stopMessage);
+      const std::string file = Absolute(o.unitsFile, req.dialect);
+      if (Status written = WriteFileAtomically(file, units.script); !written) return written;
+      const auto count = std::count(units.script.begin(), units.script.end(), '\n');
+      out << count << (count == 1 ? " unit" : " units") << " written to " << file << "\n";
       return {};
     }
     std::vector<std::string> paths;
@@ -348,9 +397,17 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   };
   JobChecks checks;
   checks.againstFiles = !o.print;
-  checks.existing = [&](const std::vector<PlannedOutput>&) { return o.existing; };
+  // Units redo only what changed by themselves, when they run: they are all written.
+  const bool unitsUpdate = !o.unitsFile.empty() && o.existing == ExistingOutputs::Update;
+  checks.update = o.existing == ExistingOutputs::Update && !unitsUpdate;
+  checks.existing = [&](const std::vector<PlannedOutput>&) {
+    return unitsUpdate ? ExistingOutputs::Overwrite : o.existing;
+  };
   const JobOutcome outcome = RunJobCommand(o.kind, req, checks, deliver);
+  err << outcome.updateSummary;
   switch (outcome.kind) {
+    case JobOutcome::Kind::UpToDate:
+      return 0;
     case JobOutcome::Kind::Delivered:
       // The script printed its summary; an interruption keeps its own status.
       if (exitStatus == 0 || exitStatus >= 128) return exitStatus;

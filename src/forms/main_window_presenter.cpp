@@ -13,6 +13,7 @@
 #include "settings/ini_file.h"
 #include "settings/job_settings_model.h"
 #include "sources/folder_scan.h"
+#include "sources/folder_tree.h"
 
 namespace dunefold {
 
@@ -85,10 +86,15 @@ void MainWindowPresenter::Load() {
   // file) is never replaced; the store leaves it alone, and the user is told why once.
   if (!presetsRead) view_.ShowMessage(presetsRead.message() + std::string(kPresetsLeftAlone));
   const std::string formStateFile = FormStatePathIn(setup_.programFolder);
-  if (std::string problem; !IniDocument::Open(formStateFile, &problem))
+  std::string problem;
+  const auto formState = IniDocument::Open(formStateFile, &problem);
+  formStateReadFailed_ = !formState;
+  if (!formState)
     view_.ShowMessage(UnreadableFileText(formStateFile, problem) +
                       std::string(kFormStateLeftAlone));
   LoadFormState(form_, formStateFile, FormStateLoad::Restore);
+  view_.SetIncludeSubfolders(formState &&
+                             SavedCheck(*formState, kSubfoldersControl).value_or(false));
   Loaded();
 }
 
@@ -165,6 +171,8 @@ void MainWindowPresenter::RunJob(JobKind kind) {
   }
   if (outcome.kind == JobOutcome::Kind::Stopped || outcome.kind == JobOutcome::Kind::Failed)
     view_.ShowMessage(outcome.message);
+  if (outcome.kind == JobOutcome::Kind::UpToDate)
+    return TellUpdate(outcome, kind == JobKind::Encode ? "Encode: " : "Decode: ");
   if (outcome.kind != JobOutcome::Kind::Delivered || started.files.runScript.empty()) return;
   // A batch job is followed only when its launcher recorded the process that runs it
   // (a sh job's terminal records its own, a moment later): without it, its end could
@@ -173,12 +181,28 @@ void MainWindowPresenter::RunJob(JobKind kind) {
   std::error_code ec;
   if (request.dialect == Dialect::Batch &&
       !std::filesystem::exists(NativePath(started.files.pidFile), ec))
-    return;
+    return TellUpdate(outcome, {});
   started.writesResult = request.dialect == Dialect::Sh || request.jobs > 1;
   // The units as the job holds them: after a skip, only those left in the request.
   started.unitLabels = JobUnitLabels(kind, request);
-  view_.ShowJobStatus(JobStartedText(kind, started.unitLabels.size(), request.jobs));
+  const std::string startedText = JobStartedText(kind, started.unitLabels.size(), request.jobs);
+  if (outcome.updateSummary.empty())
+    view_.ShowJobStatus(startedText);
+  else
+    TellUpdate(outcome, startedText + " ");
   watcher_.Watch(std::move(started));
+}
+
+void MainWindowPresenter::TellUpdate(const JobOutcome& outcome, std::string statusStart) {
+  const std::string& summary = outcome.updateSummary;
+  if (summary.empty()) return;
+  // The counts on the status line; outputs left without a source in a message, since
+  // the user may want to remove them by hand.
+  const auto lineEnd = summary.find('\n');
+  statusStart += summary.substr(0, lineEnd) + ".";
+  view_.ShowJobStatus(statusStart);
+  if (lineEnd != std::string::npos && lineEnd + 1 < summary.size())
+    view_.ShowMessage(summary.substr(lineEnd + 1));
 }
 
 void MainWindowPresenter::PollJobs() {
@@ -212,6 +236,15 @@ void MainWindowPresenter::OutputFolderLeft() {
 }
 
 void MainWindowPresenter::GaplessToggled(bool checked) { view_.SetAlbumSeparatorEnabled(checked); }
+
+void MainWindowPresenter::IncludeSubfoldersToggled(bool checked) {
+  view_.SetIncludeSubfolders(checked);
+  if (formStateReadFailed_) return;
+  const Status saved = EditIniFile(FormStatePathIn(setup_.programFolder), [&](IniDocument& ini) {
+    ini.SetValue(kControlDataSection, kSubfoldersControl.Key(), checked ? "1" : "0");
+  });
+  if (!saved) view_.ShowMessage(saved.message());
+}
 
 void MainWindowPresenter::OnTopToggled(bool checked) {
   view_.SetAlwaysOnTop(checked ? AlwaysOnTop::On : AlwaysOnTop::Off);
@@ -249,7 +282,9 @@ void MainWindowPresenter::AlbumSeparatorClicked() {
 }
 
 void MainWindowPresenter::Dropped(const std::vector<std::string>& paths) {
-  view_.AppendSources(AddDroppedItems(paths, NativePathStyle()));
+  const bool subfolders = view_.IncludeSubfoldersChecked();
+  view_.AppendSources(AddDroppedItems(paths, NativePathStyle(),
+                                      {subfolders, subfolders && view_.GaplessChecked()}));
   view_.FitLastColumn();
 }
 

@@ -33,6 +33,10 @@ class MainWindowView {
   virtual bool OnTopChecked() const = 0;
   virtual void SetAlbumSeparatorEnabled(bool enabled) = 0;
   virtual void SetAlwaysOnTop(AlwaysOnTop mode) = 0;
+  // The source list's "Include sub-folders" option: whether a dropped folder brings the
+  // files of its whole tree.
+  virtual bool IncludeSubfoldersChecked() const = 0;
+  virtual void SetIncludeSubfolders(bool checked) = 0;
 
   // The platform's open-file dialog over the window, several files selectable, and its
   // folder browser (a folder with a separator, or empty text after a cancel).
@@ -56,7 +60,8 @@ class MainWindowView {
 
   // A message box with the program title and OK, owned by the window.
   virtual void ShowMessage(std::string_view text) = 0;
-  // The question about outputs that exist already, answered Overwrite, Skip or Cancel.
+  // The question about outputs that exist already, answered Overwrite, Skip these, Only
+  // changed (Update) or Cancel.
   virtual ExistingOutputs AskAboutExistingOutputs(const std::string& question) = 0;
 
   // The line below the designed controls that tells how the last job went.
@@ -108,11 +113,15 @@ class MainWindowPresenter {
   // An exactly empty box gets the placeholder back; blanks stay.
   void OutputFolderLeft();
   void GaplessToggled(bool checked);
+  // The option is saved at once under its own key (unless the settings file is left
+  // alone), so that it outlives a program that is killed.
+  void IncludeSubfoldersToggled(bool checked);
   void OnTopToggled(bool checked);
   void BrowseOutputFolderClicked();
 
   // New rows leave the focused row unselected; after a removal the row that takes the
-  // focus is selected, so the Delete key can go on.
+  // focus is selected, so the Delete key can go on. With "Include sub-folders" a dropped
+  // folder brings its whole tree, and with "No Gap" too each folder of it is an album.
   void AddFilesClicked();
   void RemoveClicked();
   void ClearClicked();
@@ -122,12 +131,14 @@ class MainWindowPresenter {
  private:
   void Loaded();
   void SavePresetsNow(const PresetList& presets);
+  void TellUpdate(const JobOutcome& outcome, std::string statusStart);
 
   MainWindowView& view_;
   FormView& form_;
   JobSettingsSource& jobSettings_;
   MainWindowSetup setup_;
   bool presetsReadFailed_ = false;
+  bool formStateReadFailed_ = false;
   JobWatcher watcher_;
 };
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -95,6 +96,23 @@ std::string AlbumLabel(const Album& album) {
   return label;
 }
 
+// LAME puts every track of a gapless call into one folder: an album from a folder's
+// tree goes to its own place in the output tree, and so cannot span two folders. None
+// for an album that takes the output folder as it is.
+std::optional<JobResult> TreeAlbumCallEnd(const JobContext& ctx, const Album& album) {
+  const auto& req = ctx.request;
+  if (album.empty() || req.outputFolder == kOutputFolderPlaceholder ||
+      album.front()->treeFolder.empty())
+    return std::nullopt;
+  for (const SourceEntry* entry : album) {
+    if (entry->treeFolder != album.front()->treeFolder)
+      return JobResult::Stop(std::string(kGaplessAlbumSpansFolders) + entry->SourcePath());
+  }
+  const std::string folder = ctx.dialect.NogapOutFolder(ctx.OutputFolderOf(*album.front()));
+  if (auto stop = ctx.Refuse("The output folder", folder, true)) return stop;
+  return JobResult{"--nogapout " + ctx.dialect.Quote(folder), {}};
+}
+
 JobResult BuildGapless(const JobContext& ctx) {
   const auto& req = ctx.request;
   const auto& dialect = ctx.dialect;
@@ -139,7 +157,12 @@ JobResult BuildGapless(const JobContext& ctx) {
       outputs.push_back(tracks.back().second);
       call += tracks.back().first + " ";
     }
-    call += callEnd;
+    if (auto treeEnd = TreeAlbumCallEnd(ctx, albums[a])) {
+      if (treeEnd->IsStop()) return *treeEnd;
+      call += treeEnd->script;
+    } else {
+      call += callEnd;
+    }
     text += ctx.UnitStart(a + 1, AlbumLabel(albums[a]), outputs);
     if (a > 0) {
       text += ctx.DashLine();

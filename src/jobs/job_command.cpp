@@ -1,7 +1,10 @@
 #include "jobs/job_command.h"
 
+#include <optional>
+
 #include "common/files.h"
 #include "jobs/job_files.h"
+#include "jobs/output_tree.h"
 #include "jobs/script_dialect.h"
 
 namespace dunefold {
@@ -43,10 +46,33 @@ JobOutcome RunJobCommand(
   request.outputFolder = NormaliseOutputFolder(request.outputFolder, StyleOf(request.dialect));
   if (kind == JobKind::Encode && request.tagging) request.tags = CleanTagSettings(request.tags);
 
+  std::string updateSummary;
   if (checks.againstFiles) {
+    LeaveOutOutputTree(request);
+    if (request.entries.empty()) return {JobOutcome::Kind::Stopped, std::string(kNothingToDo)};
     const FileCheckReport report = CheckJobFiles(kind, request);
     if (!report.stopMessage.empty()) return {JobOutcome::Kind::Stopped, report.stopMessage};
-    if (!report.existing.empty()) {
+    // The folders and covers of the whole job, also of the outputs an update leaves.
+    const auto prepareFolders = [&]() -> std::optional<JobOutcome> {
+      if (Status created = CreateOutputFolders(kind, request); !created)
+        return JobOutcome{JobOutcome::Kind::Stopped, created.message(), {}};
+      CopyCoverImages(request);
+      return std::nullopt;
+    };
+    const auto update = [&]() -> std::optional<JobOutcome> {
+      const UpdatePlan plan = PlanUpdate(kind, request);
+      updateSummary = UpdateSummaryText(plan, kind);
+      if (auto stopped = prepareFolders()) return stopped;
+      DropEntriesOf(plan.upToDate, request);
+      if (PlanOutputs(kind, request).empty())
+        return JobOutcome{JobOutcome::Kind::UpToDate, {}, updateSummary};
+      return std::nullopt;
+    };
+    bool prepared = false;
+    if (checks.update) {
+      if (auto ended = update()) return *ended;
+      prepared = true;
+    } else if (!report.existing.empty()) {
       const ExistingOutputs choice =
           checks.existing ? checks.existing(report.existing) : ExistingOutputs::Stop;
       switch (choice) {
@@ -62,20 +88,23 @@ JobOutcome RunJobCommand(
           break;
         case ExistingOutputs::Overwrite:
           break;
+        case ExistingOutputs::Update:
+          if (auto ended = update()) return *ended;
+          prepared = true;
+          break;
       }
     }
-    if (request.outputFolder != kOutputFolderPlaceholder) {
-      if (Status created = CreateOutputFolderReporting(request.outputFolder); !created)
-        return {JobOutcome::Kind::Stopped, created.message()};
+    if (!prepared) {
+      if (auto stopped = prepareFolders()) return *stopped;
     }
   }
 
   const JobResult result =
       kind == JobKind::Encode ? BuildEncodeScript(request) : BuildDecodeScript(request);
-  if (result.IsStop()) return {JobOutcome::Kind::Stopped, result.stopMessage};
+  if (result.IsStop()) return {JobOutcome::Kind::Stopped, result.stopMessage, updateSummary};
   if (Status delivered = deliver(result.script, PlanOutputs(kind, request)); !delivered)
-    return {JobOutcome::Kind::Failed, delivered.message()};
-  return {};
+    return {JobOutcome::Kind::Failed, delivered.message(), updateSummary};
+  return {JobOutcome::Kind::Delivered, {}, updateSummary};
 }
 
 }  // namespace dunefold

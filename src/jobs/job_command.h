@@ -21,9 +21,13 @@ std::string JobScriptBytes(const std::string& scriptText, Dialect dialect);
 
 // How a job command ended.
 struct JobOutcome {
-  enum class Kind { Delivered, Stopped, Failed, Cancelled };
+  // UpToDate: a job that redoes only what changed found every output up to date, and
+  // started nothing.
+  enum class Kind { Delivered, Stopped, Failed, Cancelled, UpToDate };
   Kind kind = Kind::Delivered;
   std::string message;  // the stop message or the failure text
+  // For a job that redoes only what changed: what it found (see UpdateSummaryText).
+  std::string updateSummary{};
 };
 
 // What to do with outputs that exist already.
@@ -32,6 +36,7 @@ enum class ExistingOutputs {
   Overwrite,  // replace them
   Skip,       // leave them and their sources out of the job
   Cancel,     // do nothing, say nothing (the user answered Cancel)
+  Update,     // redo those older than their source, leave the others
 };
 
 // The checks a job that runs here makes against the files before it starts. A printed
@@ -40,6 +45,9 @@ struct JobChecks {
   bool againstFiles = false;
   // Asked once with every output that exists already; without it they stop the job.
   std::function<ExistingOutputs(const std::vector<PlannedOutput>& existing)> existing;
+  // Redo only what changed, without asking (dunefold-cli --update); a job that does so
+  // tells what it found also when no output exists yet.
+  bool update = false;
 };
 
 // The steps both commands share, in their order: the empty-list test, the output

@@ -12,6 +12,7 @@
 #include "common/files.h"
 #include "common/text.h"
 #include "jobs/job_script_context.h"
+#include "jobs/output_tree.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -157,8 +158,7 @@ std::vector<PlannedOutput> PlanOutputs(JobKind kind, const JobRequest& request) 
   for (std::size_t i = 0; i < request.entries.size(); ++i) {
     const SourceEntry& entry = request.entries[i];
     if (!JobReads(kind, request, entry)) continue;
-    const std::string folder =
-        request.outputFolder == kOutputFolderPlaceholder ? entry.folder : request.outputFolder;
+    const std::string folder = OutputFolderFor(request, entry);
     outputs.push_back(
         {i, entry.SourcePath(),
          folder + SplitPath(entry.text, SplitMode::BaseName, style) + std::string(extension)});
@@ -258,7 +258,9 @@ std::string ExistingOutputsQuestion(const std::vector<PlannedOutput>& existing) 
     text += existing[i].output + "\n";
   if (existing.size() > kListed)
     text += "... and " + std::to_string(existing.size() - kListed) + " more\n";
-  text += "\nOverwrite them, skip these sources, or cancel the job?";
+  text +=
+      "\nOverwrite them, skip these sources, redo only those older than their source (Only "
+      "changed), or cancel the job?";
   return text;
 }
 

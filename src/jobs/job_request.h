@@ -27,6 +27,9 @@ inline constexpr std::string_view kOutputReplacesSource =
 inline constexpr std::size_t kMaxGaplessTracks = 200;
 inline constexpr std::string_view kGaplessAlbumTooLong =
     "A gapless album can hold at most 200 tracks: ";
+inline constexpr std::string_view kGaplessAlbumSpansFolders =
+    "A gapless album from a folder tree must lie in one folder; put an album separator "
+    "before ";
 // Follows the name of the text, as in "The album field".
 inline constexpr std::string_view kCannotCarryInBatch =
     " cannot hold a double quote, a line break or a trailing backslash in a batch job";

@@ -5,6 +5,7 @@
 #include "common/files.h"
 #include "common/text.h"
 #include "jobs/job_plan.h"
+#include "jobs/output_tree.h"
 
 namespace dunefold {
 
@@ -64,7 +65,7 @@ JobContext::JobContext(const JobRequest& r) : request(r), dialect(DialectFor(r.d
 }
 
 std::string JobContext::OutputFolderOf(const SourceEntry& entry) const {
-  return request.outputFolder == kOutputFolderPlaceholder ? entry.folder : request.outputFolder;
+  return OutputFolderFor(request, entry);
 }
 
 std::string JobContext::OutputPathOf(const SourceEntry& entry, std::string_view extension) const {

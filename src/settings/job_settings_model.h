@@ -43,6 +43,11 @@ inline constexpr SavedControl kOutputFolderControl{
 inline constexpr SavedControl kGaplessControl{kMainFormName, "chkNogap", {}, SavedType::CheckBox};
 inline constexpr SavedControl kTaggingControl{kMainFormName, "chkTag", {}, SavedType::CheckBox};
 inline constexpr SavedControl kOnTopControl{kMainFormName, "chkOntop", {}, SavedType::CheckBox};
+// The source list's "Include sub-folders" option (in its context menu): saved as a check
+// box is, by the main window's rules rather than the form state store, which walks the
+// window's controls only. Not a job setting: dunefold-cli has --recursive.
+inline constexpr SavedControl kSubfoldersControl{
+    kMainFormName, "mnuSubfolders", {}, SavedType::CheckBox};
 
 // The Tag configuration dialog; the three options in the order the form declares them.
 inline constexpr SavedControl kTagAutoControl{kTagFormName, "optAuto", {}, SavedType::OptionButton};

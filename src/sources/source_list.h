@@ -17,6 +17,11 @@ inline constexpr std::string_view kAlbumSeparatorMarker = "< ---------ALBUM SEPE
 struct SourceEntry {
   std::string text;
   std::string folder;
+  // For a file that a dropped folder's tree brought: its folder relative to the dropped
+  // folder's parent, ending in a separator ("FLAC/Artist/Album/"), so that its output
+  // takes the same place under an output folder. Empty: the output goes straight into
+  // the output folder.
+  std::string treeFolder{};
 
   static SourceEntry AlbumSeparator() { return {std::string(kAlbumSeparatorMarker), {}}; }
   bool IsAlbumSeparator() const { return text == kAlbumSeparatorMarker; }

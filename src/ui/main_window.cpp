@@ -1,5 +1,6 @@
 #include "ui/main_window.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -152,6 +153,10 @@ bool MainWindow::GaplessChecked() const { return chkNogap_->isChecked(); }
 
 void MainWindow::SetAlbumSeparatorEnabled(bool enabled) { cmdAlbum_->setEnabled(enabled); }
 
+bool MainWindow::IncludeSubfoldersChecked() const { return subfolders_->isChecked(); }
+
+void MainWindow::SetIncludeSubfolders(bool checked) { subfolders_->setChecked(checked); }
+
 void MainWindow::SetAlwaysOnTop(AlwaysOnTop mode) { dunefold::SetAlwaysOnTop(this, mode); }
 
 QPushButton* MainWindow::MakeButton(QWidget* parent, std::string_view name, const char* caption) {
@@ -235,6 +240,12 @@ void MainWindow::BuildControls() {
   lvMp3_->setObjectName("lvMp3");
   lvMp3_->setModel(model_);
   controls_.emplace_back("lvMp3", lvMp3_);
+  // Where folders are dropped, the option that decides how much of them they bring.
+  subfolders_ = new QAction(QStringLiteral("Include sub-folders"), lvMp3_);
+  subfolders_->setObjectName(Q(kSubfoldersControl.control));
+  subfolders_->setCheckable(true);
+  lvMp3_->addAction(subfolders_);
+  lvMp3_->setContextMenuPolicy(Qt::ActionsContextMenu);
 
   const std::vector<std::string_view>& tabOrder = MainWindowTabOrder();
   for (std::size_t i = 1; i < tabOrder.size(); ++i)
@@ -278,6 +289,9 @@ void MainWindow::ConnectControls() {
   connect(lvMp3_, &SourceListView::PathsDropped, this,
           [this](const std::vector<std::string>& paths) { presenter_->Dropped(paths); });
   connect(lvMp3_, &SourceListView::DeleteReleased, this, [this] { presenter_->RemoveClicked(); });
+  // Only the user's choice: the load's restore is no change to save.
+  connect(subfolders_, &QAction::triggered, this,
+          [this](bool checked) { presenter_->IncludeSubfoldersToggled(checked); });
 
   connect(cmbPreset_, &QComboBox::activated, this,
           [this](int index) { pickedPreset_ = static_cast<std::size_t>(index); });
@@ -385,12 +399,14 @@ void MainWindow::FitLastColumn() { lvMp3_->FitLastColumn(); }
 
 ExistingOutputs MainWindow::AskAboutExistingOutputs(const std::string& question) {
   const MessageAnswer answer = services_.messages->Show(
-      this, {std::string(kProgramTitle), question, MessageButtons::OverwriteSkipCancel});
+      this, {std::string(kProgramTitle), question, MessageButtons::OverwriteSkipUpdateCancel});
   switch (answer) {
     case MessageAnswer::Overwrite:
       return ExistingOutputs::Overwrite;
     case MessageAnswer::Skip:
       return ExistingOutputs::Skip;
+    case MessageAnswer::Update:
+      return ExistingOutputs::Update;
     case MessageAnswer::Ok:
     case MessageAnswer::Cancel:
       break;

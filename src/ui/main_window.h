@@ -18,6 +18,7 @@
 #include "settings/presets.h"
 #include "ui/platform_services.h"
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -96,6 +97,8 @@ class MainWindow final : public QWidget, public DialogOwner, private MainWindowV
   void SetOutputFolderText(const std::string& text) override;
   bool GaplessChecked() const override;
   void SetAlbumSeparatorEnabled(bool enabled) override;
+  bool IncludeSubfoldersChecked() const override;
+  void SetIncludeSubfolders(bool checked) override;
   void SetAlwaysOnTop(AlwaysOnTop mode) override;
   OpenDialogResult AskForSourceFiles(std::string_view filterText) override;
   std::string AskForFolder(std::string_view title) override;
@@ -116,6 +119,8 @@ class MainWindow final : public QWidget, public DialogOwner, private MainWindowV
   QCheckBox* chkTag_ = nullptr;
   QPushButton* chkOntop_ = nullptr;
   QPushButton* cmdAlbum_ = nullptr;
+  QAction* subfolders_ = nullptr;  // the list's "Include sub-folders"
+
   QComboBox* cmbPreset_ = nullptr;
   QLineEdit* txtPath_ = nullptr;
   QLabel* lblStatus_ = nullptr;

@@ -23,11 +23,12 @@ class FileDialogs {
 };
 
 // The buttons a message box offers; the program's messages offer OK alone, the
-// question about outputs that exist already three answers.
-enum class MessageButtons { Ok, OverwriteSkipCancel };
+// question about outputs that exist already four answers.
+enum class MessageButtons { Ok, OverwriteSkipUpdateCancel };
 
-// The button the user pressed (Esc and closing the box answer Cancel, or Ok).
-enum class MessageAnswer { Ok, Overwrite, Skip, Cancel };
+// The button the user pressed (Esc and closing the box answer Cancel, or Ok); Update is
+// "Only changed".
+enum class MessageAnswer { Ok, Overwrite, Skip, Update, Cancel };
 
 // What a message box shows.
 struct MessageBoxContent {

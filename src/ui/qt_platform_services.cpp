@@ -78,17 +78,19 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* owner, const MessageBoxCont
     case MessageButtons::Ok:
       buttons = QMessageBox::Ok;
       break;
-    case MessageButtons::OverwriteSkipCancel:
+    case MessageButtons::OverwriteSkipUpdateCancel:
       break;
   }
   auto box =
       std::make_unique<QMessageBox>(QMessageBox::NoIcon, QString::fromStdString(content.title),
                                     QString::fromStdString(content.text), buttons, owner);
-  if (content.buttons == MessageButtons::OverwriteSkipCancel) {
+  if (content.buttons == MessageButtons::OverwriteSkipUpdateCancel) {
     box->addButton(QStringLiteral("Overwrite"), QMessageBox::DestructiveRole)
         ->setObjectName(QStringLiteral("Overwrite"));
     box->addButton(QStringLiteral("Skip these"), QMessageBox::AcceptRole)
         ->setObjectName(QStringLiteral("Skip"));
+    box->addButton(QStringLiteral("Only changed"), QMessageBox::AcceptRole)
+        ->setObjectName(QStringLiteral("Update"));
     QPushButton* cancel = box->addButton(QMessageBox::Cancel);
     cancel->setObjectName(QStringLiteral("Cancel"));
     // Enter must not overwrite the user's files.
@@ -106,6 +108,7 @@ MessageAnswer QtMessageBoxes::Show(QWidget* owner, const MessageBoxContent& cont
   if (clicked == nullptr) return MessageAnswer::Cancel;
   if (clicked->objectName() == QStringLiteral("Overwrite")) return MessageAnswer::Overwrite;
   if (clicked->objectName() == QStringLiteral("Skip")) return MessageAnswer::Skip;
+  if (clicked->objectName() == QStringLiteral("Update")) return MessageAnswer::Update;
   return MessageAnswer::Cancel;
 }
 

@@ -331,6 +331,23 @@ void MainWindow::Command(const Control& control, int code) {
   }
 }
 
+// The list's menu holds the option that decides how much of a dropped folder it takes.
+void MainWindow::ShowListMenu(LPARAM at) {
+  POINT point{static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
+  // Shift+F10 or the menu key: at the list's corner.
+  if (at == -1) {
+    RECT list{};
+    GetWindowRect(listView_, &list);
+    point = {list.left + 8, list.top + 8};
+  }
+  const HMENU menu = CreatePopupMenu();
+  const UINT check = subfolders_ ? MF_CHECKED : MF_UNCHECKED;
+  AppendMenuA(menu, MF_STRING | check, kIncludeSubfoldersCommand, "Include &sub-folders");
+  // The choice comes back as a WM_COMMAND.
+  TrackPopupMenu(menu, TPM_RIGHTBUTTON, point.x, point.y, 0, hwnd_, nullptr);
+  DestroyMenu(menu);
+}
+
 void MainWindow::DropFiles(HDROP drop) {
   std::vector<std::string> paths;
   const UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
@@ -348,7 +365,16 @@ void MainWindow::DropFiles(HDROP drop) {
 LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND:
+      if (HIWORD(wParam) == 0 && LOWORD(wParam) == kIncludeSubfoldersCommand) {
+        presenter_->IncludeSubfoldersToggled(!subfolders_);
+        return 0;
+      }
       if (const Control* control = FindById(LOWORD(wParam))) Command(*control, HIWORD(wParam));
+      return 0;
+    case WM_CONTEXTMENU:
+      if (reinterpret_cast<HWND>(wParam) != listView_)
+        return Window::HandleMessage(message, wParam, lParam);
+      ShowListMenu(lParam);
       return 0;
     case WM_NOTIFY: {
       const auto* header = reinterpret_cast<const NMHDR*>(lParam);

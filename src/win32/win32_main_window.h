@@ -33,6 +33,10 @@ class DialogOpener {
   virtual void ShowAbout(HWND owner) = 0;
 };
 
+// The command of the source list menu's "Include sub-folders" (a WM_COMMAND with it
+// toggles the option, as choosing it does).
+inline constexpr unsigned kIncludeSubfoldersCommand = 40001;
+
 // What the main window uses from outside; tests put stand-ins in some places.
 struct MainWindowServices {
   FileDialogs* fileDialogs = nullptr;
@@ -93,6 +97,9 @@ class MainWindow final : public Window, public DialogOwner, private MainWindowVi
   bool GaplessChecked() const override;
   bool TaggingChecked() const override;
   void SetAlbumSeparatorEnabled(bool enabled) override;
+  bool IncludeSubfoldersChecked() const override { return subfolders_; }
+  void SetIncludeSubfolders(bool checked) override { subfolders_ = checked; }
+  void ShowListMenu(LPARAM at);
   void SetAlwaysOnTop(AlwaysOnTop mode) override;
   OpenDialogResult AskForSourceFiles(std::string_view filterText) override;
   std::string AskForFolder(std::string_view title) override;
@@ -128,6 +135,7 @@ class MainWindow final : public Window, public DialogOwner, private MainWindowVi
   bool closed_ = false;
   bool quitOnClose_ = false;
   bool noticeShown_ = false;
+  bool subfolders_ = false;  // the list menu's "Include sub-folders"
 };
 
 }  // namespace dunefold::win32

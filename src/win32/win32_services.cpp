@@ -19,6 +19,7 @@ namespace {
 
 constexpr int kOverwriteButton = 100;
 constexpr int kSkipButton = 101;
+constexpr int kUpdateButton = 102;
 
 std::wstring Wide(std::string_view text) {
   if (text.empty()) return {};
@@ -106,7 +107,8 @@ ExistingOutputs AskAboutExistingOutputs(HWND owner, const std::string& question)
     const std::wstring title = Wide(kProgramTitle);
     const std::wstring text = Wide(question);
     const TASKDIALOG_BUTTON buttons[] = {{kOverwriteButton, L"Overwrite"},
-                                         {kSkipButton, L"Skip these"}};
+                                         {kSkipButton, L"Skip these"},
+                                         {kUpdateButton, L"Only changed"}};
     TASKDIALOGCONFIG config{};
     config.cbSize = sizeof config;
     config.hwndParent = owner;
@@ -122,6 +124,7 @@ ExistingOutputs AskAboutExistingOutputs(HWND owner, const std::string& question)
     if (SUCCEEDED(taskDialog(&config, &pressed, nullptr, nullptr))) {
       if (pressed == kOverwriteButton) return ExistingOutputs::Overwrite;
       if (pressed == kSkipButton) return ExistingOutputs::Skip;
+      if (pressed == kUpdateButton) return ExistingOutputs::Update;
       return ExistingOutputs::Cancel;
     }
   }

@@ -204,7 +204,11 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{{"encode", "--jobs", "-2", "a.wav"}, "not '-2'"},
                       UsageCase{{"encode", "--jobs", "2x", "a.wav"}, "not '2x'"},
                       UsageCase{{"encode", "--jobs", "99999999999", "a.wav"}, "from 1 to 256"},
-                      UsageCase{{"encode", "a.wav", "--jobs"}, "--jobs needs a value"}));
+                      UsageCase{{"encode", "a.wav", "--jobs"}, "--jobs needs a value"},
+                      UsageCase{{"encode", "--album-per-folder", "a.wav"}, "with --recursive"},
+                      UsageCase{{"encode", "--units", "u.txt", "--print", "a.wav"},
+                                "neither --print nor --dialect batch"},
+                      UsageCase{{"encode", "a.wav", "--units"}, "--units needs a value"}));
 
 // Without --jobs an sh job runs a unit on every processor; a batch job keeps the plain
 // lines of one unit after another until the user asks for more.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <thread>
 #ifndef _WIN32
@@ -22,6 +23,7 @@ extern char** environ;
 #include "forms/file_dialog_answers.h"
 #include "forms/job_settings_source.h"
 #include "jobs/job_request.h"
+#include "jobs/output_tree.h"
 #include "settings/job_settings_model.h"
 #include "support/temp_folder.h"
 #ifndef _WIN32
@@ -59,6 +61,8 @@ struct FakeMainWindow final : MainWindowView {
   bool OnTopChecked() const override { return Checked(3); }
   void SetAlbumSeparatorEnabled(bool enabled) override { albumEnabled = enabled; }
   void SetAlwaysOnTop(AlwaysOnTop mode) override { onTopModes.push_back(mode); }
+  bool IncludeSubfoldersChecked() const override { return subfolders; }
+  void SetIncludeSubfolders(bool on) override { subfolders = on; }
   OpenDialogResult AskForSourceFiles(std::string_view filterText) override {
     filters.emplace_back(filterText);
     return filesAnswer;
@@ -107,6 +111,7 @@ struct FakeMainWindow final : MainWindowView {
 
   testing::FakeForm form{std::string(kMainFormName)};
   std::optional<bool> albumEnabled;
+  bool subfolders = false;
   std::vector<AlwaysOnTop> onTopModes;
   OpenDialogResult filesAnswer;
   std::string folderAnswer;
@@ -605,6 +610,134 @@ TEST(MainWindowPresenter, OutputsThatExistAlreadyAreAskedAboutOnce) {
     EXPECT_NE(f.view.questions[0].find("a.mp3"), std::string::npos) << f.view.questions[0];
     EXPECT_EQ(f.launcher.started.size(), c.started);
     EXPECT_TRUE(f.view.messages.empty());
+  }
+}
+
+// "Only changed": outputs older than their source are redone, the others left; the
+// status line tells the counts and a message lists the outputs left without a source.
+TEST(MainWindowPresenter, OnlyChangedRedoesOlderOutputsAndTellsWhatItFound) {
+  const struct {
+    const char* what;
+    bool sourceChanged;
+    std::size_t started;
+    std::string status;
+  } cases[] = {
+      {"one source changed", true, 1,
+       "Encode started: 2 units. 3 files: 1 new, 1 changed, 1 up to date."},
+      {"nothing changed since", false, 1,
+       "Encode started: 1 unit. 3 files: 1 new, 0 changed, 2 up to date."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fixture f(NativeDialect());
+    f.launcher.recordsProcess = true;  // so that a batch job is followed too
+    testing::TempDir music;
+    const std::string out = music / "out" + SeparatorOf(NativePathStyle());
+    const auto hourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const char* name : {"a.wav", "b.wav", "c.wav"}) {
+      const std::string source = music.Write(name, "RIFF");
+      f.view.list.Append({name, music.str() + SeparatorOf(NativePathStyle())});
+      std::filesystem::last_write_time(NativePath(source), hourAgo);
+      if (name[0] == 'c') continue;  // no output yet
+      const std::string output = music.Write("out/" + std::string(1, name[0]) + ".mp3", "ID3");
+      std::filesystem::last_write_time(NativePath(output), hourAgo + std::chrono::minutes(1));
+    }
+    if (c.sourceChanged)
+      std::filesystem::last_write_time(NativePath(music / "b.wav"),
+                                       std::filesystem::file_time_type::clock::now());
+    music.Write("out/gone.mp3", "ID3");
+    const std::string orphan = out + "gone.mp3";
+    f.view.SetOutputFolderText(out);
+    f.view.existingAnswer = ExistingOutputs::Update;
+    f.presenter.RunJob(JobKind::Encode);
+    ASSERT_EQ(f.view.questions.size(), 1u);
+    ASSERT_EQ(f.launcher.started.size(), c.started);
+    const std::string script = testing::ReadFile(f.launcher.started[0]);
+    EXPECT_EQ(script.find("a.wav"), std::string::npos) << script;
+    EXPECT_EQ(script.find("b.wav") != std::string::npos, c.sourceChanged) << script;
+    EXPECT_NE(script.find("c.wav"), std::string::npos) << script;
+    EXPECT_EQ(f.view.statusLines, std::vector<std::string>{c.status});
+    ASSERT_EQ(f.view.messages.size(), 1u);
+    EXPECT_EQ(f.view.messages[0],
+              "1 MP3 file" + std::string(kWithoutSourceAnyMore) + "\n" + orphan + "\n");
+    EXPECT_EQ(testing::ReadFile(orphan), "ID3") << "listed, never removed";
+  }
+}
+
+TEST(MainWindowPresenter, OnlyChangedOverAnUnchangedListStartsNothing) {
+  Fixture f(NativeDialect());
+  testing::TempDir music;
+  const std::string source = music.Write("a.wav", "RIFF");
+  f.view.list.Append({"a.wav", music.str() + SeparatorOf(NativePathStyle())});
+  const std::string output = music.Write("a.mp3", "ID3");
+  std::filesystem::last_write_time(
+      NativePath(output),
+      std::filesystem::last_write_time(NativePath(source)) + std::chrono::seconds(1));
+  f.view.existingAnswer = ExistingOutputs::Update;
+  f.presenter.RunJob(JobKind::Encode);
+  EXPECT_TRUE(f.launcher.started.empty());
+  EXPECT_FALSE(f.presenter.WatchingJobs());
+  EXPECT_EQ(f.view.statusLines,
+            std::vector<std::string>{"Encode: 1 file: 0 new, 0 changed, 1 up to date."});
+  EXPECT_TRUE(f.view.messages.empty()) << f.view.messages.front();
+}
+
+// The list's "Include sub-folders" option: restored at load, saved when it changes, and
+// a drop with it brings a folder's tree, each folder an album of its own in No Gap mode.
+TEST(MainWindowPresenter, IncludeSubFoldersIsSavedAtOnceAndADropBringsTheTree) {
+  testing::TempDir music;
+  const char sep = SeparatorOf(NativePathStyle());
+  music.Write("Lib/top.wav", "RIFF");
+  music.Write("Lib/Album/01.wav", "RIFF");
+  music.Write("Lib/Album/02.wav", "RIFF");
+  const std::string lib = music / "Lib";
+  const std::string tree = std::string("Lib") + sep;
+  {
+    Fixture f;
+    f.presenter.Load();
+    EXPECT_FALSE(f.view.subfolders) << "off unless saved";
+    f.presenter.Dropped({lib});
+    EXPECT_EQ(f.view.list.Entries(), (std::vector<SourceEntry>{{"top.wav", lib + sep}}));
+
+    f.presenter.IncludeSubfoldersToggled(true);
+    EXPECT_TRUE(f.view.subfolders);
+    EXPECT_NE(testing::ReadFile(f.program / "dunefold.ini").find(kSubfoldersControl.Key() + "=1"),
+              std::string::npos)
+        << "saved before the window closes";
+    f.view.list.Clear();
+    f.presenter.Dropped({lib});
+    const std::string album = lib + sep + "Album" + sep;
+    const std::vector<SourceEntry> rows = {{"top.wav", lib + sep, tree},
+                                           {"01.wav", album, tree + "Album" + sep},
+                                           {"02.wav", album, tree + "Album" + sep}};
+    EXPECT_EQ(f.view.list.Entries(), rows);
+    f.view.list.Clear();
+    f.view.Check(0, true);  // No Gap
+    f.presenter.Dropped({lib});
+    EXPECT_EQ(f.view.list.Entries(),
+              (std::vector<SourceEntry>{rows[0], SourceEntry::AlbumSeparator(), rows[1], rows[2]}));
+    f.presenter.Closing();
+    EXPECT_NE(testing::ReadFile(f.program / "dunefold.ini").find(kSubfoldersControl.Key() + "=1"),
+              std::string::npos)
+        << "kept by the window's own save";
+  }
+  {
+    Fixture f;
+    f.program.Write("dunefold.ini", "[Control Data]\r\n" + kSubfoldersControl.Key() + "=1\r\n");
+    f.presenter.Load();
+    EXPECT_TRUE(f.view.subfolders);
+    f.presenter.IncludeSubfoldersToggled(false);
+    EXPECT_NE(testing::ReadFile(f.program / "dunefold.ini").find(kSubfoldersControl.Key() + "=0"),
+              std::string::npos);
+  }
+  {
+    Fixture f;  // a settings file in the way is left alone
+    std::filesystem::create_directory(f.program.path() / "dunefold.ini");
+    f.presenter.Load();
+    f.presenter.IncludeSubfoldersToggled(true);
+    EXPECT_TRUE(f.view.subfolders);
+    EXPECT_TRUE(std::filesystem::is_directory(f.program.path() / "dunefold.ini"));
+    EXPECT_EQ(f.view.messages.size(), 1u) << "named once, at load";
   }
 }
 

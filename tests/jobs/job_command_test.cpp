@@ -220,16 +220,17 @@ TEST_P(ExistingOutputsTest, TheAnswerDecides) {
   EXPECT_EQ(ReadFile(mine), "the user's own");
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, ExistingOutputsTest,
-                         ::testing::Values(ExistingCase{"Stop", ExistingOutputs::Stop,
-                                                        JobOutcome::Kind::Stopped, false, false},
-                                           ExistingCase{"Cancel", ExistingOutputs::Cancel,
-                                                        JobOutcome::Kind::Cancelled, false, false},
-                                           ExistingCase{"Skip", ExistingOutputs::Skip,
-                                                        JobOutcome::Kind::Delivered, false, true},
-                                           ExistingCase{"Overwrite", ExistingOutputs::Overwrite,
-                                                        JobOutcome::Kind::Delivered, true, true}),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ExistingOutputsTest,
+    ::testing::Values(
+        ExistingCase{"Stop", ExistingOutputs::Stop, JobOutcome::Kind::Stopped, false, false},
+        ExistingCase{"Cancel", ExistingOutputs::Cancel, JobOutcome::Kind::Cancelled, false, false},
+        ExistingCase{"Skip", ExistingOutputs::Skip, JobOutcome::Kind::Delivered, false, true},
+        ExistingCase{"Overwrite", ExistingOutputs::Overwrite, JobOutcome::Kind::Delivered, true,
+                     true},
+        // one.mp3 is newer than one.wav: up to date.
+        ExistingCase{"Update", ExistingOutputs::Update, JobOutcome::Kind::Delivered, false, true}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace dunefold

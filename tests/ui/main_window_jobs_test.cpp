@@ -245,7 +245,7 @@ TEST_P(WindowExistingOutputs, OneQuestionThenTheAnswersJob) {
   f.Click("cmdGo");
   ASSERT_EQ(f.messages.shown.size(), 1u);
   EXPECT_EQ(f.messages.shown[0].title, "DUNEFOLD");
-  EXPECT_EQ(f.messages.shown[0].buttons, MessageButtons::OverwriteSkipCancel);
+  EXPECT_EQ(f.messages.shown[0].buttons, MessageButtons::OverwriteSkipUpdateCancel);
   EXPECT_EQ(f.messages.shown[0].text.rfind("1 output file exists already:\n" + mine + "\n", 0), 0u)
       << f.messages.shown[0].text;
   EXPECT_EQ(f.launcher.started.size(), GetParam().started ? 1u : 0u);
@@ -262,6 +262,8 @@ INSTANTIATE_TEST_SUITE_P(
     Answers, WindowExistingOutputs,
     ::testing::Values(ExistingAnswerCase{"Overwrite", MessageAnswer::Overwrite, true},
                       ExistingAnswerCase{"Skip", MessageAnswer::Skip, true},
+                      // one.mp3 is newer than one.wav, so "Only changed" leaves it.
+                      ExistingAnswerCase{"OnlyChanged", MessageAnswer::Update, true},
                       ExistingAnswerCase{"Cancel", MessageAnswer::Cancel, false}),
     [](const auto& p) { return std::string(p.param.name); });
 

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 
 #include "support/temp_folder.h"
@@ -27,6 +28,20 @@ TEST(MessageBoxes, ProgramTitleTextAndOkAlone) {
   EXPECT_EQ(box->buttons().size(), 1);
   EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
   EXPECT_EQ(box->parentWidget(), &owner);
+}
+
+TEST(MessageBoxes, TheExistingOutputsQuestionOffersFourAnswersAndCancelsOnEnter) {
+  QWidget owner;
+  const auto box = MakeMessageBox(&owner, {"DUNEFOLD", "1 output file exists already",
+                                           MessageButtons::OverwriteSkipUpdateCancel});
+  std::vector<std::string> captions;
+  for (const QAbstractButton* button : box->buttons())
+    captions.push_back(button->objectName().toStdString() + "=" + button->text().toStdString());
+  std::sort(captions.begin(), captions.end());
+  EXPECT_EQ(captions, (std::vector<std::string>{"Cancel=Cancel", "Overwrite=Overwrite",
+                                                "Skip=Skip these", "Update=Only changed"}));
+  EXPECT_EQ(box->defaultButton()->objectName().toStdString(), "Cancel");
+  EXPECT_EQ(box->escapeButton()->objectName().toStdString(), "Cancel");
 }
 
 TEST(SetAlwaysOnTop, OnKeepsTheWindowAboveOffReleasesIt) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDropEvent>
@@ -208,6 +209,28 @@ TEST_F(SourceListUi, DroppedFolderIsScannedOneLevelDeep) {
   EXPECT_EQ(f.Rows().size(), 6u);
   EXPECT_EQ(f.Rows()[3], album + kSep + "|a.mp3") << "a trailing separator from the file manager "
                                                      "does not double";
+}
+
+// The list's context menu holds "Include sub-folders": checked by the user, a dropped
+// folder brings its tree, and the choice comes back with the next window.
+TEST_F(SourceListUi, IncludeSubFoldersInTheListsMenuBringsTheTreeAndIsKept) {
+  ASSERT_EQ(list->contextMenuPolicy(), Qt::ActionsContextMenu);
+  ASSERT_EQ(list->actions().size(), 1);
+  QAction* option = list->actions().front();
+  EXPECT_EQ(option->text().toStdString(), "Include sub-folders");
+  EXPECT_TRUE(option->isCheckable());
+  EXPECT_FALSE(option->isChecked());
+  TempDir dir;
+  dir.Write("Lib/a.wav");
+  dir.Write("Lib/Album/b.flac");
+  const std::string lib = dir / "Lib";
+  option->trigger();
+  Drop({lib});
+  EXPECT_EQ(f.Rows(), (std::vector<std::string>{lib + kSep + "|a.wav",
+                                                lib + kSep + "Album" + kSep + "|b.flac"}));
+  f.Reopen();
+  list = f.Find<QTreeView>("lvMp3");
+  EXPECT_TRUE(list->actions().front()->isChecked());
 }
 
 TEST_F(SourceListUi, DroppedFilesAndFolderInTheirOrder) {

@@ -10,6 +10,7 @@
 // clang-format on
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -670,6 +671,40 @@ TEST_F(DesktopWindowTest, ExistingOutputsAreAskedAboutAndSkipped) {
   ASSERT_EQ(launcher_.scripts.size(), 1u);
   EXPECT_EQ(launcher_.scripts[0].find("01 One.wav"), std::string::npos);
   EXPECT_NE(launcher_.scripts[0].find("02 Two.wav"), std::string::npos);
+  Close(session);
+}
+
+// The list menu's "Include sub-folders" is kept in dunefold.ini; a folder dropped with it
+// brings its tree, whose two 01 tracks go to their own places under the output folder,
+// and "Only changed" leaves the output that is newer than its source.
+TEST_F(DesktopWindowTest, ALibraryDroppedWithItsSubFoldersRedoesOnlyWhatChanged) {
+  const std::string lib = dir_.MakeFolder("Lib");
+  dir_.Write("Lib\\A\\01 One.wav", "RIFF");
+  dir_.Write("Lib\\B\\01 One.wav", "RIFF");
+  const std::string kept = dir_.Write("Out\\Lib\\A\\01 One.mp3", "newer than its source");
+  std::filesystem::last_write_time(
+      kept,
+      std::filesystem::last_write_time(dir_ / "Lib\\A\\01 One.wav") + std::chrono::seconds(10));
+  auto session = Open();
+  SendMessageA(session->Main(), WM_COMMAND, win32::kIncludeSubfoldersCommand, 0);
+  EXPECT_EQ(Saved(kSubfoldersControl.Key()), "1");
+  SetWindowTextA(session->Control(kOutputFolderControl.control), (dir_ / "Out").c_str());
+  SendMessageA(session->Main(), WM_DROPFILES, reinterpret_cast<WPARAM>(BuildDrop({lib})), 0);
+  WhenShown answer("#32770", [&](HWND box) {
+    HWND onlyChanged = nullptr;
+    for (HWND child = GetWindow(box, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT))
+      if (TextOf(child) == "Only changed") onlyChanged = child;
+    ASSERT_NE(onlyChanged, nullptr);
+    Click(onlyChanged);
+  });
+  Click(session->Control("cmdGo"));
+  EXPECT_TRUE(answer.Acted());
+  ASSERT_EQ(launcher_.scripts.size(), 1u);
+  EXPECT_EQ(launcher_.scripts[0].find("Lib\\A\\01 One.wav"), std::string::npos);
+  EXPECT_NE(launcher_.scripts[0].find(dir_ / "Out\\Lib\\B\\01 One.mp3"), std::string::npos)
+      << launcher_.scripts[0];
+  EXPECT_EQ(ReadFile(kept), "newer than its source");
   Close(session);
 }
 

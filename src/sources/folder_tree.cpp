@@ -1,0 +1,75 @@
+#include "sources/folder_tree.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <system_error>
+
+#include "common/files.h"
+#include "common/text.h"
+#include "sources/folder_scan.h"
+
+namespace dunefold {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TreeScan {
+  PathStyle style;
+  bool albumPerFolder;
+  std::set<fs::path> visited;  // folders read already, by their canonical path
+  std::vector<SourceEntry>& rows;
+};
+
+// Reads one folder (its text ends in a separator) and then its sub-folders.
+void ScanFolder(TreeScan& scan, const std::string& folder, const std::string& treeFolder) {
+  std::error_code ec;
+  const fs::path canonical = fs::canonical(NativePath(folder), ec);
+  if (ec || !scan.visited.insert(canonical).second) return;
+
+  const std::vector<std::string> files = ListFolderFiles(folder, kDropPatternList, scan.style);
+  if (scan.albumPerFolder && !files.empty() && !scan.rows.empty() &&
+      !scan.rows.back().IsAlbumSeparator())
+    scan.rows.push_back(SourceEntry::AlbumSeparator());
+  for (const auto& name : files) scan.rows.push_back({name, folder, treeFolder});
+
+  std::vector<std::string> subfolders;
+  for (fs::directory_iterator it(NativePath(folder), ec), end; !ec && it != end; it.increment(ec)) {
+    // A link to a folder is followed (the visited set ends any loop); one that leads
+    // nowhere is no folder.
+    std::error_code typeEc;
+    if (it->is_directory(typeEc) && !typeEc)
+      subfolders.push_back(NativeText(it->path().filename()));
+  }
+  std::sort(subfolders.begin(), subfolders.end());
+  const char separator = SeparatorOf(scan.style);
+  for (const auto& name : subfolders)
+    ScanFolder(scan, folder + name + separator, treeFolder + name + separator);
+}
+
+}  // namespace
+
+std::vector<SourceEntry> AddDroppedItems(const std::vector<std::string>& items, PathStyle style,
+                                         const DropOptions& options) {
+  if (!options.subfolders) return AddDroppedItems(items, style);
+  std::vector<SourceEntry> rows;
+  const char separator = SeparatorOf(style);
+  for (const auto& item : items) {
+    if (!IsFolder(item)) {
+      auto single = AddDroppedItems({item}, style);
+      rows.insert(rows.end(), single.begin(), single.end());
+      continue;
+    }
+    // The folder's own name heads its tree; a root folder has none.
+    std::string_view bare = item;
+    while (bare.size() > 1 && IsSeparator(bare.back(), style)) bare.remove_suffix(1);
+    std::string name = SplitPath(bare, SplitMode::FileName, style);
+    if (!name.empty()) name += separator;
+    TreeScan scan{style, options.albumPerFolder, {}, rows};
+    ScanFolder(scan, EnsureTrailingSeparator(item, style), name);
+  }
+  return rows;
+}
+
+}  // namespace dunefold

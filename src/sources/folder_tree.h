@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/path_style.h"
+#include "sources/source_list.h"
+
+namespace dunefold {
+
+// How a dropped folder is read.
+struct DropOptions {
+  // The audio files of the folder's whole tree rather than those directly inside it.
+  bool subfolders = false;
+  // With sub-folders: an album separator between the files of two folders, so that a
+  // gapless job takes each folder as an album of its own.
+  bool albumPerFolder = false;
+};
+
+// Rows for dropped paths, as AddDroppedItems makes them. With sub-folders a folder gives
+// the files of each folder of its tree: the folder's own files in the order of the
+// one-level scan, then each sub-folder's tree in name order. Every such row carries its
+// place in the tree (the dropped folder's own name first, as "cp -r" copies a folder).
+// Folders reached twice (a link back up the tree, or to a folder scanned already) are
+// read once; links that lead nowhere or to devices are skipped as files are.
+std::vector<SourceEntry> AddDroppedItems(const std::vector<std::string>& items, PathStyle style,
+                                         const DropOptions& options);
+
+}  // namespace dunefold

@@ -1,0 +1,162 @@
+// A library converted as a tree with dunefold-cli and the real tools, then kept up to
+// date: the same tree in MP3, two albums' 01.wav apart, the cover beside the tracks,
+// and a re-run that redoes only what changed, with the files no source leads to listed
+// and left.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "e2e_support.h"
+#include "support/temp_folder.h"
+
+namespace dunefold::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class LibraryTree : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string missing = MissingPrograms({"sh", "sox", "lame", "flac"});
+    if (!missing.empty()) GTEST_SKIP() << "needs these Debian tools on PATH: " << missing;
+    log_ = tmp_ / "tools.log";
+    program_ = tmp_.MakeFolder("program");
+    // Stand-ins that note each call and hand it to the real tool.
+    for (const char* tool : {"lame", "flac"}) {
+      const std::string path =
+          tmp_.Write("tools/" + std::string(tool), "#!/bin/sh\necho \"$0\" >>'" + (tmp_ / "calls") +
+                                                       "'\nexec " + tool + " \"$@\"\n");
+      fs::permissions(path, fs::perms::owner_all);
+    }
+  }
+
+  // A WAV tone of its own length under the library, or a FLAC of one.
+  void Source(const std::string& relative, double seconds) {
+    const std::string path = tmp_ / ("Music/FLAC/" + relative);
+    fs::create_directories(fs::path(path).parent_path());
+    const bool flac = relative.ends_with(".flac");
+    const std::string wav = flac ? tmp_ / "scratch.wav" : path;
+    ASSERT_TRUE(MakeTone(wav, seconds, log_)) << LogText(log_);
+    if (flac) {
+      ASSERT_EQ(RunLogged({"flac", "-s", "-f", "-o", path, wav}, log_), 0) << LogText(log_);
+    }
+  }
+
+  int Update() {
+    fs::remove(tmp_ / "calls");
+    return RunSplit(
+        {DUNEFOLD_CLI_PATH, "encode", "--program-folder", program_, "--switches", "-V 2", "--jobs",
+         "2", "--tool", "lame=" + (tmp_ / "tools/lame"), "--tool", "flac=" + (tmp_ / "tools/flac"),
+         "--recursive", "--update", "--output-folder", tmp_ / "Music/MP3", tmp_ / "Music/FLAC"},
+        tmp_ / "cli.out", tmp_ / "cli.err");
+  }
+  std::string Err() const { return ReadFile(tmp_ / "cli.err"); }
+  std::size_t ToolCalls() const {
+    const std::string calls = ReadFile(tmp_ / "calls");
+    return static_cast<std::size_t>(std::count(calls.begin(), calls.end(), '\n'));
+  }
+
+  // Every file under the output folder, by its path there, with its time.
+  std::map<std::string, fs::file_time_type> Outputs() const {
+    std::map<std::string, fs::file_time_type> files;
+    const fs::path root = tmp_.path() / "Music/MP3";
+    if (!fs::exists(root)) return files;
+    for (const auto& e : fs::recursive_directory_iterator(root))
+      if (e.is_regular_file())
+        files[fs::relative(e.path(), root).generic_string()] = e.last_write_time();
+    return files;
+  }
+
+  TempDir tmp_;
+  std::string log_, program_;
+};
+
+TEST_F(LibraryTree, TheTreeIsKeptAndARunAgainRedoesOnlyWhatChanged) {
+  Source("Abba/Gold/01.wav", 1.0);
+  Source("Abba/Gold/02 Name.flac", 1.25);
+  Source("Zed/Live/01.wav", 1.5);  // the same name as Gold's first track
+  Source("single.wav", 0.75);
+  tmp_.Write("Music/FLAC/Abba/Gold/folder.jpg", "JPEG");
+
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    std::string summary;
+    std::size_t toolCalls;  // LAME and decoders started
+    std::set<std::string> redone;
+  };
+  const std::vector<Step> steps = {
+      {"first run: every file is new",
+       [] {},
+       "4 files: 4 new, 0 changed, 0 up to date\n",
+       5,
+       {"FLAC/Abba/Gold/01.mp3", "FLAC/Abba/Gold/02 Name.mp3", "FLAC/Zed/Live/01.mp3",
+        "FLAC/single.mp3", "FLAC/Abba/Gold/folder.jpg"}},
+      {"nothing changed: no tool starts",
+       [] {},
+       "4 files: 0 new, 0 changed, 4 up to date\n",
+       0,
+       {}},
+      {"a source changed, an album added, an old output left without a source",
+       [this] {
+         fs::last_write_time(tmp_.path() / "Music/FLAC/Zed/Live/01.wav",
+                             fs::file_time_type::clock::now() + std::chrono::seconds(5));
+         Source("Zed/Studio/01.wav", 0.5);
+         tmp_.Write("Music/MP3/FLAC/Zed/Gone/01.mp3", "from a removed album");
+       },
+       "5 files: 1 new, 1 changed, 3 up to date\n1 MP3 file under the output folder without a "
+       "source any more (left alone):\n" +
+           (tmp_ / "Music/MP3/FLAC/Zed/Gone/01.mp3") + "\n",
+       2,
+       {"FLAC/Zed/Live/01.mp3", "FLAC/Zed/Studio/01.mp3"}},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    const auto before = Outputs();
+    ASSERT_EQ(Update(), 0) << Err();
+    EXPECT_TRUE(Err().ends_with(step.summary)) << Err();
+    EXPECT_EQ(ToolCalls(), step.toolCalls) << ReadFile(tmp_ / "calls");
+    std::set<std::string> redone;
+    for (const auto& [path, time] : Outputs()) {
+      const auto was = before.find(path);
+      if (was == before.end() || was->second != time) redone.insert(path);
+    }
+    EXPECT_EQ(redone, step.redone);
+  }
+
+  // The MP3s are LAME's own, each the length of its source.
+  const std::string mp3 = tmp_ / "Music/MP3/FLAC/";
+  const std::vector<std::pair<std::string, double>> lengths = {
+      {"Abba/Gold/01.mp3", 1.0}, {"Abba/Gold/02 Name.mp3", 1.25}, {"Zed/Live/01.mp3", 1.5}};
+  for (const auto& [path, seconds] : lengths) {
+    const auto decoded = DecodedSeconds(mp3 + path, tmp_ / "check.wav", log_);
+    ASSERT_TRUE(decoded) << path << LogText(log_);
+    EXPECT_NEAR(*decoded, seconds, 0.1) << path;
+  }
+  EXPECT_EQ(ReadFile(mp3 + "Abba/Gold/folder.jpg"), "JPEG");
+  EXPECT_EQ(ReadFile(mp3 + "Zed/Gone/01.mp3"), "from a removed album");
+}
+
+TEST_F(LibraryTree, WithoutSubFoldersTheDesignedFlatJobStays) {
+  Source("Abba/Gold/01.wav", 0.5);
+  Source("Zed/Live/01.wav", 0.5);
+  const int status =
+      RunSplit({DUNEFOLD_CLI_PATH, "encode", "--program-folder", program_, "--output-folder",
+                tmp_ / "Music/MP3", tmp_ / "Music/FLAC/Abba/Gold", tmp_ / "Music/FLAC/Zed/Live"},
+               tmp_ / "cli.out", tmp_ / "cli.err");
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(Err(),
+            "Two sources would write the same output file: " + (tmp_ / "Music/MP3/01.mp3") + "\n");
+}
+
+}  // namespace
+}  // namespace dunefold::testing
