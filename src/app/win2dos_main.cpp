@@ -1,7 +1,8 @@
 // win2dos FILE: converts FILE in place from the ANSI code page to the code page in which
 // the console's command interpreter reads batch files (the OEM code page, unless the
 // console was switched with chcp). Every job script calls it on itself first, so that
-// file names with accented letters reach the tools as they were written.
+// file names with accented letters reach the tools as they were written. A script in
+// UTF-8 (it starts by switching the console to UTF-8) is left as it is.
 //
 // The file is rewritten byte for byte over itself, never replaced: cmd keeps reading
 // the running script at the offset where it stopped, so only single-byte code pages are
@@ -38,6 +39,9 @@ std::string ConvertCodePage(std::string bytes, unsigned from, unsigned to) {
   for (char& c : bytes) c = static_cast<char>(table[static_cast<unsigned char>(c)]);
   return bytes;
 }
+
+// The first line of a job script in UTF-8 (kBatchUtf8Start of the core).
+constexpr char kUtf8Start[] = "@chcp 65001 >nul\r\n";
 
 unsigned BatchReadingCodePage() {
   const UINT console = GetConsoleOutputCP();
@@ -77,6 +81,8 @@ int main(int argc, char** argv) {
   if (!read) {
     std::fprintf(stderr, "win2dos: cannot read %s\n", path);
     status = 1;
+  } else if (bytes.rfind(kUtf8Start, 0) == 0) {
+    // A script in UTF-8 has switched the console to UTF-8 itself.
   } else {
     const std::string converted = ConvertCodePage(bytes, GetACP(), BatchReadingCodePage());
     if (converted != bytes) {
