@@ -100,7 +100,11 @@ std::string Absolute(const std::string& path, Dialect dialect) {
   std::error_code ec;
   const std::filesystem::path p = NativePath(path);
   if (p.is_absolute()) return path;
-  const auto absolute = std::filesystem::absolute(p, ec);
+  // A plain relative path is joined to the current folder as it is written: Windows's own
+  // completion would drop a trailing dot or space and turn CON into the device.
+  const auto absolute = p.has_root_name() || p.has_root_directory()
+                            ? std::filesystem::absolute(p, ec)
+                            : std::filesystem::current_path(ec) / p;
   return ec ? path : NativeText(absolute);
 }
 

@@ -17,8 +17,8 @@ namespace {
 UINT SystemCodePage(const wchar_t* value, LCTYPE localeField, UINT fallback) {
   wchar_t text[16] = {};
   DWORD size = sizeof text;
-  if (RegGetValueW(HKEY_LOCAL_MACHINE, L"SYSTEM\\CurrentControlSet\\Control\\Nls\\CodePage",
-                   value, RRF_RT_REG_SZ, nullptr, text, &size) == ERROR_SUCCESS) {
+  if (RegGetValueW(HKEY_LOCAL_MACHINE, L"SYSTEM\\CurrentControlSet\\Control\\Nls\\CodePage", value,
+                   RRF_RT_REG_SZ, nullptr, text, &size) == ERROR_SUCCESS) {
     const unsigned long number = std::wcstoul(text, nullptr, 10);
     if (number > 0) return static_cast<UINT>(number);
   }

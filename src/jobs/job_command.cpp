@@ -2,6 +2,7 @@
 
 #include "common/code_page.h"
 #include "common/files.h"
+#include "common/windows_names.h"
 #include "jobs/job_files.h"
 #include "jobs/script_dialect.h"
 
@@ -99,6 +100,19 @@ JobOutcome RunJobCommand(
   if (kind == JobKind::Encode && request.tagging) request.tags = CleanTagSettings(request.tags);
 
   if (checks.againstFiles) {
+    // A name that Windows would open as another file, or as a device, is refused before
+    // anything looks for it (it would be reported missing, or another file found).
+    if (StyleOf(request.dialect) == PathStyle::Windows) {
+      for (const auto& entry : request.entries) {
+        if (entry.IsAlbumSeparator()) continue;
+        if (auto problem = WindowsNameProblem(entry.SourcePath()))
+          return {JobOutcome::Kind::Stopped, *problem};
+      }
+      if (request.outputFolder != kOutputFolderPlaceholder) {
+        if (auto problem = WindowsNameProblem(request.outputFolder))
+          return {JobOutcome::Kind::Stopped, *problem};
+      }
+    }
     const FileCheckReport report = CheckJobFiles(kind, request);
     if (!report.stopMessage.empty()) return {JobOutcome::Kind::Stopped, report.stopMessage};
     if (!report.existing.empty()) {

@@ -355,6 +355,36 @@ TEST_F(CliWindowsRunTest, AnyProgramFolderRunsItsJobs) {
   }
 }
 
+// Names that Windows would open as another file or as a device stop the job before
+// anything runs, with a message that says what is wrong with the name; relative ones too.
+TEST_F(CliWindowsRunTest, NamesWindowsTreatsSpeciallyStopTheJob) {
+  const std::string m = dir_.MakeFolder("m");
+  dir_.Write("m\\dir\\a.wav", "RIFF");
+  dir_.Write("m\\t.wav", "RIFF");
+  const std::vector<std::pair<std::string, std::string>> items = {
+      {m + "\\dir.", m + "\\dir. ends in a dot or a space, which Windows drops from a name"},
+      {m + "\\t.wav.", m + "\\t.wav. ends in a dot or a space, which Windows drops from a name"},
+      {"t.wav ", m + "\\t.wav  ends in a dot or a space, which Windows drops from a name"},
+      {m + "\\CON.wav", m + "\\CON.wav is a device name on Windows"},
+      {"nul.wav", m + "\\nul.wav is a device name on Windows"},
+      {m + "\\aux.flac", m + "\\aux.flac is a device name on Windows"}};
+  for (const auto& [item, message] : items) {
+    SCOPED_TRACE(item);
+    std::string line = QuoteForCommandLine(program_ + "\\dunefold-cli.exe");
+    for (const std::string& a :
+         {std::string("encode"), std::string("--tool"), "lame=" + tools_ + "\\lame.exe",
+          std::string("--tool"), "flac=" + tools_ + "\\flac.exe", item})
+      line += " " + QuoteForCommandLine(a);
+    const ProgramRun run = RunCapturing(line, m);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find(AsUtf8(message)), std::string::npos) << run.err;
+    EXPECT_FALSE(PathExists(std::string("lame.exe.args"), tools_));
+    EXPECT_FALSE(PathExists(std::string("flac.exe.args"), tools_));
+    EXPECT_FALSE(PathExists(std::string("go.bat"), program_));
+  }
+  EXPECT_EQ(NamesIn(m + "\\dir"), std::set<std::string>{"a.wav"});
+}
+
 // A source of no known kind becomes nothing: the job fails, one unit at a time or several,
 // as it does on Linux; the known one beside it is made.
 TEST_F(CliWindowsRunTest, AnItemOfNoKnownKindFails) {

@@ -7,8 +7,9 @@
 // A file named like the program with ".fail" added beside it makes it fail: it holds the
 // exit status (1 when empty) and, with the word "partial" after it, the tool first
 // writes part of its output, as a tool that breaks off half way does.
-#include <shellapi.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 #include <cstdio>
 #include <cstdlib>

@@ -161,16 +161,25 @@ TEST_P(CliUnicodeNameTest, ReachesItsToolExactlyOrStopsNamingIt) {
 INSTANTIATE_TEST_SUITE_P(
     Names, CliUnicodeNameTest,
     ::testing::Values(
-        NameCase{"AnsiLetters", "Caf\xC3\xA9 \xC3\x91" "and\xC3\xBA \xC3\x9C" "ber.wav", "", true},
+        NameCase{"AnsiLetters",
+                 "Caf\xC3\xA9 \xC3\x91"
+                 "and\xC3\xBA \xC3\x9C"
+                 "ber.wav",
+                 "", true},
         // The euro sign is in code page 1252 but not in 437, in which cmd reads the script.
         NameCase{"EuroSign", "5 \xE2\x82\xAC.wav", "", false},
         NameCase{"CmdSpecials", "100% & ^ ! (1) %CD% 'x'.wav", "", true},
         NameCase{"Japanese", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E.wav", "", false},
-        NameCase{"Greek", "\xCE\x95\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD\xCE\xB9\xCE\xBA\xCE\xAC.flac", "",
-                 false},
-        NameCase{"Cyrillic", "\xD0\x9A\xD0\xB8\xD1\x80\xD0\xB8\xD0\xBB\xD0\xBB\xD0\xB8\xD1\x86\xD0\xB0.wav",
+        NameCase{"Greek", "\xCE\x95\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD\xCE\xB9\xCE\xBA\xCE\xAC.flac",
                  "", false},
-        NameCase{"Polish", "\xC5\xB9" "d\xC5\xBA" "b\xC5\x82o.wav", "", false},
+        NameCase{"Cyrillic",
+                 "\xD0\x9A\xD0\xB8\xD1\x80\xD0\xB8\xD0\xBB\xD0\xBB\xD0\xB8\xD1\x86\xD0\xB0.wav", "",
+                 false},
+        NameCase{"Polish",
+                 "\xC5\xB9"
+                 "d\xC5\xBA"
+                 "b\xC5\x82o.wav",
+                 "", false},
         NameCase{"Emoji", "\xF0\x9F\x8E\xB5.wav", "", false},
         NameCase{"FullwidthLookAlike", "\xEF\xBD\x93ong.wav", "song.wav", false}),
     [](const auto& name) { return name.param.label; });
@@ -193,11 +202,10 @@ TEST(CliSettingsCodePageTest, ReadsAnsiAndUtf8SettingsFiles) {
     const std::string program = dir.MakeFolder("Prog");
     CopyFileOrThrow(AppProgram("dunefold-cli.exe"), program + "\\dunefold-cli.exe");
     dir.Write("Prog\\dunefold.ini", std::string(c.utf8Script ? "\xEF\xBB\xBF" : "") +
-                                         "[Control Data]\r\n" + c.bytes + "\r\n");
+                                        "[Control Data]\r\n" + c.bytes + "\r\n");
     const std::string source = dir.Write("a.wav", "RIFF");
-    const ProgramRun run =
-        RunCapturing(QuoteForCommandLine(program + "\\dunefold-cli.exe") + " encode " +
-                     QuoteForCommandLine(source) + " --print");
+    const ProgramRun run = RunCapturing(QuoteForCommandLine(program + "\\dunefold-cli.exe") +
+                                        " encode " + QuoteForCommandLine(source) + " --print");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out.starts_with(kBatchUtf8Start), c.utf8Script) << run.out;
     EXPECT_NE(run.out.find(c.folder), std::string::npos) << run.out;
