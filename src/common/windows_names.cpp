@@ -12,8 +12,8 @@ bool IsDevice(std::string_view part) {
   // The name before the first dot, without the spaces before that dot, as Windows reads it.
   std::string base = AsciiLower(part.substr(0, part.find('.')));
   while (!base.empty() && base.back() == ' ') base.pop_back();
-  static constexpr std::array<std::string_view, 6> kDevices = {"con",    "prn",    "aux",
-                                                               "nul",    "conin$", "conout$"};
+  static constexpr std::array<std::string_view, 6> kDevices = {"con", "prn",    "aux",
+                                                               "nul", "conin$", "conout$"};
   for (const auto device : kDevices)
     if (base == device) return true;
   return base.size() == 4 && (base.starts_with("com") || base.starts_with("lpt")) &&

@@ -29,10 +29,14 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{R"(C:\m\console.wav)", ""}, NameCase{R"(C:\m\com10.wav)", ""},
         NameCase{R"(C:\m\com0.wav)", ""}, NameCase{R"(C:\m\nul-live.wav)", ""},
         // A trailing dot or space, in a file or a folder: Windows would drop it.
-        NameCase{R"(C:\m\dir.\a.wav)", R"(C:\m\dir. ends in a dot or a space, which Windows drops from a name)"},
-        NameCase{R"(C:\m\t.wav.)", R"(C:\m\t.wav. ends in a dot or a space, which Windows drops from a name)"},
-        NameCase{"C:\\m\\t.wav ", "C:\\m\\t.wav  ends in a dot or a space, which Windows drops from a name"},
-        NameCase{"C:/m/dir ./a.wav", "C:/m/dir . ends in a dot or a space, which Windows drops from a name"},
+        NameCase{R"(C:\m\dir.\a.wav)",
+                 R"(C:\m\dir. ends in a dot or a space, which Windows drops from a name)"},
+        NameCase{R"(C:\m\t.wav.)",
+                 R"(C:\m\t.wav. ends in a dot or a space, which Windows drops from a name)"},
+        NameCase{"C:\\m\\t.wav ",
+                 "C:\\m\\t.wav  ends in a dot or a space, which Windows drops from a name"},
+        NameCase{"C:/m/dir ./a.wav",
+                 "C:/m/dir . ends in a dot or a space, which Windows drops from a name"},
         // Devices, in any letter case, with any extension, as a file or a folder.
         NameCase{R"(C:\m\CON.wav)", R"(C:\m\CON.wav is a device name on Windows)"},
         NameCase{R"(C:\m\nul.wav)", R"(C:\m\nul.wav is a device name on Windows)"},
