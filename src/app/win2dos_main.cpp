@@ -8,6 +8,8 @@
 // the running script at the offset where it stopped, so only single-byte code pages are
 // converted, and a character that the target page lacks keeps its byte.
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 #include <cstdio>
 #include <string>
@@ -51,13 +53,19 @@ unsigned BatchReadingCodePage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
+  // The file by its wide name, so that any folder name reaches it; the messages show the
+  // name as the console's code page can.
+  int wideCount = 0;
+  LPWSTR* wideArgs = CommandLineToArgvW(GetCommandLineW(), &wideCount);
+  const std::wstring widePath = wideArgs != nullptr && wideCount >= 2 ? wideArgs[1] : L"";
+  if (wideArgs != nullptr) LocalFree(wideArgs);
+  if (argc < 2 || widePath.empty()) {
     std::fputs("Usage: win2dos FILE\n", stderr);
     return 2;
   }
   const char* path = argv[1];
   // Shared with the cmd that runs the script and reads it as it goes.
-  const HANDLE file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE,
+  const HANDLE file = CreateFileW(widePath.c_str(), GENERIC_READ | GENERIC_WRITE,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
