@@ -51,10 +51,10 @@ Failure FailureOf(const std::wstring& self) {
   char text[64] = {};
   const std::size_t n = std::fread(text, 1, sizeof text - 1, file);
   std::fclose(file);
-  const std::string spec(text, n);
-  if (!spec.empty() && spec.find_first_of("-0123456789") == 0)
-    failure.status = std::atoi(spec.c_str());
-  failure.partial = spec.find("partial") != std::string::npos;
+  const std::string asked(text, n);
+  if (!asked.empty() && asked.find_first_of("-0123456789") == 0)
+    failure.status = std::atoi(asked.c_str());
+  failure.partial = asked.find("partial") != std::string::npos;
   return failure;
 }
 
