@@ -14,6 +14,7 @@
 #include "jobs/job_files.h"
 #include "jobs/job_plan.h"
 #include "jobs/job_request.h"
+#include "jobs/job_script_context.h"
 #include "jobs/job_units.h"
 #include "jobs/script_dialect.h"
 #include "settings/form_state.h"
@@ -120,7 +121,11 @@ std::string Absolute(const std::string& path, Dialect dialect) {
   std::error_code ec;
   const std::filesystem::path p = NativePath(path);
   if (p.is_absolute()) return path;
-  const auto absolute = std::filesystem::absolute(p, ec);
+  // A plain relative path is joined to the current folder as it is written: Windows's own
+  // completion would drop a trailing dot or space and turn CON into the device.
+  const auto absolute = p.has_root_name() || p.has_root_directory()
+                            ? std::filesystem::absolute(p, ec)
+                            : std::filesystem::current_path(ec) / p;
   return ec ? path : NativeText(absolute);
 }
 
@@ -368,6 +373,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       out << count << (count == 1 ? " unit" : " units") << " written to " << file << "\n";
       return {};
     }
+    if (Status carried = CheckScriptCarried(script, req.dialect); !carried) return carried;
     std::vector<std::string> paths;
     for (const auto& planned : outputs) paths.push_back(planned.output);
     const JobFilesResult written =
@@ -387,8 +393,17 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     // (cmd's own status is that of the script's last line, which says nothing.)
     std::vector<std::string> failed;
     for (const auto& planned : OutputsNotMade(outputs, started)) failed.push_back(planned.source);
+    // A source of no known kind became nothing: it failed, as a sh job says too.
+    std::size_t files = outputs.size();
+    if (o.kind == JobKind::Encode && !req.gapless) {
+      for (const auto& entry : req.entries) {
+        if (entry.IsAlbumSeparator() || FormatOf(entry.text)) continue;
+        failed.push_back(entry.SourcePath());
+        ++files;
+      }
+    }
     // Units run several at a time tell their own results, from the job's own checks.
-    if (req.jobs <= 1) err << JobSummaryText(outputs.size(), failed);
+    if (req.jobs <= 1) err << JobSummaryText(files, failed);
     exitStatus = failed.empty() && (req.jobs <= 1 || status == 0) ? 0 : 1;
 #else
     (void)started;

@@ -1,12 +1,15 @@
 // win2dos FILE: converts FILE in place from the ANSI code page to the code page in which
 // the console's command interpreter reads batch files (the OEM code page, unless the
 // console was switched with chcp). Every job script calls it on itself first, so that
-// file names with accented letters reach the tools as they were written.
+// file names with accented letters reach the tools as they were written. A script in
+// UTF-8 (it starts by switching the console to UTF-8) is left as it is.
 //
 // The file is rewritten byte for byte over itself, never replaced: cmd keeps reading
 // the running script at the offset where it stopped, so only single-byte code pages are
 // converted, and a character that the target page lacks keeps its byte.
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 #include <cstdio>
 #include <string>
@@ -39,6 +42,9 @@ std::string ConvertCodePage(std::string bytes, unsigned from, unsigned to) {
   return bytes;
 }
 
+// The first line of a job script in UTF-8 (kBatchUtf8Start of the core).
+constexpr char kUtf8Start[] = "@chcp 65001 >nul\r\n";
+
 unsigned BatchReadingCodePage() {
   const UINT console = GetConsoleOutputCP();
   return console != 0 ? console : GetOEMCP();
@@ -47,13 +53,19 @@ unsigned BatchReadingCodePage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
+  // The file by its wide name, so that any folder name reaches it; the messages show the
+  // name as the console's code page can.
+  int wideCount = 0;
+  LPWSTR* wideArgs = CommandLineToArgvW(GetCommandLineW(), &wideCount);
+  const std::wstring widePath = wideArgs != nullptr && wideCount >= 2 ? wideArgs[1] : L"";
+  if (wideArgs != nullptr) LocalFree(wideArgs);
+  if (argc < 2 || widePath.empty()) {
     std::fputs("Usage: win2dos FILE\n", stderr);
     return 2;
   }
   const char* path = argv[1];
   // Shared with the cmd that runs the script and reads it as it goes.
-  const HANDLE file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE,
+  const HANDLE file = CreateFileW(widePath.c_str(), GENERIC_READ | GENERIC_WRITE,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
@@ -77,6 +89,8 @@ int main(int argc, char** argv) {
   if (!read) {
     std::fprintf(stderr, "win2dos: cannot read %s\n", path);
     status = 1;
+  } else if (bytes.rfind(kUtf8Start, 0) == 0) {
+    // A script in UTF-8 has switched the console to UTF-8 itself.
   } else {
     const std::string converted = ConvertCodePage(bytes, GetACP(), BatchReadingCodePage());
     if (converted != bytes) {

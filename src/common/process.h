@@ -47,6 +47,11 @@ int RunAndWait(const std::vector<std::string>& argv);
 int RunScriptInForeground(const std::string& scriptPath,
                           const std::function<void(long)>& started = {});
 
+// Whether this system's command interpreter reads a batch script as UTF-8 once the
+// script has switched its console to UTF-8 (asked once, by a script that tries it; some
+// builds read every script in the OEM code page). True on POSIX.
+bool CommandInterpreterReadsUtf8();
+
 #ifdef _WIN32
 // One argument quoted for a Windows command line, so that the C runtime's parser of the
 // started program gives it back unchanged.

@@ -9,6 +9,7 @@
 #include "jobs/job_plan.h"
 #include "jobs/job_request.h"
 #include "jobs/job_result.h"
+#include "jobs/job_script_context.h"
 #include "settings/form_state.h"
 #include "settings/ini_file.h"
 #include "settings/job_settings_model.h"
@@ -183,6 +184,11 @@ void MainWindowPresenter::RunJob(JobKind kind) {
       !std::filesystem::exists(NativePath(started.files.pidFile), ec))
     return TellUpdate(outcome, {});
   started.writesResult = request.dialect == Dialect::Sh || request.jobs > 1;
+  if (!started.writesResult && kind == JobKind::Encode && !request.gapless) {
+    for (const SourceEntry& entry : request.entries)
+      if (!entry.IsAlbumSeparator() && !FormatOf(entry.text))
+        started.unreadableSources.push_back(entry.SourcePath());
+  }
   // The units as the job holds them: after a skip, only those left in the request.
   started.unitLabels = JobUnitLabels(kind, request);
   const std::string startedText = JobStartedText(kind, started.unitLabels.size(), request.jobs);

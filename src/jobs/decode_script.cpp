@@ -33,7 +33,7 @@ JobResult BuildDecodeScript(const JobRequest& request) {
       if (auto stop = ctx.RefuseTool(Tool::Lame)) return *stop;
       command = lame + " --decode " + source + " " + target;
     }
-    text += dialect.ConversionLine({}, command);
+    text += dialect.ConversionLines({}, command, output);
     text += dialect.EchoBlankLine();
     text += ctx.UnitEnd();
   }

@@ -31,8 +31,8 @@ JobResult BuildNormal(const JobContext& ctx) {
     const std::string source = dialect.Quote(entry.SourcePath());
     const std::string output = dialect.Quote(outputPath);
     const auto format = FormatOf(entry.text);
-    text += ctx.UnitStart(++units, entry.text,
-                          format ? std::vector<std::string>{output} : std::vector<std::string>{});
+    // A source of no known kind makes no output, so its unit fails as it should.
+    text += ctx.UnitStart(++units, entry.text, {output});
     text += dialect.FileStart(source, output, ctx.QuotedWorkingPath(outputPath));
     if (format) {
       if (auto stop = ctx.ReplacesSource(entry, outputPath)) return *stop;
@@ -47,7 +47,7 @@ JobResult BuildNormal(const JobContext& ctx) {
         decoder = dialect.DecoderCommand(format->format, ctx.Quoted(format->tool), source);
         command += " - " + target;
       }
-      text += dialect.ConversionLine(decoder, command);
+      text += dialect.ConversionLines(decoder, command, output);
     } else {
       text += dialect.UnreadableLine();
     }
@@ -170,7 +170,7 @@ JobResult BuildGapless(const JobContext& ctx) {
       text += ctx.DashLine();
     }
     text += dialect.AlbumStart(tracks);
-    text += dialect.AlbumCallLine(call);
+    text += dialect.AlbumCallLines(call, tracks);
     if (tagsFollowAlbum) text += dialect.EchoBlankLine() + tagLinesOf(albums[a]);
     text += ctx.UnitEnd();
   }

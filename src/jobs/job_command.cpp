@@ -2,7 +2,9 @@
 
 #include <optional>
 
+#include "common/code_page.h"
 #include "common/files.h"
+#include "common/windows_names.h"
 #include "jobs/job_files.h"
 #include "jobs/output_tree.h"
 #include "jobs/script_dialect.h"
@@ -15,16 +17,70 @@ std::string JobScriptPath(const std::string& programFolder, Dialect dialect) {
                   NativePathStyle());
 }
 
+namespace {
+
+// The bytes of a batch text in the ANSI code page, when cmd reads them as they are meant:
+// win2dos turns them into the console's code page (the OEM one unless told otherwise),
+// so a character must be in both (the euro sign of code page 1252 is not in 437).
+std::optional<std::string> BatchAnsiBytes(std::string_view text) {
+  if (!FitsOemCodePage(text)) return std::nullopt;
+  return ToAnsiCodePage(text);
+}
+
+}  // namespace
+
 std::string JobScriptBytes(const std::string& scriptText, Dialect dialect) {
-  // The texts that make up a script are already in the code page that its reader
-  // expects: on Windows the core's texts are ANSI (see NativePath), and cmd reads batch
-  // files byte for byte.
-  return scriptText + std::string(DialectFor(dialect).Eol());
+  const std::string eol(DialectFor(dialect).Eol());
+  if (dialect != Dialect::Batch) return scriptText + eol;
+  // cmd reads a batch file byte for byte in its console's code page: a script that fits
+  // the ANSI code page keeps it (win2dos turns it into the console's), any other is
+  // UTF-8 and switches the console to UTF-8 before cmd reads the rest.
+  if (auto ansi = BatchAnsiBytes(scriptText)) return std::move(*ansi) + eol;
+  return std::string(kBatchUtf8Start) + scriptText + eol;
+}
+
+namespace {
+
+// The first quoted piece of the script (a path, a tag text) that the ANSI code page
+// cannot hold, as the user wrote it; else the first such line.
+std::string FirstNameOutsideAnsi(const std::string& scriptText) {
+  for (std::size_t open = scriptText.find('"'); open != std::string::npos;) {
+    const auto close = scriptText.find('"', open + 1);
+    if (close == std::string::npos) break;
+    const std::string piece = scriptText.substr(open + 1, close - open - 1);
+    if (!BatchAnsiBytes(piece)) {
+      std::string name;
+      for (std::size_t i = 0; i < piece.size(); ++i) {
+        name += piece[i];
+        if (piece[i] == '%' && i + 1 < piece.size() && piece[i + 1] == '%') ++i;
+      }
+      return name;
+    }
+    open = scriptText.find('"', close + 1);
+  }
+  std::size_t start = 0;
+  while (start < scriptText.size()) {
+    const auto end = scriptText.find('\n', start);
+    const std::string line = scriptText.substr(start, end - start);
+    if (!BatchAnsiBytes(line)) return line;
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return {};
+}
+
+}  // namespace
+
+Status CheckScriptCarried(const std::string& scriptText, Dialect dialect) {
+  if (dialect != Dialect::Batch || BatchAnsiBytes(scriptText) || CommandInterpreterReadsUtf8())
+    return {};
+  return Status::Failure(std::string(kNameNotCarried) + FirstNameOutsideAnsi(scriptText));
 }
 
 Status RunJobScript(const std::string& programFolder, const std::string& scriptText,
                     Dialect dialect, Launcher& launcher, const std::vector<PlannedOutput>& outputs,
                     JobFiles* started) {
+  if (Status carried = CheckScriptCarried(scriptText, dialect); !carried) return carried;
   std::vector<std::string> paths;
   for (const auto& planned : outputs) paths.push_back(planned.output);
   const JobFilesResult written =
@@ -48,6 +104,19 @@ JobOutcome RunJobCommand(
 
   std::string updateSummary;
   if (checks.againstFiles) {
+    // A name that Windows would open as another file, or as a device, is refused before
+    // anything looks for it (it would be reported missing, or another file found).
+    if (StyleOf(request.dialect) == PathStyle::Windows) {
+      for (const auto& entry : request.entries) {
+        if (entry.IsAlbumSeparator()) continue;
+        if (auto problem = WindowsNameProblem(entry.SourcePath()))
+          return {JobOutcome::Kind::Stopped, *problem};
+      }
+      if (request.outputFolder != kOutputFolderPlaceholder) {
+        if (auto problem = WindowsNameProblem(request.outputFolder))
+          return {JobOutcome::Kind::Stopped, *problem};
+      }
+    }
     LeaveOutOutputTree(request);
     if (request.entries.empty()) return {JobOutcome::Kind::Stopped, std::string(kNothingToDo)};
     const FileCheckReport report = CheckJobFiles(kind, request);

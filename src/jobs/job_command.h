@@ -15,9 +15,14 @@ namespace dunefold {
 // The path of the job script in the program folder (go.bat or go.sh).
 std::string JobScriptPath(const std::string& programFolder, Dialect dialect);
 
-// The bytes of the script file: the text and one line end. On Windows the text is in the
-// system's ANSI code page already, as every text of the core is there.
+// The bytes of the script file: the text and one line end. A batch script is in the
+// system's ANSI code page when its text fits it; any other is UTF-8 and starts with
+// kBatchUtf8Start.
 std::string JobScriptBytes(const std::string& scriptText, Dialect dialect);
+
+// The stop for a batch script that only UTF-8 can hold, on a system whose command
+// interpreter does not read UTF-8: kNameNotCarried and the first name it cannot carry.
+Status CheckScriptCarried(const std::string& scriptText, Dialect dialect);
 
 // How a job command ended.
 struct JobOutcome {

@@ -34,6 +34,11 @@ inline constexpr std::string_view kGaplessAlbumSpansFolders =
 inline constexpr std::string_view kCannotCarryInBatch =
     " cannot hold a double quote, a line break or a trailing backslash in a batch job";
 
+// A batch job in UTF-8 on a system whose command interpreter reads none; the name follows.
+inline constexpr std::string_view kNameNotCarried =
+    "This system's command interpreter reads job scripts in its console's code page only, "
+    "which cannot hold this name: ";
+
 enum class JobKind { Encode, Decode };
 
 // Everything a job builder reads, gathered once when the command runs. The builder

@@ -81,10 +81,11 @@ std::string JobContext::QuotedWorkingPath(const std::string& outputPath) const {
 
 std::string JobContext::TagLineFor(const SourceEntry& entry) const {
   const std::string source = dialect.Quote(entry.SourcePath());
-  std::string line = BuildTagLine(request.tags, Quoted(Tool::Tag), tagOptions_, source,
-                                  dialect.Quote(OutputPathOf(entry, ".mp3")), dialect);
+  const std::string output = dialect.Quote(OutputPathOf(entry, ".mp3"));
+  std::string line =
+      BuildTagLine(request.tags, Quoted(Tool::Tag), tagOptions_, source, output, dialect);
   if (line.empty()) return line;
-  return dialect.TagLine(source, std::move(line));
+  return dialect.TagLineFor(source, output, std::move(line));
 }
 
 std::string JobContext::Begin() const {

@@ -23,7 +23,9 @@ JobReport ReportFromOutputs(const WatchedJob& job) {
   JobReport report;
   for (const PlannedOutput& missing : OutputsNotMade(job.outputs, job.startedAt))
     report.failedSources.push_back(missing.source);
-  report.files = job.outputs.size();
+  report.failedSources.insert(report.failedSources.end(), job.unreadableSources.begin(),
+                              job.unreadableSources.end());
+  report.files = job.outputs.size() + job.unreadableSources.size();
   report.failed = report.failedSources.size();
   report.status = report.failed == 0 ? 0 : 1;
   return report;

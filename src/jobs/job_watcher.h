@@ -23,6 +23,8 @@ struct WatchedJob {
   // bytes and have been written since the job started.
   bool writesResult = true;
   std::vector<PlannedOutput> outputs;
+  // Sources of no known kind in such a job: they make nothing, so they failed.
+  std::vector<std::string> unreadableSources;
   std::filesystem::file_time_type startedAt{};
 };
 

@@ -6,6 +6,13 @@ namespace dunefold {
 
 namespace {
 
+// The file beside the quoted output that holds a decoder's audio for LAME.
+std::string DecodedAudio(std::string_view quotedOutput) {
+  std::string audio(quotedOutput);
+  audio.insert(audio.size() - 1, ".decoded.wav");
+  return audio;
+}
+
 class BatchDialect final : public ScriptDialect {
  public:
   Dialect Kind() const override { return Dialect::Batch; }
@@ -66,8 +73,30 @@ class BatchDialect final : public ScriptDialect {
     line.append(command).append(Eol());
     return line;
   }
+  // A tool that fails leaves no output under the name the user would trust: LAME's part
+  // of a file is removed. cmd keeps the status of a pipe's last command only, so the
+  // decoder writes the audio to a file beside the output, which LAME reads once the
+  // decoder has succeeded. Each status is read on the line after its tool, from
+  // %errorlevel%, which holds a negative status too (a tool that crashed); some cmd
+  // builds (Wine's) run the right side of && and || whatever the status.
+  std::string ConversionLines(std::string_view decoder, std::string_view command,
+                              std::string_view quotedOutput) const override {
+    const std::string output(quotedOutput);
+    const std::string removeOutput = "if not %errorlevel%==0 del " + output + " 2>nul\r\n";
+    if (decoder.empty()) return std::string(command) + "\r\n" + removeOutput;
+    const std::string audio = DecodedAudio(quotedOutput);
+    std::string lines = std::string(decoder) + " >" + audio + "\r\n";
+    lines += "if %errorlevel%==0 " + std::string(command) + " <" + audio + "\r\n";
+    lines += removeOutput;
+    lines += "del " + audio + " 2>nul\r\n";
+    return lines;
+  }
   std::string UnreadableLine() const override { return {}; }
   std::string TagLine(std::string_view, std::string tagLine) const override { return tagLine; }
+  std::string TagLineFor(std::string_view, std::string_view quotedOutput,
+                         std::string tagLine) const override {
+    return "if exist " + std::string(quotedOutput) + " " + tagLine;
+  }
   std::string DecodeCommand(SourceFormat, std::string_view, std::string_view,
                             std::string_view) const override {
     return {};
@@ -78,6 +107,15 @@ class BatchDialect final : public ScriptDialect {
   }
   std::string AlbumCallLine(std::string_view call) const override {
     return std::string(call) + std::string(Eol());
+  }
+  // A failed call takes back the album's outputs (the job makes none that is there).
+  std::string AlbumCallLines(std::string_view call,
+                             const std::vector<QuotedTrack>& tracks) const override {
+    std::string lines = std::string(call) + "\r\n";
+    if (tracks.empty()) return lines;
+    lines += "if not %errorlevel%==0 del";
+    for (const auto& track : tracks) lines += " " + track.second;
+    return lines + " 2>nul\r\n";
   }
   bool TagsFollowTheirAlbum() const override { return false; }
 
@@ -129,10 +167,11 @@ std::string BatchDialect::ParallelEnd(std::size_t units, std::size_t workers,
   line(":main");
   // The script by a path from the program folder, where every worker starts too: a
   // path with & or ^ does not survive start and cmd /c whole, and one with % does not
-  // survive %0 under every cmd.
+  // survive %0 under every cmd (Wine's expands a %NAME% that %~f0 brings in, and a
+  // folder named with %CD% sends it round for ever), so no line holds the full path.
   line("set \"job=%~nx0\"");
   line("if not exist \"%job%\" set \"job=jobs\\%~nx0\"");
-  line("if not exist \"%job%\" set \"job=%~f0\"");
+  line("if not exist \"%job%\" echo This job runs only from its program folder. & exit /b 1");
   line("set \"state=%job%.units\"");
   line("rd /s /q \"%state%\" 2>nul");
   line("md \"%state%\"");

@@ -78,10 +78,21 @@ class ScriptDialect {
   // The line that makes the file: the command alone when the decoder is empty, or the
   // decoder piped into it.
   virtual std::string ConversionLine(std::string_view decoder, std::string_view command) const = 0;
+  // The lines that make the output: ConversionLine, and whatever the dialect needs so
+  // that a tool that fails (the decoder too) leaves no output under its name.
+  virtual std::string ConversionLines(std::string_view decoder, std::string_view command,
+                                      std::string_view /*quotedOutput*/) const {
+    return ConversionLine(decoder, command);
+  }
   // The line for a source of a kind the job cannot read; may be empty.
   virtual std::string UnreadableLine() const = 0;
   // A tag line (with its line end) for the output of the source.
   virtual std::string TagLine(std::string_view quotedSource, std::string tagLine) const = 0;
+  // The tag line as TagLine gives it, run only for an output that was made.
+  virtual std::string TagLineFor(std::string_view quotedSource, std::string_view /*quotedOutput*/,
+                                 std::string tagLine) const {
+    return TagLine(quotedSource, std::move(tagLine));
+  }
 
   // The decode job's command that turns a source into the WAV target with the format's
   // own decoder; empty when LAME's decoder is the one to use.
@@ -96,6 +107,12 @@ class ScriptDialect {
   virtual std::string NogapOutArgument(std::string_view quotedFolder) const = 0;
   // The gapless call itself, from the call text without its line end.
   virtual std::string AlbumCallLine(std::string_view call) const = 0;
+  // The gapless call's lines: AlbumCallLine, and what takes back the album's outputs
+  // when the call fails, where the dialect needs it.
+  virtual std::string AlbumCallLines(std::string_view call,
+                                     const std::vector<QuotedTrack>& /*tracks*/) const {
+    return AlbumCallLine(call);
+  }
   // Whether an album's tag lines follow its call (so that they run only when that call
   // made the files) rather than all of them after the last call.
   virtual bool TagsFollowTheirAlbum() const = 0;
@@ -117,6 +134,10 @@ class ScriptDialect {
   virtual std::string ParallelEnd(std::size_t units, std::size_t workers,
                                   bool pauseWanted) const = 0;
 };
+
+// The first line of a batch script in UTF-8: the console reads the rest as UTF-8
+// (win2dos leaves such a script alone).
+inline constexpr std::string_view kBatchUtf8Start = "@chcp 65001 >nul\r\n";
 
 const ScriptDialect& DialectFor(Dialect dialect);
 

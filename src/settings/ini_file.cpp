@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/code_page.h"
 #include "common/files.h"
 #include "common/text.h"
 
@@ -93,7 +94,7 @@ std::optional<IniDocument> IniDocument::Open(const std::string& path, std::strin
     case FileRead::State::Missing:
       return IniDocument();
     case FileRead::State::Read:
-      return IniDocument(std::move(read.bytes));
+      return IniDocument(SettingsText(read.bytes));
     case FileRead::State::Unusable:
       break;
   }
@@ -189,7 +190,7 @@ Status EditIniFile(const std::string& path, const std::function<void(IniDocument
   auto doc = IniDocument::Open(path, &problem);
   if (!doc) return Status::Failure(UnreadableFileText(path, problem));
   edit(*doc);
-  return WriteFileAtomically(path, doc->Text());
+  return WriteFileAtomically(path, SettingsBytes(doc->Text()));
 }
 
 Status WriteIniValue(const std::string& path, std::string_view section, std::string_view key,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/code_page.h"
 #include "common/files.h"
 #include "common/host.h"
 #include "common/text.h"
@@ -47,14 +48,14 @@ Status LoadPresets(const std::string& path, PresetList& list) {
   if (read.state == FileRead::State::Missing) return {};
   if (read.state == FileRead::State::Unusable)
     return Status::Failure(UnreadableFileText(path, read.problem));
-  auto presets = ParsePresets(read.bytes);
+  auto presets = ParsePresets(SettingsText(read.bytes));
   list.items.insert(list.items.end(), std::make_move_iterator(presets.begin()),
                     std::make_move_iterator(presets.end()));
   return {};
 }
 
 Status SavePresets(const std::string& path, const PresetList& list) {
-  return WriteFileAtomically(path, PresetsFileBytes(list.items));
+  return WriteFileAtomically(path, SettingsBytes(PresetsFileBytes(list.items)));
 }
 
 void AddPreset(PresetList& list) { list.items.push_back(std::string(Trim(list.text, kSpaces))); }

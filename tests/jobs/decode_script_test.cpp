@@ -17,8 +17,10 @@ TEST(DecodeScriptTest, WorkedExample) {
   r.outputFolder = std::string(kOutputFolderPlaceholder);
   EXPECT_EQ(BuildDecodeScript(r).script,
             Lines({"@echo off", "D:", "cd \"D:\\Apps\\Enc\"", "win2dos go.bat",
-                   R"("lame.exe" --decode "E:\Rips\a.mp3" "E:\Rips\a.wav")", "echo.",
-                   R"("lame.exe" --decode "E:\Rips\b.flac" "E:\Rips\b.wav")", "echo.", "echo."},
+                   R"("lame.exe" --decode "E:\Rips\a.mp3" "E:\Rips\a.wav")",
+                   R"(if not %errorlevel%==0 del "E:\Rips\a.wav" 2>nul)", "echo.",
+                   R"("lame.exe" --decode "E:\Rips\b.flac" "E:\Rips\b.wav")",
+                   R"(if not %errorlevel%==0 del "E:\Rips\b.wav" 2>nul)", "echo.", "echo."},
                   "\r\n") +
                 "pause");
   r.outputFolder = "F:\\WAV\\";
@@ -98,13 +100,14 @@ TEST(DecodeScriptTest, LamePathIsQuotedWithoutTrailingSpace) {
             std::string::npos);
 }
 
-TEST(DecodeScriptTest, TwoBodyLinesPerRow) {
+// The decode line, the line that removes its output when LAME failed, and "echo.".
+TEST(DecodeScriptTest, ThreeBodyLinesPerRow) {
   auto r = BatchRequest({Rip("1.mp3"), Rip("2.ogg"), Rip("3.x")});
   r.pauseWanted = false;
   const std::string script = BuildDecodeScript(r).script;
   std::size_t lines = 0;
   for (std::size_t p = 0; (p = script.find("\r\n", p)) != std::string::npos; p += 2) ++lines;
-  EXPECT_EQ(lines, 4u + 6u);
+  EXPECT_EQ(lines, 4u + 9u);
 }
 
 TEST(DecodeScriptTest, StopsOnSeparatorsAndOnReplacingTheSource) {

@@ -27,12 +27,18 @@ std::string Script(const JobRequest& r) {
 
 TEST(EncodeScriptTest, WorkedExample) {
   const auto r = BatchRequest({Rip("01 Intro.flac"), Rip("02 Song.wav")});
+  // Each tool's status is read on the line after it: a failed step leaves no output. The
+  // decoder writes its audio beside the output, so that its own status is known too.
   EXPECT_EQ(Script(r),
             Lines({"@echo off", "D:", "cd \"D:\\Apps\\Enc\"", "win2dos go.bat",
-                   "\"flac.exe\" -dcs \"E:\\Rips\\01 Intro.flac\" | \"lame.exe\" -V 2 - "
-                   "\"F:\\MP3\\01 Intro.mp3\"",
-                   kDash, "\"lame.exe\" -V 2 \"E:\\Rips\\02 Song.wav\" \"F:\\MP3\\02 Song.mp3\"",
-                   kDash, "echo."},
+                   "\"flac.exe\" -dcs \"E:\\Rips\\01 Intro.flac\" >\"F:\\MP3\\01 "
+                   "Intro.mp3.decoded.wav\"",
+                   "if %errorlevel%==0 \"lame.exe\" -V 2 - \"F:\\MP3\\01 Intro.mp3\" "
+                   "<\"F:\\MP3\\01 Intro.mp3.decoded.wav\"",
+                   "if not %errorlevel%==0 del \"F:\\MP3\\01 Intro.mp3\" 2>nul",
+                   "del \"F:\\MP3\\01 Intro.mp3.decoded.wav\" 2>nul", kDash,
+                   "\"lame.exe\" -V 2 \"E:\\Rips\\02 Song.wav\" \"F:\\MP3\\02 Song.mp3\"",
+                   "if not %errorlevel%==0 del \"F:\\MP3\\02 Song.mp3\" 2>nul", kDash, "echo."},
                   "\r\n") +
                 "pause");
 }
@@ -41,7 +47,8 @@ TEST(EncodeScriptTest, WorkedExampleNextToTheSources) {
   auto r = BatchRequest({Rip("01 Intro.flac"), Rip("02 Song.wav")});
   r.outputFolder = std::string(kOutputFolderPlaceholder);
   const std::string script = Script(r);
-  EXPECT_NE(script.find("- \"E:\\Rips\\01 Intro.mp3\"\r\n"), std::string::npos);
+  EXPECT_NE(script.find("- \"E:\\Rips\\01 Intro.mp3\" <\"E:\\Rips\\01 Intro.mp3.decoded.wav\"\r\n"),
+            std::string::npos);
   EXPECT_NE(script.find("\"E:\\Rips\\02 Song.wav\" \"E:\\Rips\\02 Song.mp3\"\r\n"),
             std::string::npos);
 }
@@ -83,7 +90,7 @@ TEST_P(FormatLineTest, OneBlockPerEntry) {
   auto r = BatchRequest({Rip(GetParam().name)});
   r.pauseWanted = false;
   std::string expected(kHeader);
-  if (!GetParam().line.empty()) expected += GetParam().line + "\r\n";
+  if (!GetParam().line.empty()) expected += testing::BatchConversion(GetParam().line);
   expected += std::string(kDash) + "\r\n";
   EXPECT_EQ(Script(r), expected);
 }
@@ -140,16 +147,18 @@ TEST(EncodeScriptTest, EmptySwitchLineLeavesTwoSpaces) {
   r.switchLine.clear();
   const std::string script = Script(r);
   EXPECT_NE(script.find(R"("lame.exe"  "E:\Rips\a.wav" "F:\MP3\a.mp3")"), std::string::npos);
-  EXPECT_NE(script.find(R"(| "lame.exe"  - "F:\MP3\a.mp3")"), std::string::npos);
+  EXPECT_NE(script.find(R"(if %errorlevel%==0 "lame.exe"  - "F:\MP3\a.mp3")"), std::string::npos);
 }
 
 TEST(EncodeScriptTest, ToolPathsGoInAsTyped) {
   auto r = BatchRequest({Rip("a.flac")});
   r.tools[Tool::Flac] = R"(C:\Program Files\FLAC\flac.exe)";
   r.tools[Tool::Lame] = " lame.exe";
-  EXPECT_NE(Script(r).find(
-                R"("C:\Program Files\FLAC\flac.exe" -dcs "E:\Rips\a.flac" | " lame.exe" -V 2 -)"),
-            std::string::npos);
+  EXPECT_NE(
+      Script(r).find(
+          R"("C:\Program Files\FLAC\flac.exe" -dcs "E:\Rips\a.flac" >"F:\MP3\a.mp3.decoded.wav")"),
+      std::string::npos);
+  EXPECT_NE(Script(r).find(R"(if %errorlevel%==0 " lame.exe" -V 2 -)"), std::string::npos);
 }
 
 TEST(EncodeScriptTest, PercentIsDoubledInQuotedDataOnlyInBatch) {
@@ -220,7 +229,7 @@ TEST(EncodeScriptTest, AlbumSeparatorStopsTheNormalBranchAnywhere) {
 
 TEST(EncodeScriptTest, SameBaseNameGivesTheSameOutputInListOrder) {
   const std::string script = Script(BatchRequest({Rip("a.flac"), Rip("a.wav")}));
-  const auto first = script.find(R"(-dcs "E:\Rips\a.flac" | "lame.exe" -V 2 - "F:\MP3\a.mp3")");
+  const auto first = script.find(R"("lame.exe" -V 2 - "F:\MP3\a.mp3")");
   const auto second = script.find(R"("E:\Rips\a.wav" "F:\MP3\a.mp3")");
   ASSERT_NE(first, std::string::npos);
   ASSERT_NE(second, std::string::npos);

@@ -22,6 +22,13 @@ constexpr std::string_view kNewAlbum =
     "echo Encoding new album\r\n"
     "echo -------------------------------------------------------------------------------\r\n";
 
+// The line after a gapless call: a call that failed takes back the album's outputs.
+std::string Removal(std::initializer_list<std::string_view> outputs) {
+  std::string line = "if not %errorlevel%==0 del";
+  for (const auto output : outputs) line += " \"" + std::string(output) + "\"";
+  return line + " 2>nul\r\n";
+}
+
 JobRequest Gapless(std::initializer_list<SourceEntry> entries) {
   auto r = BatchRequest(entries);
   r.gapless = true;
@@ -42,9 +49,10 @@ TEST(GaplessTest, WorkedExample) {
   EXPECT_EQ(BuildEncodeScript(r).script,
             Lines({"@echo off", "D:", "cd \"D:\\Apps\\Enc\"", "win2dos go.bat",
                    R"("lame.exe" -V 2 --nogap "E:\Rips\a.wav" "E:\Rips\b.wav" --nogapout "F:\MP3")",
-                   kDash, "echo Encoding new album", kDash,
+                   R"(if not %errorlevel%==0 del "F:\MP3\a.mp3" "F:\MP3\b.mp3" 2>nul)", kDash,
+                   "echo Encoding new album", kDash,
                    R"("lame.exe" -V 2 --nogap "E:\Rips\c.wav" "E:\Rips\d.wav" --nogapout "F:\MP3")",
-                   "echo."},
+                   R"(if not %errorlevel%==0 del "F:\MP3\c.mp3" "F:\MP3\d.mp3" 2>nul)", "echo."},
                   "\r\n") +
                 "pause");
 }
@@ -53,8 +61,9 @@ TEST(GaplessTest, WorkedExampleNextToTheSources) {
   auto r = Gapless({Rip("a.wav"), Rip("b.wav"), Sep(), Rip("c.wav"), Rip("d.wav")});
   r.outputFolder = std::string(kOutputFolderPlaceholder);
   EXPECT_EQ(Body(r), "\"lame.exe\" -V 2 --nogap \"E:\\Rips\\a.wav\" \"E:\\Rips\\b.wav\" \r\n" +
-                         std::string(kNewAlbum) +
-                         "\"lame.exe\" -V 2 --nogap \"E:\\Rips\\c.wav\" \"E:\\Rips\\d.wav\" \r\n");
+                         Removal({"E:\\Rips\\a.mp3", "E:\\Rips\\b.mp3"}) + std::string(kNewAlbum) +
+                         "\"lame.exe\" -V 2 --nogap \"E:\\Rips\\c.wav\" \"E:\\Rips\\d.wav\" \r\n" +
+                         Removal({"E:\\Rips\\c.mp3", "E:\\Rips\\d.mp3"}));
 }
 
 struct GaplessCase {
@@ -74,7 +83,8 @@ TEST_P(GaplessBodyTest, Body) {
 }
 
 const std::string kCallA = R"("lame.exe" -V 2 --nogap "E:\Rips\a.wav" --nogapout "F:\MP3")"
-                           "\r\n";
+                           "\r\n" +
+                           Removal({"F:\\MP3\\a.mp3"});
 const std::string kEmptyCall = R"("lame.exe" -V 2 --nogap --nogapout "F:\MP3")"
                                "\r\n";
 
@@ -95,18 +105,21 @@ INSTANTIATE_TEST_SUITE_P(
                     {Rip("a.wav")},
                     "C:\\",
                     R"("lame.exe" -V 2 --nogap "E:\Rips\a.wav" --nogapout "C:")"
-                    "\r\n"},
+                    "\r\n" +
+                        Removal({"C:\\a.mp3"})},
         GaplessCase{"no dot",
                     {Rip("xwav"), Rip("b.WAV")},
                     "F:\\MP3\\",
                     R"("lame.exe" -V 2 --nogap "E:\Rips\xwav" "E:\Rips\b.WAV" --nogapout "F:\MP3")"
-                    "\r\n"},
+                    "\r\n" +
+                        Removal({"F:\\MP3\\xwav.mp3", "F:\\MP3\\b.mp3"})},
         GaplessCase{
             "any letter case",
             {Rip("Song.Wav"), Rip("b.wAV")},
             "F:\\MP3\\",
             R"("lame.exe" -V 2 --nogap "E:\Rips\Song.Wav" "E:\Rips\b.wAV" --nogapout "F:\MP3")"
-            "\r\n"}),
+            "\r\n" +
+                Removal({"F:\\MP3\\Song.mp3", "F:\\MP3\\b.mp3"})}),
     [](const auto& testInfo) {
       std::string name = testInfo.param.what;
       for (char& c : name)
@@ -249,7 +262,7 @@ TEST(TagLineTest, Examples) {
       Body(Tagged({Rip("01 Intro.flac")}, autoTags))
           .find(
               "echo.\r\n"
-              R"("tag.exe" --auto --autoscheme --album "Live" --artist "The Band" "F:\MP3\01 Intro.mp3")"
+              R"(if exist "F:\MP3\01 Intro.mp3" "tag.exe" --auto --autoscheme --album "Live" --artist "The Band" "F:\MP3\01 Intro.mp3")"
               "\r\n" +
               std::string(kDash) + "\r\n"),
       std::string::npos);
@@ -272,12 +285,18 @@ TEST(TagLineTest, Examples) {
 }
 
 TEST(TagLineTest, NormalModeBlocks) {
-  // Method none: conversion line, "echo.", dash line.
+  // Method none: conversion lines, "echo.", dash line.
   EXPECT_EQ(Body(Tagged({Rip("a.wav")}, Fields(TagMethod::None))),
-            Lines({R"("lame.exe" -V 2 "E:\Rips\a.wav" "F:\MP3\a.mp3")", "echo.", kDash}, "\r\n"));
-  // An unknown extension still gets "echo." and a tag line for its would-be output.
-  EXPECT_EQ(Body(Tagged({Rip("a.m4a")}, Fields(TagMethod::Auto))),
-            Lines({"echo.", R"("tag.exe" --auto --autoscheme "F:\MP3\a.mp3")", kDash}, "\r\n"));
+            Lines({R"("lame.exe" -V 2 "E:\Rips\a.wav" "F:\MP3\a.mp3")",
+                   R"(if not %errorlevel%==0 del "F:\MP3\a.mp3" 2>nul)", "echo.", kDash},
+                  "\r\n"));
+  // An unknown extension still gets "echo." and a tag line for its would-be output,
+  // which runs only when that output is there.
+  EXPECT_EQ(
+      Body(Tagged({Rip("a.m4a")}, Fields(TagMethod::Auto))),
+      Lines({"echo.", R"(if exist "F:\MP3\a.mp3" "tag.exe" --auto --autoscheme "F:\MP3\a.mp3")",
+             kDash},
+            "\r\n"));
   // Empty custom scheme and other options with no text.
   auto t = Fields(TagMethod::Custom);
   t.otherOptionsWanted = true;
@@ -291,14 +310,19 @@ TEST(TagLineTest, GaplessModeTagsEveryRowAfterTheLastCall) {
   auto r = Tagged({Rip("a.wav"), Sep(), Rip("b.wav")}, Fields(TagMethod::Auto));
   r.gapless = true;
   r.outputFolder = std::string(kOutputFolderPlaceholder);
-  EXPECT_EQ(Body(r), "\"lame.exe\" -V 2 --nogap \"E:\\Rips\\a.wav\" \r\n" + std::string(kNewAlbum) +
-                         "\"lame.exe\" -V 2 --nogap \"E:\\Rips\\b.wav\" \r\n" +
-                         Lines({"echo.", R"("tag.exe" --auto --autoscheme "E:\Rips\a.mp3")",
-                                R"("tag.exe" --auto --autoscheme "E:\Rips\b.mp3")"},
-                               "\r\n"));
+  // A tag line runs only for an output that its album's call made.
+  const std::string calls = "\"lame.exe\" -V 2 --nogap \"E:\\Rips\\a.wav\" \r\n" +
+                            Removal({"E:\\Rips\\a.mp3"}) + std::string(kNewAlbum) +
+                            "\"lame.exe\" -V 2 --nogap \"E:\\Rips\\b.wav\" \r\n" +
+                            Removal({"E:\\Rips\\b.mp3"});
+  EXPECT_EQ(
+      Body(r),
+      calls + Lines({"echo.",
+                     R"(if exist "E:\Rips\a.mp3" "tag.exe" --auto --autoscheme "E:\Rips\a.mp3")",
+                     R"(if exist "E:\Rips\b.mp3" "tag.exe" --auto --autoscheme "E:\Rips\b.mp3")"},
+                    "\r\n"));
   r.tags.method = TagMethod::None;
-  EXPECT_EQ(Body(r), "\"lame.exe\" -V 2 --nogap \"E:\\Rips\\a.wav\" \r\n" + std::string(kNewAlbum) +
-                         "\"lame.exe\" -V 2 --nogap \"E:\\Rips\\b.wav\" \r\necho.\r\n");
+  EXPECT_EQ(Body(r), calls + "echo.\r\n");
 }
 
 TEST(TagLineTest, GaplessStopMessagesComeInTheirOrder) {

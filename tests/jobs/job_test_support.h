@@ -22,6 +22,24 @@ inline std::string Lines(std::initializer_list<std::string_view> lines, std::str
   return out;
 }
 
+// The batch lines that make one output from the designed line that makes it: the line,
+// then the line that removes the output when LAME failed. A designed pipe
+// `DECODER | LAME ... - "OUT"` becomes the decoder writing its audio beside the output
+// (OUT.decoded.wav), LAME reading that once the decoder succeeded, the same removal, and
+// the audio removed.
+inline std::string BatchConversion(std::string_view designed) {
+  const auto open = designed.rfind('"', designed.size() - 2);
+  const std::string output(designed.substr(open));
+  const std::string removal = "if not %errorlevel%==0 del " + output + " 2>nul\r\n";
+  const auto pipe = designed.find(" | ");
+  if (pipe == std::string_view::npos) return std::string(designed) + "\r\n" + removal;
+  std::string audio = output;
+  audio.insert(audio.size() - 1, ".decoded.wav");
+  return std::string(designed.substr(0, pipe)) + " >" + audio + "\r\nif %errorlevel%==0 " +
+         std::string(designed.substr(pipe + 3)) + " <" + audio + "\r\n" + removal + "del " + audio +
+         " 2>nul\r\n";
+}
+
 // The job of the worked examples: program in D:\Apps\Enc, default tools, -V 2, F:\MP3\,
 // running where a pause trailer is wanted.
 inline JobRequest BatchRequest(std::initializer_list<SourceEntry> entries) {

@@ -102,6 +102,31 @@ TEST(JobWatcher, AJobWithFailuresKeepsTheLogsOfItsFailedUnits) {
   EXPECT_TRUE(fs::exists(log)) << "the user is pointed to it";
 }
 
+// A batch job run a unit at a time writes no result: its outputs tell, and a source of
+// no known kind, which makes nothing, counts as failed.
+TEST(JobWatcher, AJobWithoutAResultIsJudgedByItsOutputsAndItsUnreadableSources) {
+  WatcherFixture f;
+  const JobFilesResult written =
+      WriteJobFiles(f.program.str(), "@echo off\r\n", Dialect::Batch, {});
+  ASSERT_TRUE(written.status) << written.status.message();
+  WatchedJob job;
+  job.files = written.files;
+  job.writesResult = false;
+  job.startedAt = fs::file_time_type::clock::now();
+  const std::string made = f.program / "a.mp3";
+  WatcherFixture::Write(made, "mp3");
+  job.outputs = {{0, "a.wav", made}, {1, "b.flac", f.program / "b.mp3"}};
+  job.unreadableSources = {"notes.txt"};
+  f.watcher.Watch(std::move(job));
+  const std::vector<EndedJob> ended = f.watcher.Poll();
+  ASSERT_EQ(ended.size(), 1u);
+  ASSERT_TRUE(ended[0].report);
+  EXPECT_EQ(ended[0].report->files, std::optional<std::size_t>(3));
+  EXPECT_EQ(ended[0].report->failed, 2u);
+  EXPECT_EQ(ended[0].report->failedSources, (std::vector<std::string>{"b.flac", "notes.txt"}));
+  EXPECT_EQ(ended[0].report->status, 1);
+}
+
 TEST(JobWatcher, AJobKilledWithoutAResultEndsWithoutOneAndLeavesNothing) {
   for (const char* partial : {"", "dunefold-result 1\nunit 1 done 2\n"}) {
     SCOPED_TRACE(partial);

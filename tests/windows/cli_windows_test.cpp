@@ -102,13 +102,14 @@ class CliWindowsRunTest : public ::testing::Test {
     return RunCapturing(CommandLine(program_ + "\\dunefold-cli.exe", args));
   }
 
+  // In UTF-8, as the stand-in records them.
   std::string ExpectedLameArgs() const {
-    return "-b\n128\n" + wav_ + "\n" + out_ +
-           "\\01 Caf\xE9 & \xD1"
-           "and\xFA ^ 100%.mp3\n--\n" +
-           "-b\n128\n-\n" + out_ +
-           "\\02 \xDC"
-           "ber 'x' %PATH%.mp3\n--\n";
+    return AsUtf8("-b\n128\n" + wav_ + "\n" + out_ +
+                  "\\01 Caf\xE9 & \xD1"
+                  "and\xFA ^ 100%.mp3\n--\n" +
+                  "-b\n128\n-\n" + out_ +
+                  "\\02 \xDC"
+                  "ber 'x' %PATH%.mp3\n--\n");
   }
 
   TempDir dir_;
@@ -123,7 +124,7 @@ TEST_F(CliWindowsRunTest, NamesReachTheToolsUnchanged) {
   const ProgramRun run = Cli(EncodeArgs());
   EXPECT_EQ(run.status, 0) << run.out;
   EXPECT_EQ(ReadFile(tools_ + "\\lame.exe.args"), ExpectedLameArgs()) << run.out;
-  EXPECT_EQ(ReadFile(tools_ + "\\flac.exe.args"), "-dcs\n" + flac_ + "\n--\n") << run.out;
+  EXPECT_EQ(ReadFile(tools_ + "\\flac.exe.args"), AsUtf8("-dcs\n" + flac_ + "\n--\n")) << run.out;
   EXPECT_TRUE(PathExists(std::nullopt, out_));
 
   // go.bat holds the script as printed, for the user to read; the job ran a copy of its
@@ -147,6 +148,81 @@ TEST_F(CliWindowsRunTest, AFileThatWasNotMadeFailsTheJob) {
   EXPECT_EQ(Cli(EncodeArgs("--overwrite")).status, 0);
 }
 
+// The names in a folder; none when it is not there.
+std::set<std::string> NamesIn(const std::string& folder) {
+  std::set<std::string> names;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(NativePath(folder), ec), end; !ec && it != end;
+       it.increment(ec))
+    names.insert(NativeText(it->path().filename()));
+  return names;
+}
+
+// A tool that fails, on either side of the pipe, with part of its output written or
+// none, and with any status: the file it was making is gone, its tag line did not run,
+// and the summary and the exit status tell, one unit at a time or several.
+struct FailingTool {
+  std::string name;
+  std::string tool;  // the stand-in that fails
+  std::string how;   // what its .fail file holds: the status, maybe "partial"
+  unsigned jobs;
+  bool wavFails;  // LAME fails the WAV file too; a decoder fails the FLAC file only
+};
+
+class CliWindowsFailingToolTest : public CliWindowsRunTest,
+                                  public ::testing::WithParamInterface<FailingTool> {};
+
+TEST_P(CliWindowsFailingToolTest, CountsAsFailedAndLeavesNoOutput) {
+  const FailingTool& c = GetParam();
+  CopyFileOrThrow(HelperProgram("recording_tool.exe"), tools_ + "\\tag.exe");
+  dir_.Write("Tools & Co 'x'\\" + c.tool + ".fail", c.how);
+  std::vector<std::string> args = EncodeArgs();
+  args.insert(args.end(),
+              {"--tag", "--tool", "tag=" + tools_ + "\\tag.exe", "--jobs", std::to_string(c.jobs)});
+  const ProgramRun run = Cli(args);
+  const std::string wavOut = out_ +
+                             "\\01 Caf\xE9 & \xD1"
+                             "and\xFA ^ 100%.mp3";
+  const std::string flacOut = out_ +
+                              "\\02 \xDC"
+                              "ber 'x' %PATH%.mp3";
+  const std::string said = run.out + run.err;
+  EXPECT_EQ(run.status, 1) << said;
+  const std::string failedCount = c.wavFails ? "2 failed" : "1 failed";
+  EXPECT_NE(run.err.find(failedCount), std::string::npos) << said;
+  if (c.jobs == 1) {
+    // The summary names each failed source (in UTF-8, as the program runs).
+    EXPECT_NE(run.err.find(AsUtf8(flac_)), std::string::npos) << said;
+    EXPECT_EQ(run.err.find(AsUtf8(wav_)) != std::string::npos, c.wavFails) << said;
+  } else {
+    EXPECT_NE(run.out.find("[2/2] FAILED  "), std::string::npos) << said;
+    EXPECT_EQ(run.out.find("[1/2] FAILED  ") != std::string::npos, c.wavFails) << said;
+  }
+  EXPECT_FALSE(PathExists(flacOut, std::nullopt)) << said;
+  EXPECT_EQ(PathExists(wavOut, std::nullopt), !c.wavFails) << said;
+  if (!c.wavFails) {
+    EXPECT_EQ(ReadFile(wavOut), "mp3");
+  }
+  // No mark of a failure stays, and the tag tool saw only the file that was made.
+  EXPECT_EQ(NamesIn(out_).size(), c.wavFails ? 0u : 1u) << said;
+  EXPECT_EQ(ReadFile(tools_ + "\\tag.exe.args"),
+            c.wavFails ? "" : AsUtf8("--auto\n--autoscheme\n" + wavOut + "\n--\n"))
+      << said;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tools, CliWindowsFailingToolTest,
+    ::testing::Values(
+        FailingTool{"LameFails", "lame.exe", "1", 1, true},
+        FailingTool{"LameWritesPartAndFails", "lame.exe", "1 partial", 1, true},
+        FailingTool{"LameCrashes", "lame.exe", "-1073741819 partial", 1, true},
+        FailingTool{"DecoderFails", "flac.exe", "2", 1, false},
+        FailingTool{"DecoderWritesPartAndFails", "flac.exe", "1 partial", 1, false},
+        FailingTool{"SeveralLameWritesPartAndFails", "lame.exe", "1 partial", 2, true},
+        FailingTool{"SeveralLameCrashes", "lame.exe", "-1073741819 partial", 2, true},
+        FailingTool{"SeveralDecoderWritesPartAndFails", "flac.exe", "1 partial", 2, false}),
+    [](const auto& tool) { return tool.param.name; });
+
 // The calls a stand-in tool received, in any order: one entry per call.
 std::multiset<std::string> CallsOf(const std::string& record) {
   std::multiset<std::string> calls;
@@ -158,13 +234,6 @@ std::multiset<std::string> CallsOf(const std::string& record) {
     at = end + 3;
   }
   return calls;
-}
-
-std::set<std::string> NamesIn(const std::string& folder) {
-  std::set<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(folder))
-    names.insert(e.path().filename().string());
-  return names;
 }
 
 // Several units at a time: cmd runs workers that are the job script started again, and
@@ -183,9 +252,9 @@ TEST_F(CliWindowsRunTest, UnitsRunSeveralAtATime) {
   const ProgramRun run = Cli(args);
   EXPECT_EQ(run.status, 0) << run.out;
   std::multiset<std::string> expected = CallsOf(ExpectedLameArgs());
-  expected.insert("-b\n128\n" + third + "\n" + out_ + "\\03 x & y.mp3\n");
+  expected.insert(AsUtf8("-b\n128\n" + third + "\n" + out_ + "\\03 x & y.mp3\n"));
   EXPECT_EQ(CallsOf(ReadFile(tools_ + "\\lame.exe.args")), expected) << run.out;
-  EXPECT_EQ(ReadFile(tools_ + "\\flac.exe.args"), "-dcs\n" + flac_ + "\n--\n") << run.out;
+  EXPECT_EQ(ReadFile(tools_ + "\\flac.exe.args"), AsUtf8("-dcs\n" + flac_ + "\n--\n")) << run.out;
   for (const char* line : {"[1/3] started ", "[2/3] started ", "[3/3] started ", "[1/3] done ",
                            "[2/3] done ", "[3/3] done "})
     EXPECT_NE(run.out.find(line), std::string::npos) << line << " in\n" << run.out;
@@ -219,7 +288,7 @@ TEST_F(CliWindowsRunTest, WithoutWin2dosAccentedLettersDoNotSurvive) {
   const std::string received = ReadFile(tools_ + "\\lame.exe.args");
   EXPECT_FALSE(received.empty());
   EXPECT_NE(received, ExpectedLameArgs());
-  EXPECT_EQ(received.find("Caf\xE9"), std::string::npos) << received;
+  EXPECT_EQ(received.find(AsUtf8("Caf\xE9")), std::string::npos) << received;
 }
 
 // Tag field texts go between double quotes on a line that cmd reads: whatever cmd leaves
@@ -232,10 +301,10 @@ TEST_F(CliWindowsRunTest, TagFieldsReachTheTagToolWholeAndRunNoCommand) {
                               "tag=" + tools_ + "\\tag.exe", "--output-folder", out_, "--tag",
                               "--album", album, "--comment", comment, wav_});
   EXPECT_EQ(run.status, 0) << run.out;
-  EXPECT_EQ(ReadFile(tools_ + "\\tag.exe.args"), "--auto\n--autoscheme\n--album\n" + album +
-                                                     "\n--comment\n" + comment + "\n" + out_ +
-                                                     "\\01 Caf\xE9 & \xD1"
-                                                     "and\xFA ^ 100%.mp3\n--\n")
+  EXPECT_EQ(ReadFile(tools_ + "\\tag.exe.args"), AsUtf8("--auto\n--autoscheme\n--album\n" + album +
+                                                        "\n--comment\n" + comment + "\n" + out_ +
+                                                        "\\01 Caf\xE9 & \xD1"
+                                                        "and\xFA ^ 100%.mp3\n--\n"))
       << run.out;
   EXPECT_FALSE(PathExists(std::string("canary"), program_));
 }
@@ -259,6 +328,80 @@ TEST_F(CliWindowsRunTest, TextsCmdCannotCarryStopTheJob) {
     EXPECT_FALSE(PathExists(std::string("canary"), program_));
     EXPECT_FALSE(PathExists(std::string("lame.exe.args"), tools_));
     EXPECT_FALSE(PathExists(std::string("tag.exe.args"), tools_));
+  }
+}
+
+// A program folder whose name cmd would read as commands or variables: the scripts and
+// their workers still run, one unit at a time or several.
+TEST_F(CliWindowsRunTest, AnyProgramFolderRunsItsJobs) {
+  for (const char* name : {"DUNEFOLD %CD% (1)", "Apps ! ^ & %PATH% (x86) %%"}) {
+    for (const char* jobs : {"1", "2"}) {
+      SCOPED_TRACE(std::string(name) + ", jobs " + jobs);
+      const std::string program = dir_.MakeFolder(std::string(name) + " " + jobs);
+      CopyFileOrThrow(AppProgram("dunefold-cli.exe"), program + "\\dunefold-cli.exe");
+      CopyFileOrThrow(AppProgram("win2dos.exe"), program + "\\win2dos.exe");
+      std::vector<std::string> args = EncodeArgs("--overwrite");
+      args.insert(args.end(), {"--jobs", jobs});
+      std::string line = QuoteForCommandLine(program + "\\dunefold-cli.exe");
+      for (const auto& a : args) line += " " + QuoteForCommandLine(a);
+      DeleteFileA((tools_ + "\\lame.exe.args").c_str());
+      const ProgramRun run = RunCapturing(line);
+      EXPECT_EQ(run.status, 0) << run.out << run.err;
+      EXPECT_EQ(CallsOf(ReadFile(tools_ + "\\lame.exe.args")), CallsOf(ExpectedLameArgs()))
+          << run.out << run.err;
+      EXPECT_EQ(NamesIn(out_).size(), 2u);
+      EXPECT_TRUE(std::filesystem::is_empty(NativePath(program + "\\jobs")));
+    }
+  }
+}
+
+// Names that Windows would open as another file or as a device stop the job before
+// anything runs, with a message that says what is wrong with the name; relative ones too.
+TEST_F(CliWindowsRunTest, NamesWindowsTreatsSpeciallyStopTheJob) {
+  const std::string m = dir_.MakeFolder("m");
+  dir_.Write("m\\dir\\a.wav", "RIFF");
+  dir_.Write("m\\t.wav", "RIFF");
+  const std::vector<std::pair<std::string, std::string>> items = {
+      {m + "\\dir.", m + "\\dir. ends in a dot or a space, which Windows drops from a name"},
+      {m + "\\t.wav.", m + "\\t.wav. ends in a dot or a space, which Windows drops from a name"},
+      {"t.wav ", m + "\\t.wav  ends in a dot or a space, which Windows drops from a name"},
+      {m + "\\CON.wav", m + "\\CON.wav is a device name on Windows"},
+      {"nul.wav", m + "\\nul.wav is a device name on Windows"},
+      {m + "\\aux.flac", m + "\\aux.flac is a device name on Windows"}};
+  for (const auto& [item, message] : items) {
+    SCOPED_TRACE(item);
+    std::string line = QuoteForCommandLine(program_ + "\\dunefold-cli.exe");
+    for (const std::string& a :
+         {std::string("encode"), std::string("--tool"), "lame=" + tools_ + "\\lame.exe",
+          std::string("--tool"), "flac=" + tools_ + "\\flac.exe", item})
+      line += " " + QuoteForCommandLine(a);
+    const ProgramRun run = RunCapturing(line, m);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find(AsUtf8(message)), std::string::npos) << run.err;
+    EXPECT_FALSE(PathExists(std::string("lame.exe.args"), tools_));
+    EXPECT_FALSE(PathExists(std::string("flac.exe.args"), tools_));
+    EXPECT_FALSE(PathExists(std::string("go.bat"), program_));
+  }
+  EXPECT_EQ(NamesIn(m + "\\dir"), std::set<std::string>{"a.wav"});
+}
+
+// A source of no known kind becomes nothing: the job fails, one unit at a time or several,
+// as it does on Linux; the known one beside it is made.
+TEST_F(CliWindowsRunTest, AnItemOfNoKnownKindFails) {
+  const std::string notes = dir_.Write("Rips 100% & ^ 'live'\\notes.txt", "text");
+  for (const char* jobs : {"1", "2"}) {
+    SCOPED_TRACE(jobs);
+    const ProgramRun run =
+        Cli({"encode", "--tool", "lame=" + tools_ + "\\lame.exe", "--output-folder", out_,
+             "--overwrite", "--jobs", jobs, notes, wav_});
+    const std::string said = run.out + run.err;
+    EXPECT_EQ(run.status, 1) << said;
+    EXPECT_NE(run.err.find(std::string(jobs) == "1" ? "2 files: 1 done, 1 failed"
+                                                    : "2 units: 1 done, 1 failed"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("notes.txt"), std::string::npos) << said;
+    EXPECT_EQ(NamesIn(out_).size(), 1u) << said;
   }
 }
 

@@ -154,18 +154,23 @@ void PressAltKey(HWND focus, char letter) {
 }
 
 HDROP BuildDrop(const std::vector<std::string>& paths) {
-  std::string names;
+  // Wide names, as the shell drops them.
+  std::wstring names;
   for (const std::string& path : paths) {
-    names += path;
-    names += '\0';
+    const int size = static_cast<int>(path.size());
+    std::wstring wide(path.size(), L'\0');
+    wide.resize(static_cast<std::size_t>(
+        MultiByteToWideChar(CP_ACP, 0, path.data(), size, wide.data(), size)));
+    names += wide;
+    names += L'\0';
   }
-  names += '\0';
-  const HGLOBAL memory =
-      GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + names.size());
+  names += L'\0';
+  const std::size_t bytes = names.size() * sizeof(wchar_t);
+  const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + bytes);
   auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
   drop->pFiles = sizeof(DROPFILES);
-  drop->fWide = FALSE;
-  CopyMemory(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), names.data(), names.size());
+  drop->fWide = TRUE;
+  CopyMemory(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), names.data(), bytes);
   GlobalUnlock(memory);
   return static_cast<HDROP>(memory);
 }

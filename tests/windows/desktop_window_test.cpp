@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "common/code_page.h"
+#include "common/files.h"
 #include "common/host.h"
 #include "common/process.h"
 #include "common/text.h"
@@ -28,6 +30,7 @@
 #include "forms/tag_dialog_rules.h"
 #include "forms/twips.h"
 #include "jobs/job_request.h"
+#include "jobs/script_dialect.h"
 #include "settings/form_state.h"
 #include "settings/job_settings_model.h"
 #include "settings/number_text.h"
@@ -193,7 +196,9 @@ TEST_F(DesktopWindowTest, WhatTheUserSetSurvivesCloseAndRestart) {
   Click(session->Control("chkTag"));
   Click(session->Control("chkOntop"));
   EXPECT_TRUE(TopMost(session->Main()));
-  SetWindowTextA(session->Control("txtPath"), "C:\\Out \xE9t\xE9\\");
+  // The program runs in UTF-8; the settings file keeps the ANSI code page (1252) that
+  // the text fits, as earlier versions wrote it.
+  SetWindowTextA(session->Control("txtPath"), "C:\\Out \xC3\xA9t\xC3\xA9\\");
   for (const char* line : {"-V 2 --vbr-new", "-b 320"}) {
     SetWindowTextA(session->Control("cmbPreset"), line);
     Click(session->Control("cmd_AddPreset"));
@@ -223,7 +228,7 @@ TEST_F(DesktopWindowTest, WhatTheUserSetSurvivesCloseAndRestart) {
   EXPECT_TRUE(Checked(session->Control("chkTag")));
   EXPECT_TRUE(Checked(session->Control("chkOntop")));
   EXPECT_TRUE(TopMost(session->Main()));
-  EXPECT_EQ(TextOf(session->Control("txtPath")), "C:\\Out \xE9t\xE9\\");
+  EXPECT_EQ(TextOf(session->Control("txtPath")), "C:\\Out \xC3\xA9t\xC3\xA9\\");
   EXPECT_EQ(TextOf(session->Control("cmbPreset")), "-V 0");
   EXPECT_EQ(SendMessageA(session->Control("cmbPreset"), CB_GETCOUNT, 0, 0), 2);
   // Off again, and saved so.
@@ -481,7 +486,7 @@ class DesktopJobTest : public DesktopWindowTest, public ::testing::WithParamInte
 
 TEST_P(DesktopJobTest, WritesGoBatAsTheCommandLinePrintsIt) {
   const std::string one =
-      dir_.Write("Rips 100%\\01 Caf\xE9 & Co" + std::string(GetParam().extension), "data");
+      dir_.Write("Rips 100%\\01 Caf\xC3\xA9 & Co" + std::string(GetParam().extension), "data");
   const std::string two =
       dir_.Write("Rips 100%\\02 Two" + std::string(GetParam().extension), "data");
   const std::string out = dir_.MakeFolder("Out Folder") + "\\";
@@ -521,6 +526,50 @@ INSTANTIATE_TEST_SUITE_P(
                       JobCase{"TaggedEncode", "cmdGo", "encode", ".wav", false, true},
                       JobCase{"Decode", "cmdDecode", "decode", ".mp3", false, false}),
     [](const auto& job) { return std::string(job.param.name); });
+
+// The program runs in UTF-8: names beyond the ANSI code page are dropped, listed and
+// checked as they are, a look-alike beside one stays apart, and a job either carries
+// them (a go.bat in UTF-8) or, where cmd reads no UTF-8 script, stops naming one.
+TEST_F(DesktopWindowTest, NamesBeyondTheAnsiCodePage) {
+  const std::vector<std::string> names = {
+      "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E.wav",                                      // Japanese
+      "\xCE\x95\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD\xCE\xB9\xCE\xBA\xCE\xAC.flac",         // Greek
+      "\xD0\x9A\xD0\xB8\xD1\x80\xD0\xB8\xD0\xBB\xD0\xBB\xD0\xB8\xD1\x86\xD0\xB0.wav",  // Cyrillic
+      "\xF0\x9F\x8E\xB5 \xC5\xB9"
+      "d\xC5\xBA"
+      "b\xC5\x82o.wav",       // an emoji, Polish
+      "\xEF\xBD\x93ong.wav",  // a fullwidth s
+      "song.wav"};
+  std::vector<std::string> paths;
+  for (const std::string& name : names) paths.push_back(dir_.Write("Unicode\\" + name, name));
+  const std::string out = dir_.MakeFolder("Out") + "\\";
+  auto session = Open();
+  SendMessageA(session->Main(), WM_DROPFILES, reinterpret_cast<WPARAM>(BuildDrop(paths)), 0);
+  EXPECT_EQ(ListViewRows(session->Control("lvMp3")), names);
+  EXPECT_GT(SaveScreenshot(session->Main(), ScreenshotPath("frmMain-unicode")), 0u);
+  SetWindowTextA(session->Control("txtPath"), out.c_str());
+  std::string message;
+  WhenShown box("#32770", [&](HWND shown) {
+    for (HWND child = GetWindow(shown, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+      message += TextOf(child) + "|";
+    PostMessageA(shown, WM_CLOSE, 0, 0);
+  });
+  Click(session->Control("cmdGo"));
+  Close(session);
+  if (CommandInterpreterReadsUtf8()) {
+    EXPECT_EQ(message, "");
+    ASSERT_EQ(launcher_.paths.size(), 1u);
+    const std::string script = ReadFile(program_ + "\\go.bat");
+    EXPECT_EQ(script.rfind(std::string(kBatchUtf8Start), 0), 0u) << script;
+    for (const std::string& path : paths) EXPECT_NE(script.find(path), std::string::npos) << path;
+  } else {
+    EXPECT_NE(message.find(std::string(kNameNotCarried) + paths[0]), std::string::npos) << message;
+    EXPECT_TRUE(launcher_.paths.empty());
+    EXPECT_FALSE(PathExists(std::string("go.bat"), program_));
+  }
+  // Nothing was read in the place of another: each file keeps its own bytes.
+  for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(ReadFile(paths[i]), names[i]);
+}
 
 TEST_F(DesktopWindowTest, AJobThatEndsIsToldOnAStatusLineBelowTheDesignedWindow) {
   const std::string one = dir_.Write("In\\01 One.wav", "RIFF");
@@ -838,7 +887,7 @@ TEST_F(DesktopWindowTest, TagConfigurationChecksTheSchemeAndSavesOnOk) {
     stillOpenAfterRefusal = IsWindowVisible(tag) != 0;
     SetWindowTextA(ControlOf(tag, "txtScheme"), "N - T");
     SetWindowTextA(ControlOf(tag, "txtOpts"), "--v1");
-    SetWindowTextA(ControlOf(tag, "txtArtist"), "Caf\xE9 Band");
+    SetWindowTextA(ControlOf(tag, "txtArtist"), "Caf\xC3\xA9 Band");
     SetWindowTextA(ControlOf(tag, "cmbGenre"), "Rock");
     Click(ControlOf(tag, "cmdOK"));
   });
@@ -852,7 +901,7 @@ TEST_F(DesktopWindowTest, TagConfigurationChecksTheSchemeAndSavesOnOk) {
   EXPECT_EQ(saved.scheme, "N - T");
   EXPECT_TRUE(saved.otherOptionsWanted);
   EXPECT_EQ(saved.otherOptions, "--v1");
-  EXPECT_EQ(saved.artist, "Caf\xE9 Band");
+  EXPECT_EQ(saved.artist, "Caf\xC3\xA9 Band");
   EXPECT_EQ(saved.genre, "Rock");
   EXPECT_EQ(session->dialogs.Tags().method, TagMethod::Custom);
 
@@ -865,7 +914,7 @@ TEST_F(DesktopWindowTest, TagConfigurationChecksTheSchemeAndSavesOnOk) {
   Click(session->Control("cmdConf"));
   EXPECT_TRUE(again.Acted());
   EXPECT_FALSE(again.LeftOpen());
-  EXPECT_EQ(SavedTagSettings(FormState()).artist, "Caf\xE9 Band");
+  EXPECT_EQ(SavedTagSettings(FormState()).artist, "Caf\xC3\xA9 Band");
   Close(session);
 }
 
@@ -963,6 +1012,7 @@ TEST_P(SystemOpenDialogTest, ReturnsTheChosenFilesInTheirFolder) {
   TempDir dir;
   dir.Write("In\\01 One.wav", "RIFF");
   dir.Write("In\\02 Two.wav", "RIFF");
+  dir.Write("In\\\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E \xF0\x9F\x8E\xB5.wav", "RIFF");
   char before[MAX_PATH] = {};
   GetCurrentDirectoryA(MAX_PATH, before);
   SetCurrentDirectoryA((dir / "In").c_str());
@@ -992,12 +1042,36 @@ TEST_P(SystemOpenDialogTest, ReturnsTheChosenFilesInTheirFolder) {
   EXPECT_EQ(result.Count, static_cast<int>(expected.size()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Choices, SystemOpenDialogTest,
-                         ::testing::Values(OpenCase{"OneFile", "01 One.wav", {"01 One.wav"}},
-                                           OpenCase{"TwoFiles",
-                                                    "\"01 One.wav\" \"02 Two.wav\"",
-                                                    {"01 One.wav", "02 Two.wav"}}),
-                         [](const auto& choice) { return std::string(choice.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Choices, SystemOpenDialogTest,
+    ::testing::Values(
+        OpenCase{"OneFile", "01 One.wav", {"01 One.wav"}},
+        OpenCase{"TwoFiles", "\"01 One.wav\" \"02 Two.wav\"", {"01 One.wav", "02 Two.wav"}},
+        // Japanese and an emoji: the program runs in UTF-8.
+        OpenCase{"UnicodeName",
+                 "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E \xF0\x9F\x8E\xB5.wav",
+                 {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E \xF0\x9F\x8E\xB5.wav"}}),
+    [](const auto& choice) { return std::string(choice.param.name); });
+
+// This test program runs in UTF-8, as the programs do: texts become the ANSI code page
+// (1252 here) only where they fit it exactly, and settings files tell their code page by
+// the UTF-8 byte order mark.
+TEST(CodePageTest, TheUtf8ProgramKeepsTheAnsiBytesWhereTheTextFits) {
+  ASSERT_EQ(GetACP(), static_cast<UINT>(CP_UTF8)) << "the manifest asks for UTF-8";
+  EXPECT_EQ(ToAnsiCodePage("Caf\xC3\xA9"), "Caf\xE9");
+  EXPECT_EQ(FromAnsiCodePage("Caf\xE9"), "Caf\xC3\xA9");
+  // Never a look-alike: a fullwidth s is not an s, nor Japanese a question mark.
+  EXPECT_EQ(ToAnsiCodePage("\xEF\xBD\x93ong"), std::nullopt);
+  EXPECT_EQ(ToAnsiCodePage("\xE6\x97\xA5"), std::nullopt);
+  // The euro sign is in 1252 but not in the OEM code page 437.
+  EXPECT_TRUE(FitsOemCodePage("Caf\xC3\xA9"));
+  EXPECT_FALSE(FitsOemCodePage("\xE2\x82\xAC"));
+
+  EXPECT_EQ(SettingsBytes("x=Caf\xC3\xA9\r\n"), "x=Caf\xE9\r\n");
+  EXPECT_EQ(SettingsBytes("x=\xE6\x97\xA5\r\n"), "\xEF\xBB\xBFx=\xE6\x97\xA5\r\n");
+  EXPECT_EQ(SettingsText("x=Caf\xE9\r\n"), "x=Caf\xC3\xA9\r\n");
+  EXPECT_EQ(SettingsText("\xEF\xBB\xBFx=\xE6\x97\xA5\r\n"), "x=\xE6\x97\xA5\r\n");
+}
 
 TEST(DesktopResourceTest, TheProgramsVersionResourceIsTheBuildsVersion) {
   EXPECT_EQ(win32::VersionFromResource(), AboutVersionText());

@@ -144,7 +144,8 @@ TEST(WindowsHostTest, RunAndWaitPassesArgumentsUnchanged) {
   EXPECT_EQ(RunAndWait(args), 0);
   std::string expected;
   for (std::size_t i = 1; i < args.size(); ++i) expected += args[i] + "\n";
-  EXPECT_EQ(ReadFile(tool + ".args"), expected + "--\n");
+  // The stand-in records its wide arguments in UTF-8.
+  EXPECT_EQ(ReadFile(tool + ".args"), AsUtf8(expected + "--\n"));
   EXPECT_EQ(RunAndWait({dir / "absent.exe"}), -1);
 }
 

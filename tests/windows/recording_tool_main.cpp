@@ -1,29 +1,102 @@
-// A stand-in for a back-end tool: appends the arguments it receives, one per line and a
-// line "--" after them, to the file named like the program with ".args" added. As LAME
-// does, it writes the file its last argument names when that ends in ".mp3"; with a file
-// named like the program with ".fail" added beside it, it writes nothing and fails.
+// A stand-in for a back-end tool: appends the arguments it receives (its wide command
+// line, in UTF-8), one per line and a line "--" after them, to the file named like the
+// program with ".args" added. As LAME
+// does, it reads standard input when its last but one argument is "-", and writes the
+// file its last argument names when that ends in ".mp3" (or ".wav" after --decode); a
+// decoder's stand-in writes a little audio to standard output.
+// A file named like the program with ".fail" added beside it makes it fail: it holds the
+// exit status (1 when empty) and, with the word "partial" after it, the tool first
+// writes part of its output, as a tool that breaks off half way does.
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
-int main(int argc, char** argv) {
-  char self[MAX_PATH * 2] = {};
-  const DWORD n = GetModuleFileNameA(nullptr, self, sizeof self);
-  const std::string record = std::string(self, n) + ".args";
-  std::FILE* out = std::fopen(record.c_str(), "ab");
+namespace {
+
+std::string Utf8(const std::wstring& wide) {
+  if (wide.empty()) return {};
+  const int size = static_cast<int>(wide.size());
+  const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+  std::string text(static_cast<std::size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, text.data(), n, nullptr, nullptr);
+  return text;
+}
+
+std::FILE* Open(const std::wstring& path, const wchar_t* mode) {
+  return _wfopen(path.c_str(), mode);
+}
+
+bool EndsWith(const std::wstring& text, const std::wstring& tail) {
+  return text.size() > tail.size() &&
+         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The exit status and whether part of the output comes first; nothing when it works.
+struct Failure {
+  bool wanted = false;
+  int status = 1;
+  bool partial = false;
+};
+
+Failure FailureOf(const std::wstring& self) {
+  Failure failure;
+  std::FILE* file = Open(self + L".fail", L"rb");
+  if (file == nullptr) return failure;
+  failure.wanted = true;
+  char text[64] = {};
+  const std::size_t n = std::fread(text, 1, sizeof text - 1, file);
+  std::fclose(file);
+  const std::string asked(text, n);
+  if (!asked.empty() && asked.find_first_of("-0123456789") == 0)
+    failure.status = std::atoi(asked.c_str());
+  failure.partial = asked.find("partial") != std::string::npos;
+  return failure;
+}
+
+}  // namespace
+
+int main() {
+  int argc = 0;
+  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &argc);
+  if (wide == nullptr) return 97;
+  const std::vector<std::wstring> argv(wide, wide + argc);
+  LocalFree(wide);
+  wchar_t buffer[MAX_PATH * 2] = {};
+  const DWORD n = GetModuleFileNameW(nullptr, buffer, MAX_PATH * 2);
+  const std::wstring self(buffer, n);
+  std::FILE* out = Open(self + L".args", L"ab");
   if (out == nullptr) return 99;
-  for (int i = 1; i < argc; ++i) std::fprintf(out, "%s\n", argv[i]);
+  for (int i = 1; i < argc; ++i)
+    std::fprintf(out, "%s\n", Utf8(argv[static_cast<std::size_t>(i)]).c_str());
   std::fputs("--\n", out);
   std::fclose(out);
-  if (GetFileAttributesA((std::string(self, n) + ".fail").c_str()) != INVALID_FILE_ATTRIBUTES)
-    return 1;
-  const std::string last = argc > 1 ? argv[argc - 1] : "";
-  if (last.size() > 4 && last.compare(last.size() - 4, 4, ".mp3") == 0) {
-    std::FILE* made = std::fopen(last.c_str(), "wb");
-    if (made == nullptr) return 98;
-    std::fputs("mp3", made);
-    std::fclose(made);
+
+  const std::wstring last = argc > 1 ? argv.back() : L"";
+  const bool readsInput = argc > 2 && argv[argv.size() - 2] == L"-";
+  if (readsInput) {
+    // All of it, as LAME reads a pipe or a file to its end.
+    char chunk[4096];
+    while (std::fread(chunk, 1, sizeof chunk, stdin) > 0) {
+    }
   }
-  return 0;
+  const Failure failure = FailureOf(self);
+  bool decodes = false;
+  for (const auto& arg : argv) decodes = decodes || arg == L"--decode";
+  const bool makesFile = EndsWith(last, L".mp3") || (decodes && EndsWith(last, L".wav"));
+  if (failure.wanted && !failure.partial) return failure.status;
+  if (makesFile) {
+    std::FILE* made = Open(last, L"wb");
+    if (made == nullptr) return 98;
+    std::fputs(failure.wanted ? "mp3 (part)" : "mp3", made);
+    std::fclose(made);
+  } else {
+    std::fputs(failure.wanted ? "RIFF (part)" : "RIFF audio", stdout);
+    std::fflush(stdout);
+  }
+  return failure.wanted ? failure.status : 0;
 }

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "common/files.h"
 #include "support/temp_folder.h"
@@ -44,6 +47,41 @@ TEST(Win2dosTest, QuietOnAMissingFileAndPlainAsciiStaysAsItIs) {
   EXPECT_EQ(ReadFile(script), ascii);
 
   EXPECT_EQ(Win2dos("").status, 2);
+}
+
+// A script in a folder beyond the ANSI code page is reached by its wide name; a script
+// in UTF-8 (it switches the console itself) is left as it is.
+TEST(Win2dosTest, TakesAnyFolderAndLeavesAUtf8ScriptAlone) {
+  if (GetACP() != 1252 || GetOEMCP() != 437 || GetConsoleOutputCP() != 0)
+    GTEST_SKIP() << "the bytes below are those of code pages 1252 and 437";
+  TempDir dir;
+  const std::filesystem::path folder = dir.path() / L"\x65E5\x672C \x0395";
+  std::filesystem::create_directories(folder);
+  struct Case {
+    std::string before;
+    std::string after;
+  };
+  const std::vector<Case> cases = {
+      {"@echo off\r\n\"Caf\xE9.wav\"\r\n", "@echo off\r\n\"Caf\x82.wav\"\r\n"},
+      {"@chcp 65001 >nul\r\n@echo off\r\n\"Caf\xC3\xA9 \xE6\x97\xA5.wav\"\r\n",
+       "@chcp 65001 >nul\r\n@echo off\r\n\"Caf\xC3\xA9 \xE6\x97\xA5.wav\"\r\n"}};
+  for (const Case& c : cases) {
+    const std::filesystem::path script = folder / L"go.bat";
+    std::FILE* file = _wfopen(script.c_str(), L"wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(c.before.data(), 1, c.before.size(), file);
+    std::fclose(file);
+    const ProgramRun run =
+        RunCapturingWide(Wide(AsUtf8(QuoteForCommandLine(AppProgram("win2dos.exe")))) + L" \"" +
+                         script.native() + L"\"");
+    EXPECT_EQ(run.status, 0) << run.err;
+    file = _wfopen(script.c_str(), L"rb");
+    ASSERT_NE(file, nullptr);
+    std::string bytes(256, '\0');
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+    std::fclose(file);
+    EXPECT_EQ(bytes, c.after);
+  }
 }
 
 }  // namespace

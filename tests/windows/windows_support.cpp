@@ -22,46 +22,96 @@ std::string AppProgram(const std::string& name) {
   return n > 0 && n < sizeof full ? std::string(full, n) : path;
 }
 
+namespace {
+
+// A wide text for a message of this program.
+std::string Shown(const std::wstring& wide) {
+  const int size = static_cast<int>(wide.size());
+  const int n = WideCharToMultiByte(CP_ACP, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+  std::string text(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
+  if (n > 0) WideCharToMultiByte(CP_ACP, 0, wide.data(), size, text.data(), n, nullptr, nullptr);
+  return text;
+}
+
+}  // namespace
+
 ProgramRun RunCapturing(const std::string& commandLine, const std::string& folder) {
+  return RunCapturingWide(Wide(AsUtf8(commandLine)), Wide(AsUtf8(folder)));
+}
+
+ProgramRun RunCapturingWide(const std::wstring& commandLine, const std::wstring& folder) {
   TempDir scratch;
   const std::string outPath = scratch / "stdout.bin";
   SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   const HANDLE out = CreateFileA(outPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (out == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot create " + outPath);
-  STARTUPINFOA si{};
+  const std::string errPath = scratch / "stderr.bin";
+  const HANDLE err = CreateFileA(errPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+                                 CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (err == INVALID_HANDLE_VALUE) {
+    CloseHandle(out);
+    throw std::runtime_error("cannot create " + errPath);
+  }
+  STARTUPINFOW si{};
   si.cb = sizeof si;
   si.dwFlags = STARTF_USESTDHANDLES;
   si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
   si.hStdOutput = out;
-  si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+  si.hStdError = err;
   PROCESS_INFORMATION pi{};
-  std::string line = commandLine;
+  std::wstring line = commandLine;
   ProgramRun run;
-  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
                       folder.empty() ? nullptr : folder.c_str(), &si, &pi)) {
     // Said rather than hidden in a status of -1, so that a failure can be told apart
     // from a program that ran and failed.
     const DWORD error = GetLastError();
     CloseHandle(out);
-    throw std::runtime_error("cannot start " + commandLine + " (error " + std::to_string(error) +
-                             ")");
+    CloseHandle(err);
+    throw std::runtime_error("cannot start " + Shown(commandLine) + " (error " +
+                             std::to_string(error) + ")");
   }
   WaitForSingleObject(pi.hProcess, INFINITE);
   DWORD code = 0;
   if (!GetExitCodeProcess(pi.hProcess, &code))
-    throw std::runtime_error("no exit code for " + commandLine);
+    throw std::runtime_error("no exit code for " + Shown(commandLine));
   run.status = static_cast<int>(code);
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);
   CloseHandle(out);
+  CloseHandle(err);
   run.out = ReadFile(outPath);
+  run.err = ReadFile(errPath);
   return run;
 }
 
 bool UnderWine() {
   const HMODULE ntdll = GetModuleHandleA("ntdll.dll");
   return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+std::string AsUtf8(const std::string& ansi) {
+  if (ansi.empty()) return {};
+  const int size = static_cast<int>(ansi.size());
+  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  wide.resize(static_cast<std::size_t>(
+      MultiByteToWideChar(CP_ACP, 0, ansi.data(), size, wide.data(), size)));
+  const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr,
+                                    0, nullptr, nullptr);
+  std::string text(static_cast<std::size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), n,
+                      nullptr, nullptr);
+  return text;
+}
+
+std::wstring Wide(const std::string& utf8) {
+  if (utf8.empty()) return {};
+  const int size = static_cast<int>(utf8.size());
+  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  wide.resize(static_cast<std::size_t>(
+      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), size)));
+  return wide;
 }
 
 void CopyFileOrThrow(const std::string& from, const std::string& to) {

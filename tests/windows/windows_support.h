@@ -15,14 +15,23 @@ std::string AppProgram(const std::string& name);
 struct ProgramRun {
   int status = -1;
   std::string out;  // the bytes it wrote to its standard output
+  std::string err;  // and to its standard error
 };
 
 // Runs a command line (a program path may need quotes) in the given folder (empty: this
-// one), with standard output caught in a file; waits for the end.
+// one), with standard output and standard error caught in files; waits for the end.
 ProgramRun RunCapturing(const std::string& commandLine, const std::string& folder = {});
+// The same with a wide command line, which carries any name.
+ProgramRun RunCapturingWide(const std::wstring& commandLine, const std::wstring& folder = {});
 
 // Whether the tests run under Wine, whose settings can change the reported version.
 bool UnderWine();
+
+// A text of this (ANSI) test program in UTF-8, as the stand-in tools record what they
+// receive and as dunefold-cli.exe takes and tells its texts.
+std::string AsUtf8(const std::string& ansi);
+// A UTF-8 text as a wide one, for the system's wide functions.
+std::wstring Wide(const std::string& utf8);
 
 // Copies a file; throws on failure.
 void CopyFileOrThrow(const std::string& from, const std::string& to);
