@@ -95,6 +95,26 @@ class NothingLost : public ::testing::Test {
   }
   std::string Err() const { return ReadFile(tmp_ / "cli.err"); }
 
+  // Starts dunefold-cli on the source with the slow stand-in LAME and returns its process
+  // once the tool ticks; -1 (and a failure) when it does not come that far.
+  int StartSlowJob(const std::string& lame, const std::string& source, const std::string& log) {
+    const int cli =
+        StartInOwnGroup({DUNEFOLD_CLI_PATH, "encode", "--program-folder", program_, "--jobs", "1",
+                         "--tool", "lame=" + lame, "--output-folder", out_, source},
+                        log);
+    if (cli <= 0) return -1;
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    while (ReadFile(lame + ".ticks").empty() && Clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (ReadFile(lame + ".ticks").empty()) {
+      ADD_FAILURE() << "the tool never started: " << LogText(log);
+      ::kill(cli, SIGKILL);
+      WaitForExit(cli);
+      return -1;
+    }
+    return cli;
+  }
+
   static std::set<std::string> Names(const std::string& folder) {
     std::set<std::string> names;
     for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
@@ -182,15 +202,8 @@ TEST_F(NothingLost, SavedSwitchLineIsWordsToo) {
 TEST_F(NothingLost, JobEndsWhenItsStarterIsKilled) {
   const std::string lame = Executable("slow lame", kSlowLame);
   const std::string source = Tone("a.wav");
-  const int cli =
-      StartInOwnGroup({DUNEFOLD_CLI_PATH, "encode", "--program-folder", program_, "--jobs", "1",
-                       "--tool", "lame=" + lame, "--output-folder", out_, source},
-                      tmp_ / "cli.log");
+  const int cli = StartSlowJob(lame, source, tmp_ / "cli.log");
   ASSERT_GT(cli, 0);
-  const auto deadline = Clock::now() + std::chrono::seconds(60);
-  while (ReadFile(lame + ".ticks").empty() && Clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  ASSERT_FALSE(ReadFile(lame + ".ticks").empty()) << LogText(tmp_ / "cli.log");
   ::kill(cli, SIGKILL);
   EXPECT_EQ(WaitForExit(cli), 128 + SIGKILL);
 
@@ -226,14 +239,8 @@ TEST_F(NothingLost, JobEndsWhenItsStarterIsKilled) {
 TEST_F(NothingLost, JobsOfTwoProgramFoldersNeverWriteOneOutput) {
   const std::string lame = Executable("slow lame", kSlowLame);
   const std::string source = Tone("a.wav");
-  const int first =
-      StartInOwnGroup({DUNEFOLD_CLI_PATH, "encode", "--program-folder", program_, "--jobs", "1",
-                       "--tool", "lame=" + lame, "--output-folder", out_, source},
-                      tmp_ / "first.log");
+  const int first = StartSlowJob(lame, source, tmp_ / "first.log");
   ASSERT_GT(first, 0);
-  const auto deadline = Clock::now() + std::chrono::seconds(60);
-  while (ReadFile(lame + ".ticks").empty() && Clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   const std::string other = tmp_.MakeFolder("other program");
   EXPECT_EQ(Encode({"--overwrite", "--output-folder", out_, source}, other), 1);
   EXPECT_EQ(Err(), "dunefold-cli: A running job is writing " + out_ + "/a.mp3\n");
