@@ -110,7 +110,7 @@ std::optional<JobResult> TreeAlbumCallEnd(const JobContext& ctx, const Album& al
   }
   const std::string folder = ctx.dialect.NogapOutFolder(ctx.OutputFolderOf(*album.front()));
   if (auto stop = ctx.Refuse("The output folder", folder, true)) return stop;
-  return JobResult{"--nogapout " + ctx.dialect.Quote(folder), {}};
+  return JobResult{ctx.dialect.NogapOutArgument(ctx.dialect.Quote(folder)), {}};
 }
 
 JobResult BuildGapless(const JobContext& ctx) {

@@ -146,6 +146,29 @@ TEST_F(LibraryTree, TheTreeIsKeptAndARunAgainRedoesOnlyWhatChanged) {
   EXPECT_EQ(ReadFile(mp3 + "Zed/Gone/01.mp3"), "from a removed album");
 }
 
+// Gapless, each folder its own album: every album's MP3s in its place in the tree, one
+// unit at a time and several.
+TEST_F(LibraryTree, GaplessAlbumsPerFolderLandInTheirPlaces) {
+  Source("Abba/Gold/01.wav", 0.5);
+  Source("Abba/Gold/02.wav", 0.5);
+  Source("Zed/Live/01.wav", 0.5);
+  for (const char* jobs : {"1", "2"}) {
+    fs::remove_all(tmp_ / "Music/MP3");
+    const int status = RunSplit({DUNEFOLD_CLI_PATH, "encode", "--program-folder", program_,
+                                 "--jobs", jobs, "--recursive", "--nogap", "--album-per-folder",
+                                 "--output-folder", tmp_ / "Music/MP3", tmp_ / "Music/FLAC"},
+                                tmp_ / "cli.out", tmp_ / "cli.err");
+    EXPECT_EQ(status, 0) << Err();
+    std::set<std::string> made;
+    for (const auto& [name, time] : Outputs()) made.insert(name);
+    EXPECT_EQ(made, (std::set<std::string>{"FLAC/Abba/Gold/01.mp3", "FLAC/Abba/Gold/02.mp3",
+                                           "FLAC/Zed/Live/01.mp3"}))
+        << "with --jobs " << jobs;
+    for (const auto& name : made)
+      EXPECT_GT(fs::file_size(tmp_ / ("Music/MP3/" + name)), 1000u) << name;
+  }
+}
+
 TEST_F(LibraryTree, WithoutSubFoldersTheDesignedFlatJobStays) {
   Source("Abba/Gold/01.wav", 0.5);
   Source("Zed/Live/01.wav", 0.5);

@@ -91,9 +91,20 @@ TEST(OutputTreeTest, AGaplessAlbumGoesToItsOwnFolderAndMayNotSpanTwo) {
   r.gapless = true;
   const JobResult result = BuildEncodeScript(r);
   ASSERT_FALSE(result.IsStop()) << result.stopMessage;
-  EXPECT_NE(result.script.find("--nogapout '/mp3/FLAC/A/One'; album_made"), std::string::npos)
+  // Each album is made in a folder of its own beside its first output, in its place in
+  // the tree, and moved to the outputs the album line names.
+  EXPECT_NE(result.script.find("album '/lib/FLAC/A/One/01.wav' '/mp3/FLAC/A/One/01.mp3' "
+                               "'/lib/FLAC/A/One/02.wav' '/mp3/FLAC/A/One/02.mp3'\n"
+                               "album_ready && 'lame' -V 2 --nogap '/lib/FLAC/A/One/01.wav' "
+                               "'/lib/FLAC/A/One/02.wav' --nogapout \"$stage\"; album_made"),
+            std::string::npos)
       << result.script;
-  EXPECT_NE(result.script.find("--nogapout '/mp3/FLAC/B/Two'; album_made"), std::string::npos);
+  EXPECT_NE(result.script.find("album '/lib/FLAC/B/Two/01.wav' '/mp3/FLAC/B/Two/01.mp3'\n"),
+            std::string::npos);
+  JobRequest b = testing::BatchRequest({{"01.wav", "E:\\lib\\A\\", "A\\"}});
+  b.gapless = true;
+  EXPECT_NE(BuildEncodeScript(b).script.find("--nogapout \"F:\\MP3\\A\""), std::string::npos)
+      << BuildEncodeScript(b).script;
 
   r.entries.erase(r.entries.begin() + 2);  // no separator: one album over two folders
   EXPECT_EQ(BuildEncodeScript(r).stopMessage,
