@@ -50,8 +50,7 @@ RunFigures RunCli(const std::vector<std::string>& args, const fs::path& log) {
   int status = 0;
   rusage usage{};
   ::wait4(pid, &status, 0, &usage);
-  figures.seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   figures.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   figures.peakKiB = usage.ru_maxrss;
   return figures;
@@ -71,8 +70,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s [FOLDERS [FILES_PER_FOLDER [RUNS]]]\n", argv[0]);
     return 2;
   }
-  const fs::path root = fs::temp_directory_path() / ("dunefold-library-bench-" +
-                                                     std::to_string(::getpid()));
+  const fs::path root =
+      fs::temp_directory_path() / ("dunefold-library-bench-" + std::to_string(::getpid()));
   const fs::path library = root / "Library";
   const fs::path mp3 = root / "MP3";
   const fs::path program = root / "program";

@@ -346,8 +346,9 @@ JobFilesResult WriteJobFiles(const std::string& programFolder, const std::string
 
   std::map<std::string, std::string> outputByKey;
   std::string record;
+  FileIdentityKeys keys;
   for (const auto& output : outputs) {
-    const std::string key = FileIdentityKey(output);
+    const std::string key = keys.Of(output);
     outputByKey.emplace(key, output);
     record += key + "\n";
   }

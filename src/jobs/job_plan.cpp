@@ -50,6 +50,24 @@ std::string FileIdentityKey(const std::string& path) {
   return key;
 }
 
+std::string FileIdentityKeys::Of(const std::string& path) {
+  std::error_code ec;
+  const fs::path p = fs::absolute(NativePath(path), ec);
+  if (ec) return FileIdentityKey(path);
+  const fs::path name = p.filename();
+  // A name that steps, or a link that leads elsewhere, is resolved whole.
+  if (name.empty() || name == "." || name == ".." || fs::is_symlink(fs::symlink_status(p, ec)))
+    return FileIdentityKey(path);
+  const std::string parent = NativeText(p.parent_path());
+  auto folder = folders_.find(parent);
+  if (folder == folders_.end()) folder = folders_.emplace(parent, FileIdentityKey(parent)).first;
+  std::string key = NativeText(NativePath(folder->second) / name);
+#ifdef _WIN32
+  key = AsciiLower(key);
+#endif
+  return key;
+}
+
 namespace {
 
 // What the system knows a file by, whatever the name that reaches it: the device and
@@ -184,10 +202,11 @@ FileCheckReport CheckJobFiles(JobKind kind, const JobRequest& request) {
     if (!fs::is_regular_file(status)) return stop(kSourceNotRegular, planned.source);
   }
 
+  FileIdentityKeys keys;
   std::map<std::string, const PlannedOutput*> sourceKeys;
   std::map<FileId, const PlannedOutput*> sourceIds;
   for (const auto& planned : outputs) {
-    sourceKeys.emplace(FileIdentityKey(planned.source), &planned);
+    sourceKeys.emplace(keys.Of(planned.source), &planned);
     if (const auto id = IdentityOf(planned.source)) sourceIds.emplace(*id, &planned);
   }
   std::map<std::string, const PlannedOutput*> outputKeys;
@@ -195,7 +214,7 @@ FileCheckReport CheckJobFiles(JobKind kind, const JobRequest& request) {
   for (const auto& planned : outputs) {
     if (const std::string problem = PathProblemOf(planned, request); !problem.empty())
       return stop(problem, {});
-    const std::string key = FileIdentityKey(planned.output);
+    const std::string key = keys.Of(planned.output);
     if (const auto hit = sourceKeys.find(key); hit != sourceKeys.end())
       return stop(kOutputReplacesSource, hit->second->source);
     if (std::error_code ec; fs::is_directory(NativePath(planned.output), ec))

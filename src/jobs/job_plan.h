@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,6 +71,17 @@ std::string FileIdentityKey(const std::string& path);
 // own, told apart from every other by a digest of the output's name. Empty when the
 // usual name fits.
 std::string ShortWorkingPath(const std::string& outputPath);
+
+// FileIdentityKey for many paths at once, with the same keys: each folder is resolved
+// once, so a file in a folder seen before costs one look at the file itself (a library
+// of many files in few folders is checked many times faster).
+class FileIdentityKeys {
+ public:
+  std::string Of(const std::string& path);
+
+ private:
+  std::map<std::string, std::string> folders_;
+};
 
 // The question put to the user before outputs that exist already are touched: how
 // many, and the first few of them.

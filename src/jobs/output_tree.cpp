@@ -77,11 +77,12 @@ std::vector<std::string> OrphansOf(JobKind kind, const JobRequest& request,
                                    const std::vector<PlannedOutput>& outputs) {
   const std::string_view extension = kind == JobKind::Decode ? ".wav" : ".mp3";
   const PathStyle style = StyleOf(request.dialect);
+  FileIdentityKeys keys;
   std::set<std::string> known;
   std::map<std::string, bool> roots;  // folder, and whether its whole tree is read
   for (const auto& planned : outputs) {
-    known.insert(FileIdentityKey(planned.output));
-    known.insert(FileIdentityKey(planned.source));
+    known.insert(keys.Of(planned.output));
+    known.insert(keys.Of(planned.source));
     const SourceEntry& entry = request.entries[planned.entry];
     if (!entry.treeFolder.empty() && !IsPlaceholder(request))
       roots[request.outputFolder + TreeRoot(entry.treeFolder, style)] = true;
@@ -94,7 +95,7 @@ std::vector<std::string> OrphansOf(JobKind kind, const JobRequest& request,
     if (!file.is_regular_file(ec) || ec) return;
     const std::string path = NativeText(file.path());
     if (HasExtension(NativeText(file.path().filename()), extension) &&
-        !known.contains(FileIdentityKey(path)))
+        !known.contains(keys.Of(path)))
       orphans.insert(path);
   };
   for (const auto& [root, wholeTree] : roots) {

@@ -337,6 +337,30 @@ TEST(JobPlanTest, LongOutputNamesGetAWorkingNameNoLongerThanTheirOwn) {
 }
 #endif
 
+#ifndef _WIN32
+// Keys worked out folder by folder are the keys of each path alone, however the path is
+// spelled or linked.
+TEST(FileIdentityKeysTest, TheSameKeysAsOnePathAtATime) {
+  TempDir dir;
+  dir.Write("music/a.wav", "RIFF");
+  dir.MakeFolder("real");
+  dir.Write("real/b.wav", "RIFF");
+  fs::create_symlink(dir / "real", dir / "linked");
+  fs::create_symlink(dir / "music/a.wav", dir / "music/link.wav");
+  const std::string base = dir.str() + "/";
+  FileIdentityKeys keys;
+  for (const std::string& path :
+       {base + "music/a.wav", base + "music/missing.mp3", base + "music/link.wav",
+        base + "linked/b.wav", base + "linked/new.mp3", base + "music/../real/b.wav",
+        base + "music/./a.wav", base + "no folder/x.mp3", base + "music/..", base + "music/."}) {
+    EXPECT_EQ(keys.Of(path), FileIdentityKey(path)) << path;
+    EXPECT_EQ(keys.Of(path), FileIdentityKey(path)) << path << ", asked again";
+  }
+  EXPECT_EQ(keys.Of(base + "linked/b.wav"), keys.Of(base + "real/b.wav"));
+  EXPECT_EQ(keys.Of(base + "music/link.wav"), keys.Of(base + "music/a.wav"));
+}
+#endif
+
 TEST(JobPlanTest, TwoSourcesOneOutputNamesTheOutput) {
   TempDir dir;
   const std::string cd1 = dir.MakeFolder("CD1") + Sep();
