@@ -45,7 +45,10 @@ std::string PresetsFileBytes(const std::vector<std::string>& items) {
 
 Status LoadPresets(const std::string& path, PresetList& list) {
   const FileRead read = ReadRegularFile(path, kMaxPresetsFileBytes);
-  if (read.state == FileRead::State::Missing) return {};
+  if (read.state == FileRead::State::Missing) {
+    for (const auto& starter : kStarterPresets) list.items.emplace_back(starter.line);
+    return {};
+  }
   if (read.state == FileRead::State::Unusable)
     return Status::Failure(UnreadableFileText(path, read.problem));
   auto presets = ParsePresets(SettingsText(read.bytes));
@@ -58,7 +61,27 @@ Status SavePresets(const std::string& path, const PresetList& list) {
   return WriteFileAtomically(path, SettingsBytes(PresetsFileBytes(list.items)));
 }
 
-void AddPreset(PresetList& list) { list.items.push_back(std::string(Trim(list.text, kSpaces))); }
+void AddPreset(PresetList& list) {
+  std::string line(Trim(list.text, kSpaces));
+  if (line.empty() || std::find(list.items.begin(), list.items.end(), line) != list.items.end())
+    return;
+  list.items.push_back(std::move(line));
+}
+
+const std::vector<StarterPreset> kStarterPresets = {
+    {"-V 0", "Variable bit rate, best quality (about 245 kbit/s)"},
+    {"-V 2", "Variable bit rate, transparent for most listeners (about 190 kbit/s)"},
+    {"-V 5", "Variable bit rate, small files (about 130 kbit/s)"},
+    {"-b 320", "Constant 320 kbit/s, the largest MP3 files"},
+    {"-b 192", "Constant 192 kbit/s, for players that want a constant rate"},
+};
+
+std::string_view PresetMeaning(std::string_view line) {
+  const std::string_view trimmed = Trim(line, kSpaces);
+  for (const auto& starter : kStarterPresets)
+    if (starter.line == trimmed) return starter.meaning;
+  return {};
+}
 
 void RemovePreset(PresetList& list) {
   if (!list.picked) return;

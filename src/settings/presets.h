@@ -33,8 +33,21 @@ std::vector<std::string> ParsePresets(std::string_view bytes);
 // The bytes of a presets file: every item followed by CR LF.
 std::string PresetsFileBytes(const std::vector<std::string>& items);
 
-// Appends the file's presets to the list; the text is not touched. A missing or empty
-// file adds nothing and is no failure. A file that is there but cannot be read (or is
+// The lines a first start offers, so that nobody needs LAME's manual to begin, each
+// with what it means.
+struct StarterPreset {
+  std::string_view line;
+  std::string_view meaning;
+};
+extern const std::vector<StarterPreset> kStarterPresets;
+
+// What a well-known switch line means, for the list to show beside it; empty when the
+// line is none of the starters.
+std::string_view PresetMeaning(std::string_view line);
+
+// Appends the file's presets to the list; the text is not touched. A missing file (a
+// first start) adds the starter presets; an empty one adds nothing (the user removed
+// them all); neither is a failure. A file that is there but cannot be read (or is
 // no regular file, or too large to be a presets file) adds nothing and fails with
 // "PATH cannot be read (why)": the caller should then not save the presets, so that the
 // file is not replaced by what little the list holds.
@@ -42,7 +55,8 @@ Status LoadPresets(const std::string& path, PresetList& list);
 // Writes all items, replacing the file atomically.
 Status SavePresets(const std::string& path, const PresetList& list);
 
-// "+": appends the text without the blanks at its ends. Text and picked index stay.
+// "+": appends the text without the blanks at its ends, unless that is empty or already
+// in the list. Text and picked index stay.
 void AddPreset(PresetList& list);
 // "-": removes the picked item and picks the one before it (or none, emptying the
 // text, when it was the first). Nothing picked: nothing happens.

@@ -434,7 +434,11 @@ PresetList MainWindow::Presets() const {
 void MainWindow::ShowPresets(const PresetList& presets) {
   const QSignalBlocker blocker(cmbPreset_);
   cmbPreset_->clear();
-  for (const auto& item : presets.items) cmbPreset_->addItem(TextFromBytes(item));
+  for (const auto& item : presets.items) {
+    cmbPreset_->addItem(TextFromBytes(item));
+    if (const std::string_view meaning = PresetMeaning(item); !meaning.empty())
+      cmbPreset_->setItemData(cmbPreset_->count() - 1, Q(meaning), Qt::ToolTipRole);
+  }
   pickedPreset_ = presets.picked;
   cmbPreset_->setCurrentIndex(presets.picked ? static_cast<int>(*presets.picked) : -1);
   cmbPreset_->setEditText(TextFromBytes(presets.text));

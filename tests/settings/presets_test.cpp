@@ -55,12 +55,19 @@ TEST(PresetsTest, LoadAppendsAndSaveWritesBackWithoutTheEmptyLine) {
   EXPECT_EQ(ReadFile(path), "already\r\n-b 192\r\n  --preset standard  \r\n");
 }
 
-TEST(PresetsTest, MissingOrEmptyFileGivesNoPresets) {
+// A first start offers the well-known lines with their meanings; a file the user
+// emptied stays empty.
+TEST(PresetsTest, MissingFileGivesTheStarterLinesAndAnEmptyFileNone) {
   TempDir dir;
   PresetList list;
   EXPECT_TRUE(LoadPresets(dir / "presets.cfg", list));
-  EXPECT_TRUE(LoadPresets(dir.Write("presets.cfg", ""), list));
-  EXPECT_TRUE(list.items.empty());
+  EXPECT_EQ(list.items, (std::vector<std::string>{"-V 0", "-V 2", "-V 5", "-b 320", "-b 192"}));
+  for (const auto& item : list.items) EXPECT_FALSE(PresetMeaning(item).empty()) << item;
+  EXPECT_EQ(PresetMeaning(" -b 320 "), "Constant 320 kbit/s, the largest MP3 files");
+  EXPECT_EQ(PresetMeaning("-V 2 --vbr-new"), "");
+  PresetList emptied;
+  EXPECT_TRUE(LoadPresets(dir.Write("presets.cfg", ""), emptied));
+  EXPECT_TRUE(emptied.items.empty());
 }
 
 TEST(PresetsTest, AnOversizedFileFailsToLoadSoThatItIsNotReplaced) {
@@ -106,19 +113,19 @@ TEST(PresetsTest, NoPresetsWriteAnEmptyFileAndAnEmptyPresetIsGoneAfterRestart) {
   ASSERT_TRUE(SavePresets(path, list));
   EXPECT_EQ(ReadFile(path), "");
   AddPreset(list);  // empty box
-  ASSERT_EQ(list.items, (std::vector<std::string>{""}));
-  ASSERT_TRUE(SavePresets(path, list));
-  EXPECT_EQ(ReadFile(path), "\r\n");
+  EXPECT_TRUE(list.items.empty()) << "an empty line is no preset";
+  // One that an older version saved is gone after a restart.
+  dir.Write("presets.cfg", "\r\n");
   PresetList restarted;
   ASSERT_TRUE(LoadPresets(path, restarted));
   EXPECT_TRUE(restarted.items.empty());
 }
 
-TEST(PresetsTest, AddTrimsBlanksAllowsDuplicatesAndKeepsTextAndPick) {
+TEST(PresetsTest, AddTrimsBlanksSkipsALineSavedAlreadyAndKeepsTextAndPick) {
   PresetList list{{"a"}, 0, "  -b 192 "};
   AddPreset(list);
   AddPreset(list);
-  EXPECT_EQ(list.items, (std::vector<std::string>{"a", "-b 192", "-b 192"}));
+  EXPECT_EQ(list.items, (std::vector<std::string>{"a", "-b 192"}));
   EXPECT_EQ(list.text, "  -b 192 ");
   EXPECT_EQ(list.picked, 0U);
 }
@@ -161,12 +168,12 @@ TEST(PresetsTest, TypingForgetsThePickSoMinusRemovesNothing) {
   EXPECT_EQ(list.items, (std::vector<std::string>{"one", "two", "-V 0"}));
 }
 
-TEST(PresetsTest, PlusThenMinusAfterPickingRemovesThePickedItemNotTheCopy) {
+TEST(PresetsTest, PlusThenMinusAfterPickingRemovesThePickedItem) {
   PresetList list{{"one", "two"}, std::nullopt, ""};
   PickPreset(list, 1);
-  AddPreset(list);
+  AddPreset(list);  // "two" is there already
   RemovePreset(list);
-  EXPECT_EQ(list.items, (std::vector<std::string>{"one", "two"}));
+  EXPECT_EQ(list.items, (std::vector<std::string>{"one"}));
   EXPECT_EQ(list.picked, 0U);
   EXPECT_EQ(list.text, "one");
 }

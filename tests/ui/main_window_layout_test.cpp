@@ -287,7 +287,12 @@ TEST(MainWindowLayout, FirstStartHasTheDesignSize) {
   ExpectLaidOut(f);
   EXPECT_EQ(f.Find<QLineEdit>("txtPath")->text().toStdString(), "<< same as input folder >>");
   EXPECT_EQ(f.Find<QComboBox>("cmbPreset")->currentText().toStdString(), "");
-  EXPECT_EQ(f.Find<QComboBox>("cmbPreset")->count(), 0);
+  // A first start offers the well-known lines, each with its meaning in its tool tip.
+  const auto* presets = f.Find<QComboBox>("cmbPreset");
+  ASSERT_EQ(presets->count(), 5);
+  EXPECT_EQ(presets->itemText(1).toStdString(), "-V 2");
+  EXPECT_EQ(presets->itemData(1, Qt::ToolTipRole).toString().toStdString(),
+            "Variable bit rate, transparent for most listeners (about 190 kbit/s)");
   EXPECT_EQ(f.Find("chkTag")->parentWidget(), f.Find("Frame1"));
   EXPECT_EQ(f.Find("chkNogap")->parentWidget(), f.Find("Frame2"));
 }

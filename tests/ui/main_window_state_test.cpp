@@ -74,9 +74,9 @@ TEST(MainWindowState, FirstCloseWritesTheKeysInTheirOrder) {
       "frmMain.txtPath.Value=D:\\Music\\Encoded\\",
   };
   EXPECT_EQ(Lines(ReadFile(IniPath(f))), expected);
-  // The presets file is written at every closing, empty when there are none.
+  // The presets file is written at every closing: at the first, the starter lines.
   ASSERT_TRUE(fs::exists(PresetsPath(f)));
-  EXPECT_EQ(ReadFile(PresetsPath(f)), "");
+  EXPECT_EQ(ReadFile(PresetsPath(f)), "-V 0\r\n-V 2\r\n-V 5\r\n-b 320\r\n-b 192\r\n");
   EXPECT_EQ(f.jobSettings.unloadCalls, 1) << "the dialogs' settings are dropped unsaved";
 }
 
@@ -107,13 +107,15 @@ TEST(MainWindowState, CloseAndReopenBringsEverythingBack) {
   EXPECT_TRUE(f.Find("cmdAlbum")->isEnabled()) << "No Gap was checked at the last close";
   presets = f.Find<QComboBox>("cmbPreset");
   EXPECT_EQ(presets->currentText().toStdString(), "-b 320 -q 0");
-  ASSERT_EQ(presets->count(), 2);
-  EXPECT_EQ(presets->itemText(0).toStdString(), "-V 2");
-  EXPECT_EQ(presets->itemText(1).toStdString(), "--preset extreme");
+  // The starter lines, then the one line "+" added ("-V 2" is one of them already).
+  ASSERT_EQ(presets->count(), 6);
+  EXPECT_EQ(presets->itemText(1).toStdString(), "-V 2");
+  EXPECT_EQ(presets->itemText(5).toStdString(), "--preset extreme");
   EXPECT_EQ(f.Find<QLineEdit>("txtPath")->text().toStdString(), "/home/me/mp3 out/");
   f.window->show();
   EXPECT_EQ(f.Find<QTreeView>("lvMp3")->header()->sectionSize(0), column);
-  EXPECT_EQ(ReadFile(PresetsPath(f)), "-V 2\r\n--preset extreme\r\n");
+  EXPECT_EQ(ReadFile(PresetsPath(f)),
+            "-V 0\r\n-V 2\r\n-V 5\r\n-b 320\r\n-b 192\r\n--preset extreme\r\n");
 }
 
 TEST(MainWindowState, MaximisedWindowComesBackMaximisedOverItsNormalPlace) {
@@ -287,25 +289,27 @@ TEST_F(PresetButtons, LoadedAddedAndRemoved) {
   EXPECT_EQ(Items(), (std::vector<std::string>{"-V 2", "  -b 320  ", "--preset standard"}));
   EXPECT_EQ(box->currentText().toStdString(), "") << "the file does not touch the text";
 
-  // "+" adds the text without its blanks, even twice.
+  // "+" adds the text without its blanks, once; an empty line not at all.
   box->setEditText(QStringLiteral("  -q 2 "));
   f->Click("cmd_AddPreset");
   f->Click("cmd_AddPreset");
-  EXPECT_EQ(Items(),
-            (std::vector<std::string>{"-V 2", "  -b 320  ", "--preset standard", "-q 2", "-q 2"}));
+  box->setEditText(QStringLiteral("   "));
+  f->Click("cmd_AddPreset");
+  box->setEditText(QStringLiteral("  -q 2 "));
+  EXPECT_EQ(Items(), (std::vector<std::string>{"-V 2", "  -b 320  ", "--preset standard", "-q 2"}));
   EXPECT_EQ(box->currentText().toStdString(), "  -q 2 ");
 
   // "-" after typing removes nothing.
   f->Click("cmd_RmvPreset");
-  EXPECT_EQ(Items().size(), 5u);
+  EXPECT_EQ(Items().size(), 4u);
 
-  // Picking the third, "+" then "-": the picked one goes, the box shows the one before.
+  // Picking the third, "+" (it is there already) then "-": the picked one goes, the box
+  // shows the one before.
   Pick(2);
   EXPECT_EQ(box->currentText().toStdString(), "--preset standard");
   f->Click("cmd_AddPreset");
   f->Click("cmd_RmvPreset");
-  EXPECT_EQ(Items(),
-            (std::vector<std::string>{"-V 2", "  -b 320  ", "-q 2", "-q 2", "--preset standard"}));
+  EXPECT_EQ(Items(), (std::vector<std::string>{"-V 2", "  -b 320  ", "-q 2"}));
   EXPECT_EQ(box->currentText().toStdString(), "  -b 320  ");
   // Removing the first empties the box.
   Pick(0);
@@ -314,7 +318,7 @@ TEST_F(PresetButtons, LoadedAddedAndRemoved) {
   EXPECT_EQ(box->currentText().toStdString(), "");
 
   f->Close();
-  EXPECT_EQ(ReadFile(dir / "presets.cfg"), "  -b 320  \r\n-q 2\r\n-q 2\r\n--preset standard\r\n");
+  EXPECT_EQ(ReadFile(dir / "presets.cfg"), "  -b 320  \r\n-q 2\r\n");
 }
 
 // A preset must outlive a program that is killed before its window closes.

@@ -230,7 +230,9 @@ TEST_F(DesktopWindowTest, WhatTheUserSetSurvivesCloseAndRestart) {
   EXPECT_TRUE(TopMost(session->Main()));
   EXPECT_EQ(TextOf(session->Control("txtPath")), "C:\\Out \xC3\xA9t\xC3\xA9\\");
   EXPECT_EQ(TextOf(session->Control("cmbPreset")), "-V 0");
-  EXPECT_EQ(SendMessageA(session->Control("cmbPreset"), CB_GETCOUNT, 0, 0), 2);
+  // The five starter lines of a first start, and the one line "+" added that was not
+  // among them.
+  EXPECT_EQ(SendMessageA(session->Control("cmbPreset"), CB_GETCOUNT, 0, 0), 6);
   // Off again, and saved so.
   Click(session->Control("chkOntop"));
   EXPECT_FALSE(TopMost(session->Main()));
@@ -245,7 +247,8 @@ TEST_F(DesktopWindowTest, PresetsArePickedAndRemovedFromTheSwitchLine) {
     SetWindowTextA(presets, line);
     Click(session->Control("cmd_AddPreset"));
   }
-  ASSERT_EQ(SendMessageA(presets, CB_GETCOUNT, 0, 0), 3);
+  // The five starter lines, and the one of the three that was not among them.
+  ASSERT_EQ(SendMessageA(presets, CB_GETCOUNT, 0, 0), 6);
   // The user picks the second line from the list, then removes it.
   char second[64] = {};
   SendMessageA(presets, CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(second));
@@ -253,7 +256,7 @@ TEST_F(DesktopWindowTest, PresetsArePickedAndRemovedFromTheSwitchLine) {
   SendMessageA(session->Main(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(presets), CBN_SELCHANGE),
                reinterpret_cast<LPARAM>(presets));
   Click(session->Control("cmd_RmvPreset"));
-  EXPECT_EQ(SendMessageA(presets, CB_GETCOUNT, 0, 0), 2);
+  EXPECT_EQ(SendMessageA(presets, CB_GETCOUNT, 0, 0), 5);
   const std::string saved = ReadFile(PresetsPathIn(program_));
   EXPECT_EQ(saved.find(second), std::string::npos) << saved;
   // Nothing picked (the line typed anew): "-" removes nothing.
@@ -261,7 +264,7 @@ TEST_F(DesktopWindowTest, PresetsArePickedAndRemovedFromTheSwitchLine) {
   SendMessageA(session->Main(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(presets), CBN_EDITCHANGE),
                reinterpret_cast<LPARAM>(presets));
   Click(session->Control("cmd_RmvPreset"));
-  EXPECT_EQ(SendMessageA(presets, CB_GETCOUNT, 0, 0), 2);
+  EXPECT_EQ(SendMessageA(presets, CB_GETCOUNT, 0, 0), 5);
   Close(session);
 }
 
