@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QShortcut>
 #include <QTimer>
 #include <functional>
 
@@ -280,6 +281,10 @@ void MainWindow::ConnectControls() {
           [this] { services_.dialogs->ShowTagConfiguration(this); });
   connect(static_cast<QPushButton*>(Control("cmdAbout")), &QPushButton::clicked, this,
           [this] { services_.dialogs->ShowAbout(this); });
+
+  // Ctrl+O (the system's Open keys) adds files, as it opens files everywhere else.
+  auto* open = new QShortcut(QKeySequence::Open, this);
+  connect(open, &QShortcut::activated, this, [this] { presenter_->AddFilesClicked(); });
 
   connect(chkOntop_, &QPushButton::toggled, this,
           [this](bool on) { presenter_->OnTopToggled(on); });

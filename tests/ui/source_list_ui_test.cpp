@@ -127,6 +127,16 @@ TEST_F(SourceListUi, RemoveTakesOutTheSelectedRowsAndSelectsTheCurrentOne) {
   EXPECT_EQ(SelectedRows(), std::vector<int>{0});
 }
 
+TEST_F(SourceListUi, CtrlOOpensTheFileDialogLikeAddFiles) {
+  f.window->show();
+  f.window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.window.get()));
+  f.fileDialogs.openAnswers.push_back({1, {"k.wav"}, "/music/", false});
+  QTest::keySequence(f.window.get(), QKeySequence::Open);
+  EXPECT_EQ(f.fileDialogs.openFilters.size(), 1u);
+  EXPECT_EQ(f.Rows(), std::vector<std::string>{"/music/|k.wav"});
+}
+
 TEST_F(SourceListUi, DeleteKeyRemovesWithOrWithoutShift) {
   AddFive();
   list->setFocus();
