@@ -62,11 +62,21 @@ ProgramRun RunCapturingWide(const std::wstring& commandLine, const std::wstring&
   PROCESS_INFORMATION pi{};
   std::wstring line = commandLine;
   ProgramRun run;
-  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                      folder.empty() ? nullptr : folder.c_str(), &si, &pi)) {
+  // Wine now and then answers a program copied moments before with an internal error;
+  // a moment later the same start goes through.
+  bool started = false;
+  DWORD error = 0;
+  for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+    if (attempt > 0) Sleep(200);
+    line = commandLine;
+    started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                             folder.empty() ? nullptr : folder.c_str(), &si, &pi) != 0;
+    error = started ? 0 : GetLastError();
+    if (error != ERROR_INTERNAL_ERROR) break;
+  }
+  if (!started) {
     // Said rather than hidden in a status of -1, so that a failure can be told apart
     // from a program that ran and failed.
-    const DWORD error = GetLastError();
     CloseHandle(out);
     CloseHandle(err);
     throw std::runtime_error("cannot start " + Shown(commandLine) + " (error " +
