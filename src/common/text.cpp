@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace dunefold {
 
@@ -109,6 +110,15 @@ bool EndsWith(std::string_view text, std::string_view tail) {
 
 std::string_view LastChars(std::string_view text, std::size_t n) {
   return text.size() <= n ? text : text.substr(text.size() - n);
+}
+
+std::string HexDigest(std::string_view text) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string digest;
+  for (int i = 0; i < 16; ++i) digest += kDigits[(hash >> (4 * i)) & 0xF];
+  return digest;
 }
 
 }  // namespace dunefold

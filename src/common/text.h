@@ -50,4 +50,8 @@ bool EndsWith(std::string_view text, std::string_view tail);
 // The last n characters of a text, all of it when it is shorter.
 std::string_view LastChars(std::string_view text, std::size_t n);
 
+// Sixteen lower-case hex digits that tell texts apart (FNV-1a, 64 bits): for names that
+// must differ wherever the texts they are made from differ, not for secrecy.
+std::string HexDigest(std::string_view text);
+
 }  // namespace dunefold

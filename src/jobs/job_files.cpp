@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "common/files.h"
+#include "common/text.h"
 #include "jobs/job_plan.h"
 #include "jobs/script_dialect.h"
 
@@ -169,14 +170,8 @@ class FolderLock {
 // The name of a job's note among the running jobs: its script's name and a digest of
 // its whole path, so that jobs of different program folders never share one.
 std::string NoteNameOf(const std::string& runScript) {
-  std::uint64_t hash = 14695981039346656037ull;
-  for (const char c : runScript) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string digest;
-  for (int i = 0; i < 16; ++i) digest += kDigits[(hash >> (4 * i)) & 0xF];
-  const auto slash = runScript.find_last_of(NativePathStyle() == PathStyle::Windows ? "\\/" : "/");
-  const std::string name = slash == std::string::npos ? runScript : runScript.substr(slash + 1);
-  return name + "-" + digest + kNoteSuffix;
+  return SplitPath(runScript, SplitMode::FileName, NativePathStyle()) + "-" + HexDigest(runScript) +
+         kNoteSuffix;
 }
 
 // The records of jobs to look into: the running-jobs notes (each names a script) and

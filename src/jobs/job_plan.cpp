@@ -114,11 +114,15 @@ constexpr std::string_view kWidestUnit = "256";
 
 // The path a sh job writes a file under while it makes it: .NAME.part-PID beside the
 // output, or NAME in the album's folder .dunefold-album-PID-UNIT beside it.
+// A sh job's path taken apart: the folder with its trailing '/', and the name.
+std::pair<std::string, std::string> FolderAndName(const std::string& path) {
+  const auto slash = path.rfind('/');
+  const std::size_t cut = slash == std::string::npos ? 0 : slash + 1;
+  return {path.substr(0, cut), path.substr(cut)};
+}
+
 std::string WorkingPathOf(const std::string& output, bool gapless) {
-  const auto slash = output.rfind('/');
-  const std::string folder =
-      slash == std::string::npos ? std::string() : output.substr(0, slash + 1);
-  const std::string name = output.substr(folder.size());
+  const auto [folder, name] = FolderAndName(output);
   if (gapless)
     return folder + ".dunefold-album-" + std::string(kWidestProcess) + "-" +
            std::string(kWidestUnit) + "/" + name;
@@ -151,15 +155,8 @@ bool JobReads(JobKind kind, const JobRequest& request, const SourceEntry& entry)
 
 std::string ShortWorkingPath(const std::string& outputPath) {
   if (!TooLong(WorkingPathOf(outputPath, false))) return {};
-  const auto slash = outputPath.rfind('/');
-  const std::string folder =
-      slash == std::string::npos ? std::string() : outputPath.substr(0, slash + 1);
-  const std::string name = outputPath.substr(folder.size());
-  std::uint64_t hash = 14695981039346656037ull;
-  for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string digest;
-  for (int i = 0; i < 16; ++i) digest += kDigits[(hash >> (4 * i)) & 0xF];
+  const auto [folder, name] = FolderAndName(outputPath);
+  const std::string digest = HexDigest(name);
   // "." + the name's start + "~" + 15 digits is as long as the name.
   constexpr std::size_t kTail = 17;
   if (name.size() <= kTail)

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -141,6 +142,15 @@ bool MakeTone(const std::string& wavPath, double seconds, const std::string& log
   return RunLogged({"sox", "-n", "-r", "44100", "-c", "2", "-b", "16", wavPath, "synth",
                     std::to_string(seconds), "sine", "440"},
                    logPath) == 0;
+}
+
+bool MakeSource(const std::string& path, double seconds, const std::string& scratchWav,
+                const std::string& logPath) {
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+  if (!path.ends_with(".flac")) return MakeTone(path, seconds, logPath);
+  return MakeTone(scratchWav, seconds, logPath) &&
+         RunLogged({"flac", "-s", "-f", "-o", path, scratchWav}, logPath) == 0;
 }
 
 std::optional<double> DecodedSeconds(const std::string& mpegPath, const std::string& scratchWav,

@@ -25,6 +25,11 @@ std::optional<double> WavSeconds(const std::string& path);
 // Writes a 16-bit stereo 44.1 kHz sine tone of the given length with sox.
 bool MakeTone(const std::string& wavPath, double seconds, const std::string& logPath);
 
+// Makes a source for a test under the path (its folders too): a tone of that length, as
+// FLAC (encoded by flac from scratchWav) when the name ends in .flac, else as WAV.
+bool MakeSource(const std::string& path, double seconds, const std::string& scratchWav,
+                const std::string& logPath);
+
 // Decodes an MP3 (or MP2) file with LAME's own decoder into scratchWav and returns the
 // length of what came out; nullopt when it did not decode.
 std::optional<double> DecodedSeconds(const std::string& mpegPath, const std::string& scratchWav,

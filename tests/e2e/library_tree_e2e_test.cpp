@@ -40,14 +40,8 @@ class LibraryTree : public ::testing::Test {
 
   // A WAV tone of its own length under the library, or a FLAC of one.
   void Source(const std::string& relative, double seconds) {
-    const std::string path = tmp_ / ("Music/FLAC/" + relative);
-    fs::create_directories(fs::path(path).parent_path());
-    const bool flac = relative.ends_with(".flac");
-    const std::string wav = flac ? tmp_ / "scratch.wav" : path;
-    ASSERT_TRUE(MakeTone(wav, seconds, log_)) << LogText(log_);
-    if (flac) {
-      ASSERT_EQ(RunLogged({"flac", "-s", "-f", "-o", path, wav}, log_), 0) << LogText(log_);
-    }
+    ASSERT_TRUE(MakeSource(tmp_ / ("Music/FLAC/" + relative), seconds, tmp_ / "scratch.wav", log_))
+        << LogText(log_);
   }
 
   int Update() {

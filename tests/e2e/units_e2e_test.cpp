@@ -52,14 +52,7 @@ class JobUnits : public ::testing::Test {
   }
 
   void Source(const std::string& relative, double seconds) {
-    const std::string path = tmp_ / relative;
-    fs::create_directories(fs::path(path).parent_path());
-    const bool flac = relative.ends_with(".flac");
-    const std::string wav = flac ? tmp_ / "scratch.wav" : path;
-    ASSERT_TRUE(MakeTone(wav, seconds, log_)) << LogText(log_);
-    if (flac) {
-      ASSERT_EQ(RunLogged({"flac", "-s", "-f", "-o", path, wav}, log_), 0) << LogText(log_);
-    }
+    ASSERT_TRUE(MakeSource(tmp_ / relative, seconds, tmp_ / "scratch.wav", log_)) << LogText(log_);
   }
 
   int Cli(std::vector<std::string> args) {

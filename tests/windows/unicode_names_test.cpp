@@ -23,18 +23,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Utf8Of(const std::wstring& wide) {
-  if (wide.empty()) return {};
-  const int size = static_cast<int>(wide.size());
-  const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-  std::string text(static_cast<std::size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, text.data(), n, nullptr, nullptr);
-  return text;
-}
-
 // The path of a UTF-8 name in a folder, in UTF-8.
 std::string Utf8Path(const fs::path& folder, const std::string& name) {
-  return Utf8Of((folder / Wide(name)).native());
+  return Utf8((folder / Wide(name)).native());
 }
 
 void WriteWide(const fs::path& path, const std::string& bytes) {
@@ -59,7 +50,7 @@ std::set<std::string> NamesIn(const fs::path& folder) {
   std::set<std::string> names;
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-    names.insert(Utf8Of(it->path().filename().native()));
+    names.insert(Utf8(it->path().filename().native()));
   return names;
 }
 
@@ -87,7 +78,7 @@ class CliUnicodeNameTest : public ::testing::TestWithParam<NameCase> {
   static std::string Shown(const fs::path& asciiPath) { return asciiPath.string(); }
 
   ProgramRun Cli(std::vector<std::string> args) const {
-    std::string line = QuoteForCommandLine(Utf8Of((program_ / L"dunefold-cli.exe").native()));
+    std::string line = QuoteForCommandLine(Utf8((program_ / L"dunefold-cli.exe").native()));
     for (const auto& a : args) line += " " + QuoteForCommandLine(a);
     return RunCapturingWide(Wide(line));
   }
@@ -95,11 +86,11 @@ class CliUnicodeNameTest : public ::testing::TestWithParam<NameCase> {
   std::vector<std::string> EncodeArgs(const std::string& source) const {
     return {"encode",
             "--tool",
-            "lame=" + Utf8Of((tools_ / L"lame.exe").native()),
+            "lame=" + Utf8((tools_ / L"lame.exe").native()),
             "--tool",
-            "flac=" + Utf8Of((tools_ / L"flac.exe").native()),
+            "flac=" + Utf8((tools_ / L"flac.exe").native()),
             "--output-folder",
-            Utf8Of(out_.native()),
+            Utf8(out_.native()),
             source};
   }
 

@@ -107,11 +107,15 @@ std::string AsUtf8(const std::string& ansi) {
   std::wstring wide(static_cast<std::size_t>(size), L'\0');
   wide.resize(static_cast<std::size_t>(
       MultiByteToWideChar(CP_ACP, 0, ansi.data(), size, wide.data(), size)));
-  const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr,
-                                    0, nullptr, nullptr);
+  return Utf8(wide);
+}
+
+std::string Utf8(const std::wstring& wide) {
+  if (wide.empty()) return {};
+  const int size = static_cast<int>(wide.size());
+  const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
   std::string text(static_cast<std::size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), n,
-                      nullptr, nullptr);
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, text.data(), n, nullptr, nullptr);
   return text;
 }
 

@@ -30,8 +30,9 @@ bool UnderWine();
 // A text of this (ANSI) test program in UTF-8, as the stand-in tools record what they
 // receive and as dunefold-cli.exe takes and tells its texts.
 std::string AsUtf8(const std::string& ansi);
-// A UTF-8 text as a wide one, for the system's wide functions.
+// A UTF-8 text as a wide one, for the system's wide functions, and back.
 std::wstring Wide(const std::string& utf8);
+std::string Utf8(const std::wstring& wide);
 
 // Copies a file; throws on failure.
 void CopyFileOrThrow(const std::string& from, const std::string& to);
