@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -18,8 +18,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Kind { Wav, Mpeg, Ogg, Aac, Mp4, MusePack, Flac, La, Lpac, Monkey, OptimFrog, Shorten,
-                  WavPack };
+enum class Kind {
+  Wav,
+  Mpeg,
+  Ogg,
+  Aac,
+  Mp4,
+  MusePack,
+  Flac,
+  La,
+  Lpac,
+  Monkey,
+  OptimFrog,
+  Shorten,
+  WavPack
+};
 
 struct KindTails {
   std::array<std::string_view, 2> tails;  // the last three characters, in lower case
