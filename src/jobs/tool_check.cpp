@@ -38,7 +38,8 @@ std::vector<std::string> BatchNames(std::string_view name) {
   std::string_view rest = pathext != nullptr ? pathext : ".COM;.EXE;.BAT;.CMD";
   while (!rest.empty()) {
     const auto cut = rest.find(';');
-    if (const auto ext = rest.substr(0, cut); !ext.empty()) names.push_back(std::string(name) + std::string(ext));
+    if (const auto ext = rest.substr(0, cut); !ext.empty())
+      names.push_back(std::string(name) + std::string(ext));
     if (cut == std::string_view::npos) break;
     rest.remove_prefix(cut + 1);
   }
@@ -113,7 +114,8 @@ std::vector<Tool> ToolsNeeded(JobKind kind, const JobRequest& request) {
 std::string MissingToolsMessage(JobKind kind, const JobRequest& request) {
   std::string missing;
   for (const Tool tool : ToolsNeeded(kind, request)) {
-    const ToolLookup lookup = LookUpTool(request.tools[tool], request.dialect, request.programFolder);
+    const ToolLookup lookup =
+        LookUpTool(request.tools[tool], request.dialect, request.programFolder);
     if (lookup.found) continue;
     if (!missing.empty()) missing += ", ";
     missing += std::string(ToolName(tool)) + " (" + lookup.text + ")";

@@ -34,7 +34,8 @@ FolderScanWindow::FolderScanWindow(HWND owner, std::function<void()> cancel)
   if (owner != nullptr && GetWindowRect(owner, &ownerPlace) && GetWindowRect(hwnd_, &place)) {
     const int width = place.right - place.left;
     const int height = place.bottom - place.top;
-    SetWindowPos(hwnd_, nullptr, ownerPlace.left + ((ownerPlace.right - ownerPlace.left) - width) / 2,
+    SetWindowPos(hwnd_, nullptr,
+                 ownerPlace.left + ((ownerPlace.right - ownerPlace.left) - width) / 2,
                  ownerPlace.top + ((ownerPlace.bottom - ownerPlace.top) - height) / 2, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }

@@ -94,7 +94,8 @@ TEST(LookUpTool, ABatchJobFindsABareNameInTheProgramFolderFirstWithItsExtensions
 #endif
   EXPECT_EQ(LookUpTool("lame.EXE", Dialect::Batch, program.str()), (ToolLookup{true, "found"}));
   EXPECT_EQ(LookUpTool("lame", Dialect::Batch, program.str()), (ToolLookup{true, "found"}));
-  EXPECT_EQ(LookUpTool("faad", Dialect::Batch, program.str()), (ToolLookup{true, "found: " + faad}));
+  EXPECT_EQ(LookUpTool("faad", Dialect::Batch, program.str()),
+            (ToolLookup{true, "found: " + faad}));
   EXPECT_EQ(LookUpTool("flac.exe", Dialect::Batch, program.str()),
             (ToolLookup{false, "not found on PATH"}));
 }
@@ -102,8 +103,8 @@ TEST(LookUpTool, ABatchJobFindsABareNameInTheProgramFolderFirstWithItsExtensions
 TEST(ToolsNeeded, LameTheSourcesDecodersAndTheTagToolWhenItTags) {
   JobRequest request;
   request.dialect = Dialect::Sh;
-  request.entries = {{"a.flac", "/m/"}, {"b.MP3", "/m/"}, SourceEntry::AlbumSeparator(),
-                     {"c.ogg", "/m/"}, {"d.flac", "/m/"}, {"notes.txt", "/m/"}};
+  request.entries = {{"a.flac", "/m/"}, {"b.MP3", "/m/"},  SourceEntry::AlbumSeparator(),
+                     {"c.ogg", "/m/"},  {"d.flac", "/m/"}, {"notes.txt", "/m/"}};
   EXPECT_EQ(ToolsNeeded(JobKind::Encode, request),
             (std::vector<Tool>{Tool::Lame, Tool::Oggdec, Tool::Flac}));
   request.tagging = true;
