@@ -376,17 +376,18 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (Status carried = CheckScriptCarried(script, req.dialect); !carried) return carried;
     std::vector<std::string> paths;
     for (const auto& planned : outputs) paths.push_back(planned.output);
-    const JobFilesResult written =
+    const Result<JobFiles> writtenFiles =
         WriteJobFiles(req.programFolder, JobScriptBytes(script, req.dialect), req.dialect, paths);
-    if (!written.status) return written.status;
+    if (!writtenFiles) return writtenFiles.status();
+    const JobFiles& jobFiles = writtenFiles.value();
     out.flush();
     const auto started = std::filesystem::file_time_type::clock::now();
     // The process that runs the job is the one other jobs ask after: it may outlive
     // this program for the moment it takes to stop.
     const int status = RunScriptInForeground(
-        written.files.runScript, [&](long job) { (void)RecordJobProcess(written.files, job); });
-    RemoveJobFiles(written.files);
-    if (status < 0) return Status::Failure("cannot run the job script " + written.files.runScript);
+        jobFiles.runScript, [&](long job) { (void)RecordJobProcess(jobFiles, job); });
+    RemoveJobFiles(jobFiles);
+    if (status < 0) return Status::Failure("cannot run the job script " + jobFiles.runScript);
     exitStatus = status;
 #ifdef _WIN32
     // A batch job says nothing of its results, so the files it was to make tell.

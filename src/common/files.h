@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "common/result.h"
 
@@ -87,6 +89,12 @@ Status WriteTextFile(std::string_view text, const std::string& path, bool append
 // Reads a whole regular file of at most maxBytes (see ReadRegularFile); nullopt when it
 // is missing, cannot be read or is larger.
 std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t maxBytes);
+
+// What the system knows a file by, whatever the name that reaches it: the device and
+// the file's number there (inode; volume serial and file index on Windows).
+using FileId = std::pair<std::uint64_t, std::uint64_t>;
+// The file's id; none when there is no file or it cannot be told.
+std::optional<FileId> FileIdOf(const std::string& path);
 
 // Creates the folder and every missing parent; failures are ignored.
 void CreateFolders(const std::string& folder);

@@ -91,15 +91,14 @@ void MainWindowPresenter::Load() {
   // file) is never replaced; the store leaves it alone, and the user is told why once.
   if (!presetsRead) view_.ShowMessage(presetsRead.message() + std::string(kPresetsLeftAlone));
   const std::string formStateFile = FormStatePathIn(setup_.programFolder);
-  std::string problem;
-  const auto formState = IniDocument::Open(formStateFile, &problem);
+  const auto formState = IniDocument::Open(formStateFile);
   formStateReadFailed_ = !formState;
   if (!formState)
-    view_.ShowMessage(UnreadableFileText(formStateFile, problem) +
+    view_.ShowMessage(UnreadableFileText(formStateFile, formState.message()) +
                       std::string(kFormStateLeftAlone));
   LoadFormState(form_, formStateFile, FormStateLoad::Restore);
   view_.SetIncludeSubfolders(formState &&
-                             SavedCheck(*formState, kSubfoldersControl).value_or(false));
+                             SavedCheck(formState.value(), kSubfoldersControl).value_or(false));
   Loaded();
 }
 

@@ -83,14 +83,14 @@ Status RunJobScript(const std::string& programFolder, const std::string& scriptT
   if (Status carried = CheckScriptCarried(scriptText, dialect); !carried) return carried;
   std::vector<std::string> paths;
   for (const auto& planned : outputs) paths.push_back(planned.output);
-  const JobFilesResult written =
+  const Result<JobFiles> written =
       WriteJobFiles(programFolder, JobScriptBytes(scriptText, dialect), dialect, paths);
-  if (!written.status) return written.status;
-  Status launched = launcher.Start(written.files.runScript);
+  if (!written) return written.status();
+  Status launched = launcher.Start(written.value().runScript);
   if (!launched)
-    RemoveJobFiles(written.files);
+    RemoveJobFiles(written.value());
   else if (started != nullptr)
-    *started = written.files;
+    *started = written.value();
   return launched;
 }
 
