@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string_view>
 #include <system_error>
@@ -203,9 +203,9 @@ const std::array kCliOptions = {
                "--nogap)",
                kOptionsSection},
               [](CliParse& p, const GivenArgument&) { p.o.drop.albumPerFolder = true; }},
-    CliOption{{"--separator", "", "an album separator at this place among the items",
-               kOptionsSection},
-              [](CliParse& p, const GivenArgument&) { p.o.items.emplace_back(std::nullopt); }},
+    CliOption{
+        {"--separator", "", "an album separator at this place among the items", kOptionsSection},
+        [](CliParse& p, const GivenArgument&) { p.o.items.emplace_back(std::nullopt); }},
     CliOption{{"--overwrite", "", "replace output files that exist already", kOptionsSection},
               [](CliParse& p, const GivenArgument&) { p.o.existing = ExistingOutputs::Overwrite; }},
     CliOption{{"--skip-existing", "",
@@ -219,9 +219,9 @@ const std::array kCliOptions = {
                "output folder no source leads to any more",
                kOptionsSection},
               [](CliParse& p, const GivenArgument&) { p.o.existing = ExistingOutputs::Update; }},
-    CliOption{{"--print", "", "print the script instead of writing and running it",
-               kOptionsSection},
-              [](CliParse& p, const GivenArgument&) { p.o.print = true; }},
+    CliOption{
+        {"--print", "", "print the script instead of writing and running it", kOptionsSection},
+        [](CliParse& p, const GivenArgument&) { p.o.print = true; }},
     CliOption{{"--units", "FILE",
                "write the job's units (a source, or a gapless album)\nto FILE instead of running "
                "them: one self-contained sh\ncommand line each, for GNU parallel or a batch\n"

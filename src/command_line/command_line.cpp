@@ -1,7 +1,6 @@
 #include "command_line/command_line.h"
 
 #include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -97,9 +96,10 @@ std::unique_ptr<Parser> MakeParser(std::span<const OptionSpec> table) {
     if (!spec.value.empty()) option->option_text(std::string(spec.value));
     parser->rows.push_back(option);
   }
-  parser->operands =
-      app.add_option("operands")->expected(kAnyNumber, kAnyNumber)->allow_extra_args(false)->group(
-          "");
+  parser->operands = app.add_option("operands")
+                         ->expected(kAnyNumber, kAnyNumber)
+                         ->allow_extra_args(false)
+                         ->group("");
   return parser;
 }
 
@@ -152,7 +152,8 @@ Result<std::vector<GivenArgument>> ParseCommandLine(std::span<const OptionSpec> 
         return arg.find('=') != std::string::npos &&
                std::find(names.begin(), names.end(), OptionPart(arg)) != names.end();
       });
-      return Parsed::Failure("the option " + (typed == args.end() ? names.front() : OptionPart(*typed)) +
+      return Parsed::Failure("the option " +
+                             (typed == args.end() ? names.front() : OptionPart(*typed)) +
                              " takes no value");
     }
   }

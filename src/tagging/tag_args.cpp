@@ -19,7 +19,8 @@ in the ID3v2 tag only). Every tag the file had before is replaced, so nothing
 stale stays behind.
 )";
 
-constexpr std::string_view kHelpFoot = R"(With none of --auto, --autoscheme, --scheme and --fromfile, the fields are the
+constexpr std::string_view kHelpFoot =
+    R"(With none of --auto, --autoscheme, --scheme and --fromfile, the fields are the
 MP3's own tags, written afresh: the fields and what --fromfile would copy, its
 cover too.
 
@@ -90,8 +91,7 @@ const std::array kTagOptions = {
                 p.autoScheme = true;
                 return std::string();
               }},
-    TagOption{{"--scheme", "S", "the file name, by the scheme S (see the letters below)",
-               kMethods},
+    TagOption{{"--scheme", "S", "the file name, by the scheme S (see the letters below)", kMethods},
               [](TagParse& p, const std::string& value) {
                 p.scheme = value;
                 return std::string();

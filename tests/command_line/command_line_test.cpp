@@ -29,8 +29,9 @@ const std::array<OptionSpec, 3> kTable = {{
 std::vector<std::string> Said(const std::vector<GivenArgument>& given) {
   std::vector<std::string> said;
   for (const GivenArgument& a : given) {
-    said.push_back(a.option == kOperand ? ":" + a.value
-                                        : std::to_string(a.option) + (a.negated ? "!" : ":") + a.value);
+    said.push_back(a.option == kOperand
+                       ? ":" + a.value
+                       : std::to_string(a.option) + (a.negated ? "!" : ":") + a.value);
   }
   return said;
 }
@@ -53,25 +54,25 @@ TEST_P(CommandLineParses, WhatWasGivenInTheOrderGiven) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLineParses,
-    ::testing::Values(
-        GoodCase{"options and operands interleaved, each occurrence kept",
-                 {"a", "--name", "x", "b", "--pause", "--name", "y", "--no-pause", "-h"},
-                 {":a", "0:x", ":b", "1:", "0:y", "1!", "2:"}},
-        GoodCase{"a value joined by = is the same, and = inside it stays",
-                 {"--name=x=y", "--name", "p=q"},
-                 {"0:x=y", "0:p=q"}},
-        // The library alone would take the next argument for the value of "--name=".
-        GoodCase{"--name= is an empty value", {"--name=", "a"}, {"0:", ":a"}},
-        GoodCase{"a value is the next argument, even a dash or an empty one",
-                 {"--name", "--pause", "--name", "", "--name", "-h"},
-                 {"0:--pause", "0:", "0:-h"}},
-        GoodCase{"after -- everything is an operand",
-                 {"--", "--name=x", "--pause", "--", "-h"},
-                 {":--name=x", ":--pause", ":--", ":-h"}},
-        // The library reads "[a,b]" as a list where it takes many values.
-        GoodCase{"operands stand as they are",
-                 {"-", "", "[a,b]", "{}", "a=b", "-2"},
-                 {":-", ":", ":[a,b]", ":{}", ":a=b", ":-2"}}),
+    ::testing::Values(GoodCase{"options and operands interleaved, each occurrence kept",
+                               {"a", "--name", "x", "b", "--pause", "--name", "y", "--no-pause",
+                                "-h"},
+                               {":a", "0:x", ":b", "1:", "0:y", "1!", "2:"}},
+                      GoodCase{"a value joined by = is the same, and = inside it stays",
+                               {"--name=x=y", "--name", "p=q"},
+                               {"0:x=y", "0:p=q"}},
+                      // The library alone would take the next argument for the value of "--name=".
+                      GoodCase{"--name= is an empty value", {"--name=", "a"}, {"0:", ":a"}},
+                      GoodCase{"a value is the next argument, even a dash or an empty one",
+                               {"--name", "--pause", "--name", "", "--name", "-h"},
+                               {"0:--pause", "0:", "0:-h"}},
+                      GoodCase{"after -- everything is an operand",
+                               {"--", "--name=x", "--pause", "--", "-h"},
+                               {":--name=x", ":--pause", ":--", ":-h"}},
+                      // The library reads "[a,b]" as a list where it takes many values.
+                      GoodCase{"operands stand as they are",
+                               {"-", "", "[a,b]", "{}", "a=b", "-2"},
+                               {":-", ":", ":[a,b]", ":{}", ":a=b", ":-2"}}),
     [](const auto& c) { return "Case" + std::to_string(c.index); });
 
 struct BadCase {
