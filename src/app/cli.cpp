@@ -260,6 +260,7 @@ argument is an ITEM, even one that begins with a dash.
 
 std::vector<OptionSpec> CliOptionSpecs() {
   std::vector<OptionSpec> specs;
+  specs.reserve(kCliOptions.size());
   for (const CliOption& option : kCliOptions) specs.push_back(option.spec);
   return specs;
 }
@@ -422,6 +423,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
     if (Status carried = CheckScriptCarried(script, req.dialect); !carried) return carried;
     std::vector<std::string> paths;
+    paths.reserve(outputs.size());
     for (const auto& planned : outputs) paths.push_back(planned.output);
     const JobFilesResult written =
         WriteJobFiles(req.programFolder, JobScriptBytes(script, req.dialect), req.dialect, paths);

@@ -45,8 +45,10 @@ constexpr auto kStartingGrace = std::chrono::seconds(60);
 // What ended jobs leave stays this long for the user or a program to read.
 constexpr auto kUnreadResultAge = std::chrono::hours(24);
 constexpr auto kLogAge = std::chrono::hours(24 * 7);
-// A lock left by a crashed program is taken over after this time.
+#ifdef _WIN32
+// A lock file left by a crashed program is taken over after this time.
 constexpr auto kStaleLock = std::chrono::seconds(10);
+#endif
 
 std::string RandomHex() {
   static std::mt19937_64 engine{std::random_device{}()};

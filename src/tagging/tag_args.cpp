@@ -164,6 +164,7 @@ const std::array kTagOptions = {
 
 std::vector<OptionSpec> TagOptionSpecs() {
   std::vector<OptionSpec> specs;
+  specs.reserve(kTagOptions.size());
   for (const TagOption& option : kTagOptions) specs.push_back(option.spec);
   return specs;
 }
