@@ -1,7 +1,8 @@
 #!/bin/sh
-# Sets everything up and runs every test: the formatting check, the suite with warnings
-# as errors, then the same suite under AddressSanitizer and UndefinedBehaviorSanitizer,
-# then the fuzzers' short runs, then the Windows leg.
+# Sets everything up and runs every test: the formatting check, shellcheck over the job
+# scripts' sh programs, the suite with warnings as errors, then the same suite under
+# AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzzers' short runs, then the
+# Windows leg.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -10,6 +11,10 @@ jobs=$(nproc 2>/dev/null || echo 2)
 "$here/scripts/format-check.sh"
 
 "$here/scripts/setup.sh" "$here/build" -DDUNEFOLD_WERROR=ON
+
+# The job scripts' own sh programs, linted as the sh they are (setup installs shellcheck).
+shellcheck "$here"/src/jobs/*.sh
+
 ctest --test-dir "$here/build" --output-on-failure -j "$jobs"
 
 "$here/scripts/setup.sh" "$here/build-asan" -DDUNEFOLD_WERROR=ON -DDUNEFOLD_SANITIZE=ON \

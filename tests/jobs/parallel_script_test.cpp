@@ -230,6 +230,48 @@ TEST(ParallelScriptTest, NoMoreWorkersThanUnits) {
             std::string::npos);
 }
 
+// The longer programs are files of their own, built in: the job gets their lines and
+// none of the notes they carry for their readers, and a batch job's end has every field
+// filled and CR LF line ends throughout.
+TEST(ParallelScriptTest, BuiltInProgramsCarryTheirLinesOnly) {
+  const auto& sh = DialectFor(Dialect::Sh);
+  for (const std::string& prologue : {sh.JobPrologue(), sh.ParallelPrologue()}) {
+    EXPECT_TRUE(prologue.starts_with("# Each file is made under a hidden name")) << prologue;
+    EXPECT_EQ(prologue.find("shellcheck"), std::string::npos) << prologue;
+    EXPECT_TRUE(prologue.ends_with("\n}\n")) << prologue;
+  }
+  EXPECT_NE(sh.ParallelPrologue().find("\n}\n# The units run several at a time;"),
+            std::string::npos);
+
+  struct Case {
+    std::size_t units;
+    std::size_t workers;
+    bool pause;
+    std::string_view inside;
+  };
+  const Case cases[] = {
+      {12, 4, true, "\r\nset \"n=[%n:~-2%/12]\"\r\n"},
+      {12, 4, false, "\r\nfor /l %%w in (2,1,4) do start \"\" /b cmd /c call"},
+      {1, 1, false, "\r\nif %unit% gtr 1 goto claimed\r\n"},
+      {100, 3, true, "\r\nset /a done=100-failed\r\n"},
+  };
+  const auto& batch = DialectFor(Dialect::Batch);
+  for (const auto& c : cases) {
+    const std::string end = batch.ParallelEnd(c.units, c.workers, c.pause);
+    SCOPED_TRACE(end);
+    EXPECT_TRUE(end.starts_with(":main\r\nset \"job=%~nx0\"\r\n"));
+    EXPECT_TRUE(end.ends_with("\r\ncall :unit%1 failed"));
+    EXPECT_NE(end.find(c.inside), std::string::npos) << c.inside;
+    EXPECT_EQ(end.find('@'), std::string::npos);
+    EXPECT_EQ(end.find("\n::"), std::string::npos);
+    for (std::size_t at = end.find('\n'); at != std::string::npos; at = end.find('\n', at + 1))
+      ASSERT_EQ(end[at - 1], '\r') << at;
+    const std::string status = ">>\"%job%.result\" echo status %status%\r\n";
+    EXPECT_NE(end.find(status + (c.pause ? "echo.\r\npause\r\n" : "") + "exit /b %status%\r\n"),
+              std::string::npos);
+  }
+}
+
 TEST(ParallelScriptTest, ShJobsUseEveryProcessorAndBatchJobsKeepTheirPlainLines) {
   EXPECT_EQ(DefaultJobCount(Dialect::Batch), 1u);
   EXPECT_EQ(DefaultJobCount(Dialect::Sh), std::max(1u, std::thread::hardware_concurrency()));

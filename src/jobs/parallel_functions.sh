@@ -1,0 +1,123 @@
+# shellcheck shell=sh
+# The functions of a sh job whose units run several at a time, after job_functions.sh.
+# The build leaves out these opening notes (up to the first empty line) and the
+# directives for shellcheck. Workers run in the background; each walks the units in order and runs one
+# only when it makes the unit's claim file (under noclobber only one worker can), so no
+# unit runs twice and none is left. Tools write to the unit's log; the terminal gets a
+# line as a unit starts and ends.
+# An empty value is written as `name=`, on purpose; job comes from the script's header,
+# units and line_format from its end, label from an eval:
+# shellcheck disable=SC1007,SC2154
+
+# The units run several at a time; each unit's tools write to JOB.UNIT.log.
+state=$job.units-$$
+# run_unit I: runs unit I here, its output in its log, and notes how it went
+run_unit() {
+  # shellcheck disable=SC2034 # unit names an album's folder in job_functions.sh
+  unit=$1 log=$job.$1.log
+  eval "label=\$label_$1"
+  printf "$line_format %-7s %s\n" "$1" started "$label"
+  t0=$t1
+  files=0 failed=0 failures=
+  "unit_$1" >"$log" 2>&1 4>&1
+  read -r t1 <"$state/clock"
+  printf '%s %s %s\n%s' "$files" "$failed" $((t1 - t0)) "$failures" >"$state/$1.status"
+  if [ "$failed" = 0 ]; then
+    # shellcheck disable=SC1010 # done is printf's argument here
+    printf "$line_format %-7s %s  %s s\n" "$1" done "$label" $((t1 - t0))
+  else
+    printf "$line_format %-7s %s  see %s\n" "$1" FAILED "$label" "$log"
+  fi
+}
+# tick: keeps the time in whole seconds in a file, which the workers read without
+# starting a program for each unit (that would slow a job of many short files)
+tick() {
+  while sleep 1 && date +%s >"$state/clock.new" && mv -f -- "$state/clock.new" "$state/clock"
+  do :; done 2>/dev/null
+}
+# worker: runs every unit that no other worker has claimed yet; a unit starts when the
+# one before it ends, so one reading of the clock times both
+worker() {
+  trap 'stop 129' HUP
+  trap 'stop 143' TERM
+  read -r t1 <"$state/clock"
+  i=0
+  while [ "$i" -lt "$units" ]; do
+    i=$((i + 1))
+    set -C
+    if { true; } 2>/dev/null >"$state/$i.claim"; then
+      set +C
+      run_unit "$i"
+    fi
+    set +C
+  done
+}
+# halt STATUS: ends every worker and tool of the job (they share its process group);
+# each worker removes the file it was making
+halt() {
+  trap '' HUP INT TERM
+  kill -TERM 0 2>/dev/null
+  # The clock keeps nothing that must be cleaned up, and waiting for it could hang the
+  # job if it outlived the signal: it ends for good, and only the workers are waited for.
+  [ -z "$clock" ] || kill -KILL "$clock" 2>/dev/null
+  # shellcheck disable=SC2086 # the workers' ids, one word each
+  wait $workers
+  status=$1
+  account
+  exit "$1"
+}
+trap 'halt 129' HUP
+trap 'halt 130' INT
+trap 'halt 143' TERM
+# account: what the units' notes say, in list order: the counts and failed sources for
+# the summary, and JOB.result for a front end; only the logs of failed units stay
+account() {
+  files=0 failed=0 failures= results= i=0
+  set --
+  while [ "$i" -lt "$units" ]; do
+    i=$((i + 1))
+    if [ ! -f "$state/$i.status" ]; then
+      results="${results}unit $i not-run
+"
+      status=1
+      set -- "$@" "$job.$i.log"
+      continue
+    fi
+    {
+      read -r f b s
+      while IFS= read -r l; do
+        failures="$failures$l
+"
+      done
+    } <"$state/$i.status"
+    files=$((files + f)) failed=$((failed + b))
+    if [ "$b" = 0 ]; then
+      results="${results}unit $i done $s
+"
+      set -- "$@" "$job.$i.log"
+    else
+      results="${results}unit $i failed $s $job.$i.log
+"
+    fi
+  done
+  rm -rf -- "$state" "$@"
+  [ "$failed" = 0 ] || status=1
+  printf 'dunefold-result 1\n%sfiles %s\nfailed %s\nstatus %s\n' "$results" "$files" \
+    "$failed" "$status" >"$job.result"
+}
+# run_units WORKERS: runs the units, then tells how they went
+run_units() {
+  mkdir -p -- "$state" && date +%s >"$state/clock" || exit 1
+  tick >/dev/null 2>&1 &
+  clock=$! workers= n=0
+  while [ "$n" -lt "$1" ]; do
+    n=$((n + 1))
+    worker &
+    workers="$workers $!"
+  done
+  # shellcheck disable=SC2086 # the workers' ids, one word each
+  wait $workers
+  kill "$clock" 2>/dev/null
+  account
+  summary
+}
