@@ -20,7 +20,8 @@ JobResult BuildDecodeScript(const JobRequest& request) {
     const std::string source = dialect.Quote(entry.SourcePath());
     const std::string output = dialect.Quote(outputPath);
     const std::string target = dialect.Target(output);
-    text += ctx.UnitStart(++units, entry.text, {output});
+    ++units;
+    text += ctx.UnitStart(units, units, entry.text, {output});
     text += dialect.FileStart(source, output, ctx.QuotedWorkingPath(outputPath));
     std::string command;
     if (const auto format = FormatOf(entry.text)) {

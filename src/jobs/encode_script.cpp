@@ -32,7 +32,8 @@ JobResult BuildNormal(const JobContext& ctx) {
     const std::string output = dialect.Quote(outputPath);
     const auto format = FormatOf(entry.text);
     // A source of no known kind makes no output, so its unit fails as it should.
-    text += ctx.UnitStart(++units, entry.text, {output});
+    ++units;
+    text += ctx.UnitStart(units, units, entry.text, {output});
     text += dialect.FileStart(source, output, ctx.QuotedWorkingPath(outputPath));
     if (format) {
       if (auto stop = ctx.ReplacesSource(entry, outputPath)) return *stop;
@@ -144,6 +145,7 @@ JobResult BuildGapless(const JobContext& ctx) {
     for (const SourceEntry* entry : album) lines += ctx.TagLineFor(*entry);
     return lines;
   };
+  std::size_t firstFile = 1;
   // Run several at a time, an album's tags must follow its own call.
   const bool tagsFollowAlbum = req.tagging && (dialect.TagsFollowTheirAlbum() || ctx.Parallel());
   for (std::size_t a = 0; a < albums.size(); ++a) {
@@ -163,7 +165,8 @@ JobResult BuildGapless(const JobContext& ctx) {
     } else {
       call += callEnd;
     }
-    text += ctx.UnitStart(a + 1, AlbumLabel(albums[a]), outputs);
+    text += ctx.UnitStart(a + 1, firstFile, AlbumLabel(albums[a]), outputs);
+    firstFile += albums[a].size();
     if (a > 0) {
       text += ctx.DashLine();
       text += std::string(kNewAlbumText) + std::string(dialect.Eol());
@@ -206,6 +209,18 @@ std::vector<std::string> JobUnitLabels(JobKind kind, const JobRequest& request) 
   for (const auto& entry : request.entries)
     if (!entry.IsAlbumSeparator()) labels.push_back(entry.text);
   return labels;
+}
+
+std::vector<std::size_t> JobUnitFiles(JobKind kind, const JobRequest& request) {
+  std::vector<std::size_t> files;
+  if (kind == JobKind::Encode && request.gapless) {
+    std::string stopMessage;
+    for (const Album& album : AlbumsOf(request, stopMessage)) files.push_back(album.size());
+    return files;
+  }
+  for (const auto& entry : request.entries)
+    if (!entry.IsAlbumSeparator()) files.push_back(1);
+  return files;
 }
 
 JobResult BuildEncodeScript(const JobRequest& request) {

@@ -9,13 +9,42 @@
 
 # Each file is made under a hidden name beside its output and takes its own name
 # only when every step of it succeeded; the end tells what failed.
-files=0 failed=0 failures= part= stage= unit=0 bad= status=0 nl='
+files=0 failed=0 failures= part= stage= unit=0 bad= status=0 tracks=0 opened= nl='
 '
 exec 4>&1
+# A program that follows the job names its result file; the job then tells it each file's
+# start and end in JOB.progress beside it.
+progress_file=
+case ${DUNEFOLD_RESULT-} in "$0.result") progress_file=$0.progress ;; esac
+# progress WORD...: one line for the program that follows the job, written in one piece
+progress() {
+  printf '%s\n' "$*" >>"$progress_file"
+}
+# finish: tells how the file, or the album's files, begun last ended
+finish() {
+  [ -n "$opened" ] || return 0
+  if [ "$tracks" = 0 ]; then
+    r='done'
+    [ "$failed" = "$failed_at" ] || r=failed
+    progress end "$opened" "$r"
+  else
+    k=0
+    while [ "$k" -lt "$tracks" ]; do
+      k=$((k + 1))
+      eval "r=\${bad_$k:+failed}"
+      progress end $((opened + k - 1)) "${r:-done}"
+    done
+  fi
+  opened=
+}
 # failed_source SOURCE: counts a source that did not become a good output; a line break
 # in its name is shown as \n, so that each source stays one entry
 failed_source() {
-  failed=$((failed + 1)) left=$1 shown=
+  failed=$((failed + 1)) left=$1 shown= k=0
+  while [ "$k" -lt "$tracks" ]; do
+    k=$((k + 1))
+    eval "[ \"\$src_$k\" != \"\$1\" ] || bad_$k=1"
+  done
   while :; do
     case $left in
       *"$nl"*) shown=$shown${left%%"$nl"*}'\n' left=${left#*"$nl"} ;;
@@ -28,7 +57,12 @@ failed_source() {
 # begin SOURCE OUTPUT [WORKING]: the next file is made as .NAME.part-PID beside OUTPUT,
 # or under WORKING where that name would be too long for the system
 begin() {
-  files=$((files + 1)) src=$1 out=$2 bad=
+  files=$((files + 1)) src=$1 out=$2 bad= tracks=0
+  if [ -n "$progress_file" ]; then
+    finish
+    opened=$files failed_at=$failed
+    progress start "$files" "$unit"
+  fi
   case $2 in */*) part=${2%/*}/.${2##*/}.part-$$ ;; *) part=.$2.part-$$ ;; esac
   [ -z "${3-}" ] || part=$3
 }
@@ -63,13 +97,21 @@ tagged() {
 # album SOURCE OUTPUT...: one call makes a whole album in a hidden folder beside its first
 # output; the files take their names only when every one of them was made
 album() {
+  [ -z "$progress_file" ] || finish
   bad= tracks=0
   case $2 in */*) stage=${2%/*}/.dunefold-album-$$-$unit ;; *) stage=.dunefold-album-$$-$unit ;; esac
   while [ $# -gt 1 ]; do
     tracks=$((tracks + 1))
-    eval "src_$tracks=\$1 out_$tracks=\$2"
+    eval "src_$tracks=\$1 out_$tracks=\$2 bad_$tracks="
     shift 2
   done
+  if [ -n "$progress_file" ]; then
+    opened=$((files + 1)) k=0
+    while [ "$k" -lt "$tracks" ]; do
+      progress start $((opened + k)) "$unit"
+      k=$((k + 1))
+    done
+  fi
   files=$((files + tracks))
   rm -rf -- "$stage"
   mkdir -- "$stage" || stage=
@@ -110,12 +152,18 @@ trap 'stop 130' INT
 trap 'stop 143' TERM
 # summary: how many files were made and which failed, on standard error
 summary() {
+  finish
   noun=files
   # shellcheck disable=SC2209 # the word file, not the program
   [ "$files" != 1 ] || noun=file
   printf '%s %s: %s done, %s failed\n%s' "$files" "$noun" $((files - failed)) "$failed" \
     "$failures" >&2
   [ "$failed" = 0 ] || status=1
+}
+# release: the job writes nothing more; while it waits for Enter at its end, its outputs
+# are free for other jobs to write (a job that a program follows lists them beside it)
+release() {
+  [ -z "$progress_file" ] || rm -f -- "$0.outputs"
 }
 # tell_result FILE: how the job went, for the program that started it and asked for it
 tell_result() {

@@ -101,10 +101,11 @@ std::string JobContext::End(std::string text, std::size_t units) const {
   return text + dialect.ParallelEnd(units, workers, request.pauseWanted);
 }
 
-std::string JobContext::UnitStart(std::size_t index, std::string_view label,
+std::string JobContext::UnitStart(std::size_t index, std::size_t firstFile, std::string_view label,
                                   const std::vector<std::string>& quotedOutputs) const {
-  return Parallel() ? dialect.UnitStart(index, label, quotedOutputs, request.programFolder)
-                    : std::string();
+  return Parallel()
+             ? dialect.UnitStart(index, firstFile, label, quotedOutputs, request.programFolder)
+             : std::string();
 }
 
 std::string JobContext::UnitEnd() const { return Parallel() ? dialect.UnitEnd() : std::string(); }

@@ -58,7 +58,7 @@ class JobContext {
   bool Parallel() const { return request.jobs > 1; }
   // The lines around one unit (a source, or a gapless album) of a parallel job, which
   // the terminal names by its label; empty when the units run one after another.
-  std::string UnitStart(std::size_t index, std::string_view label,
+  std::string UnitStart(std::size_t index, std::size_t firstFile, std::string_view label,
                         const std::vector<std::string>& quotedOutputs) const;
   std::string UnitEnd() const;
 

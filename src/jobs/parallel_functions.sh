@@ -11,17 +11,20 @@
 
 # The units run several at a time; each unit's tools write to JOB.UNIT.log.
 state=$job.units-$$
-# run_unit I: runs unit I here, its output in its log, and notes how it went
+# run_unit I: runs unit I here, its output in its log, and notes how it went; its files
+# are numbered in the list from first_I on (from I when the unit is one file)
 run_unit() {
   # shellcheck disable=SC2034 # unit names an album's folder in job_functions.sh
   unit=$1 log=$job.$1.log
-  eval "label=\$label_$1"
+  eval "label=\$label_$1 first=\${first_$1-$1}"
   printf "$line_format %-7s %s\n" "$1" started "$label"
   t0=$t1
-  files=0 failed=0 failures=
+  files=$((first - 1)) failed=0 failures=
   "unit_$1" >"$log" 2>&1 4>&1
+  finish
   read -r t1 <"$state/clock"
-  printf '%s %s %s\n%s' "$files" "$failed" $((t1 - t0)) "$failures" >"$state/$1.status"
+  printf '%s %s %s\n%s' $((files - first + 1)) "$failed" $((t1 - t0)) "$failures" \
+    >"$state/$1.status"
   if [ "$failed" = 0 ]; then
     # shellcheck disable=SC1010 # done is printf's argument here
     printf "$line_format %-7s %s  %s s\n" "$1" done "$label" $((t1 - t0))

@@ -133,7 +133,7 @@ class BatchDialect final : public ScriptDialect {
   // name, or whether its files are there. The names are written out in each line rather
   // than kept in a variable, since some cmd builds expand a % that a variable's value
   // brings in.
-  std::string UnitStart(std::size_t index, std::string_view label,
+  std::string UnitStart(std::size_t index, std::size_t /*firstFile*/, std::string_view label,
                         const std::vector<std::string>& quotedOutputs,
                         std::string_view programFolder) const override {
     const std::string n = std::to_string(index);
@@ -250,7 +250,8 @@ class ShDialect final : public ScriptDialect {
   std::string JobEnd(bool pauseWanted) const override {
     std::string end =
         "summary\ncase $DUNEFOLD_RESULT in \"$0.result\") tell_result \"$0.result\" ;; esac\n";
-    if (pauseWanted) end += PauseTrailer() + "\n";
+    // The pause holds none of the job's outputs.
+    if (pauseWanted) end += "release\n" + PauseTrailer() + "\n";
     return end + "exit \"$status\"";
   }
 
@@ -316,17 +317,22 @@ class ShDialect final : public ScriptDialect {
   std::string ParallelPrologue() const override {
     return std::string(kShJobFunctions) + std::string(kShParallelFunctions);
   }
-  std::string UnitStart(std::size_t index, std::string_view label, const std::vector<std::string>&,
-                        std::string_view) const override {
+  // A unit's first file is numbered apart only when it is not the unit's own number (an
+  // album after another).
+  std::string UnitStart(std::size_t index, std::size_t firstFile, std::string_view label,
+                        const std::vector<std::string>&, std::string_view) const override {
     const std::string n = std::to_string(index);
-    return "label_" + n + "=" + Quote(label) + "\nunit_" + n + "() {\n";
+    std::string start;
+    if (firstFile != index) start = "first_" + n + "=" + std::to_string(firstFile) + "\n";
+    return start + "label_" + n + "=" + Quote(label) + "\nunit_" + n + "() {\n";
   }
   std::string UnitEnd() const override { return "}\n"; }
   std::string ParallelEnd(std::size_t units, std::size_t workers, bool pauseWanted) const override {
     const std::string total = std::to_string(units);
     std::string end = "units=" + total + " line_format='[%" + std::to_string(total.size()) + "d/" +
                       total + "]'\nrun_units " + std::to_string(workers) + "\n";
-    if (pauseWanted) end += PauseTrailer() + "\n";
+    // The pause holds none of the job's outputs.
+    if (pauseWanted) end += "release\n" + PauseTrailer() + "\n";
     return end + "exit \"$status\"";
   }
 };

@@ -125,8 +125,9 @@ class ScriptDialect {
   // Lines after the header and the win2dos line.
   virtual std::string ParallelPrologue() const = 0;
   // Opens and closes the lines of unit `index` (from 1), shown as `label`, which makes
-  // the quoted outputs; the job runs from the program folder.
-  virtual std::string UnitStart(std::size_t index, std::string_view label,
+  // the quoted outputs, the files numbered from `firstFile` (from 1, in list order) on;
+  // the job runs from the program folder.
+  virtual std::string UnitStart(std::size_t index, std::size_t firstFile, std::string_view label,
                                 const std::vector<std::string>& quotedOutputs,
                                 std::string_view programFolder) const = 0;
   virtual std::string UnitEnd() const = 0;
