@@ -7,6 +7,7 @@
 #include "common/host.h"
 #include "forms/dialog_owner.h"
 #include "forms/file_dialog_answers.h"
+#include "forms/job_rows.h"
 #include "jobs/job_command.h"
 #include "jobs/job_watcher.h"
 #include "settings/form_view.h"
@@ -81,6 +82,10 @@ struct MainWindowSetup {
   Launcher* launcher = nullptr;
   // How the window learns whether a job it started still runs.
   JobWatcher::StillRuns jobStillRuns = JobStillRuns;
+  // Where the window shows each file of its own job (none: it shows only the job's
+  // start and end), and how it stops that job.
+  JobRowsView* jobRows = nullptr;
+  JobRows::StopJobFunction stopJob = StopJob;
 };
 
 // Every rule of the main window: its load and closing, the switch presets, Encode and
@@ -107,6 +112,10 @@ class MainWindowPresenter {
   void PollJobs();
   // Whether a job it started is yet to be told, or to be cleaned up after.
   bool WatchingJobs() const { return watcher_.Busy(); }
+  // Stop: ends the window's own job and its tools.
+  void StopClicked();
+  // A double click on a row that failed tells why.
+  void RowDoubleClicked(std::size_t row);
 
   // Only a click takes the placeholder out; moving in with the keyboard leaves it.
   void OutputFolderClicked();
@@ -140,6 +149,7 @@ class MainWindowPresenter {
   bool presetsReadFailed_ = false;
   bool formStateReadFailed_ = false;
   JobWatcher watcher_;
+  std::optional<JobRows> jobRows_;
 };
 
 }  // namespace dunefold
