@@ -23,6 +23,7 @@ JobResult BuildDecodeScript(const JobRequest& request) {
     ++units;
     text += ctx.UnitStart(units, units, entry.text, {output});
     text += dialect.FileStart(source, output, ctx.QuotedWorkingPath(outputPath));
+    text += ctx.FileProgressStart(units);
     std::string command;
     if (const auto format = FormatOf(entry.text)) {
       command = dialect.DecodeCommand(format->format, ctx.Quoted(format->tool), source, target);
@@ -35,6 +36,7 @@ JobResult BuildDecodeScript(const JobRequest& request) {
       command = lame + " --decode " + source + " " + target;
     }
     text += dialect.ConversionLines({}, command, output);
+    text += ctx.FileProgressEnd(units, output, true);
     text += dialect.EchoBlankLine();
     text += ctx.UnitEnd();
   }

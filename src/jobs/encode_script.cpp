@@ -35,6 +35,7 @@ JobResult BuildNormal(const JobContext& ctx) {
     ++units;
     text += ctx.UnitStart(units, units, entry.text, {output});
     text += dialect.FileStart(source, output, ctx.QuotedWorkingPath(outputPath));
+    text += ctx.FileProgressStart(units);
     if (format) {
       if (auto stop = ctx.ReplacesSource(entry, outputPath)) return *stop;
       if (auto stop = ctx.RefuseTool(Tool::Lame)) return *stop;
@@ -56,6 +57,7 @@ JobResult BuildNormal(const JobContext& ctx) {
       text += dialect.EchoBlankLine();
       text += ctx.TagLineFor(entry);
     }
+    text += ctx.FileProgressEnd(units, output, format.has_value());
     text += ctx.DashLine();
     text += ctx.UnitEnd();
   }
@@ -166,16 +168,19 @@ JobResult BuildGapless(const JobContext& ctx) {
       call += callEnd;
     }
     text += ctx.UnitStart(a + 1, firstFile, AlbumLabel(albums[a]), outputs);
-    firstFile += albums[a].size();
     if (a > 0) {
       text += ctx.DashLine();
       text += std::string(kNewAlbumText) + std::string(dialect.Eol());
       text += ctx.DashLine();
     }
+    for (std::size_t t = 0; t < tracks.size(); ++t) text += ctx.FileProgressStart(firstFile + t);
     text += dialect.AlbumStart(tracks);
     text += dialect.AlbumCallLines(call, tracks);
+    for (std::size_t t = 0; t < tracks.size(); ++t)
+      text += ctx.FileProgressEnd(firstFile + t, tracks[t].second, true);
     if (tagsFollowAlbum) text += dialect.EchoBlankLine() + tagLinesOf(albums[a]);
     text += ctx.UnitEnd();
+    firstFile += albums[a].size();
   }
   if (req.tagging && !tagsFollowAlbum) {
     text += dialect.EchoBlankLine();

@@ -110,6 +110,15 @@ std::string JobContext::UnitStart(std::size_t index, std::size_t firstFile, std:
 
 std::string JobContext::UnitEnd() const { return Parallel() ? dialect.UnitEnd() : std::string(); }
 
+std::string JobContext::FileProgressStart(std::size_t file) const {
+  return Parallel() ? std::string() : dialect.FileProgressStart(file);
+}
+
+std::string JobContext::FileProgressEnd(std::size_t file, std::string_view quotedOutput,
+                                        bool readable) const {
+  return Parallel() ? std::string() : dialect.FileProgressEnd(file, quotedOutput, readable);
+}
+
 std::optional<JobResult> JobContext::Refuse(std::string_view what, std::string_view text,
                                             bool showText) const {
   if (dialect.CarriesWhole(text)) return std::nullopt;

@@ -61,6 +61,10 @@ class JobContext {
   std::string UnitStart(std::size_t index, std::size_t firstFile, std::string_view label,
                         const std::vector<std::string>& quotedOutputs) const;
   std::string UnitEnd() const;
+  // The lines that tell a front end of a file's start and end (see ScriptDialect); empty
+  // when the units run several at a time, whose own lines tell it.
+  std::string FileProgressStart(std::size_t file) const;
+  std::string FileProgressEnd(std::size_t file, std::string_view quotedOutput, bool readable) const;
 
   // A stop when the dialect cannot carry the text whole; `what` names it for the user,
   // and with showText the text follows the message.

@@ -17,6 +17,10 @@ std::string DecodedAudio(std::string_view quotedOutput) {
   return audio;
 }
 
+// The run copy of a batch job frees its outputs for other jobs (see JobFiles).
+constexpr std::string_view kBatchRelease =
+    "if defined progress del \"jobs\\%~nx0.outputs\" 2>nul\r\n";
+
 class BatchDialect final : public ScriptDialect {
  public:
   Dialect Kind() const override { return Dialect::Batch; }
@@ -60,10 +64,26 @@ class BatchDialect final : public ScriptDialect {
     return std::string(outputFolder.substr(0, outputFolder.empty() ? 0 : outputFolder.size() - 1));
   }
 
-  // The batch job keeps its plain lines: a tool writes straight to its output.
-  std::string JobPrologue() const override { return {}; }
+  // The batch job keeps its plain lines: a tool writes straight to its output. Its run
+  // copy (jobs\go-HEX.bat, which a front end started) tells each file's start and end.
+  std::string JobPrologue() const override {
+    return "set \"progress=\"\r\nif exist \"jobs\\%~nx0\" set "
+           "\"progress=jobs\\%~nx0.progress\"\r\n";
+  }
+  std::string FileProgressStart(std::size_t file) const override {
+    return "if defined progress >>\"%progress%\" echo start " + std::to_string(file) + " 0\r\n";
+  }
+  std::string FileProgressEnd(std::size_t file, std::string_view quotedOutput,
+                              bool readable) const override {
+    const std::string tell = ">>\"%progress%\" echo end " + std::to_string(file);
+    if (!readable) return "if defined progress " + tell + " failed\r\n";
+    const std::string output(quotedOutput);
+    return "if defined progress if exist " + output + " " + tell +
+           " done\r\nif defined progress if not exist " + output + " " + tell + " failed\r\n";
+  }
+  // The pause holds none of the job's outputs.
   std::string JobEnd(bool pauseWanted) const override {
-    return pauseWanted ? PauseTrailer() : std::string();
+    return pauseWanted ? std::string(kBatchRelease) + PauseTrailer() : std::string();
   }
   std::string FileStart(std::string_view, std::string_view, std::string_view) const override {
     return {};
@@ -133,12 +153,20 @@ class BatchDialect final : public ScriptDialect {
   // name, or whether its files are there. The names are written out in each line rather
   // than kept in a variable, since some cmd builds expand a % that a variable's value
   // brings in.
-  std::string UnitStart(std::size_t index, std::size_t /*firstFile*/, std::string_view label,
+  std::string UnitStart(std::size_t index, std::size_t firstFile, std::string_view label,
                         const std::vector<std::string>& quotedOutputs,
                         std::string_view programFolder) const override {
     const std::string n = std::to_string(index);
     const std::string name = Quote(label);
     std::string start = ":unit" + n + "\r\n";
+    // Its files: how many, and their start and end for a front end.
+    start +=
+        "if \"%1\"==\"files\" set /a unit_files=" + std::to_string(quotedOutputs.size()) + "\r\n";
+    for (std::size_t file = firstFile; file < firstFile + quotedOutputs.size(); ++file) {
+      const std::string f = std::to_string(file);
+      start += "if \"%1\"==\"start\" >>\"%progress%\" echo start " + f + " " + n + "\r\n";
+      start += "if \"%1\"==\"end\" >>\"%progress%\" echo end " + f + " %2\r\n";
+    }
     start += "if \"%1\"==\"say\" echo %n% %~2 " + name + "\r\n";
     start += "if \"%1\"==\"name\" echo " + name + "\r\n";
     // The log's path: the program folder written out, the job's own name (no % in it)
@@ -180,12 +208,11 @@ std::string BatchDialect::ParallelEnd(std::size_t units, std::size_t workers,
   const std::string u = std::to_string(units);
   const std::string w = std::to_string(workers);
   const std::string width = std::to_string(u.size());
-  const std::string pause = pauseWanted ? PauseTrailer() + "\r\n" : std::string();
-  std::string end = Filled(kBatchParallelEnd, {{"@UNITS@", u},
-                                               {"@WORKERS@", w},
-                                               {"@WIDTH@", width},
-                                               {"@UNIT_NOUN@", units == 1 ? "unit" : "units"},
-                                               {"@PAUSE@\r\n", pause}});
+  const std::string pause =
+      pauseWanted ? std::string(kBatchRelease) + PauseTrailer() + "\r\n" : std::string();
+  std::string end =
+      Filled(kBatchParallelEnd,
+             {{"@UNITS@", u}, {"@WORKERS@", w}, {"@WIDTH@", width}, {"@PAUSE@\r\n", pause}});
   // The job's text ends without a line end; writing it adds one.
   if (end.ends_with("\r\n")) end.resize(end.size() - 2);
   return end;

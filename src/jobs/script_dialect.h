@@ -65,6 +65,15 @@ class ScriptDialect {
 
   // Lines after the header and the win2dos line of a job; may be empty.
   virtual std::string JobPrologue() const = 0;
+  // The lines that tell a front end following the job (see job_progress.h) that file
+  // `file` (from 1, in list order) starts, and how it ended once its lines ran: made
+  // when its quoted output is there (a file of no known kind is never made). Empty where
+  // the job's own functions tell it (sh), and in a job whose units run several at a time.
+  virtual std::string FileProgressStart(std::size_t /*file*/) const { return {}; }
+  virtual std::string FileProgressEnd(std::size_t /*file*/, std::string_view /*quotedOutput*/,
+                                      bool /*readable*/) const {
+    return {};
+  }
   // The end of a job: what it tells at the end, then the pause trailer when wanted.
   virtual std::string JobEnd(bool pauseWanted) const = 0;
 

@@ -57,8 +57,11 @@ TEST(JobProgressE2e, EveryKindOfShJobTellsEachFilesStartAndEnd) {
     std::vector<RowState> states;
   } cases[] = {
       {"encode", JobKind::Encode, false, {"a.wav", "broken.wav", "c.wav", "d.xyz"}, {D, F, D, F}},
-      {"gapless albums, a failed one fails its tracks", JobKind::Encode, true,
-       {"a.wav", "b.wav", "|", "broken.wav", "e.wav", "|", "f.wav"}, {D, D, N, F, F, N, D}},
+      {"gapless albums, a failed one fails its tracks",
+       JobKind::Encode,
+       true,
+       {"a.wav", "b.wav", "|", "broken.wav", "e.wav", "|", "f.wav"},
+       {D, D, N, F, F, N, D}},
       {"decode", JobKind::Decode, false, {"a.mp3", "broken.mp3"}, {D, F}},
   };
   for (const auto& c : cases) {
@@ -85,8 +88,8 @@ TEST(JobProgressE2e, EveryKindOfShJobTellsEachFilesStartAndEnd) {
         request.entries.push_back({c.rows[i], dir / "in/"});
         fileRows.push_back(i);
       }
-      const JobResult built = c.kind == JobKind::Encode ? BuildEncodeScript(request)
-                                                          : BuildDecodeScript(request);
+      const JobResult built =
+          c.kind == JobKind::Encode ? BuildEncodeScript(request) : BuildDecodeScript(request);
       ASSERT_FALSE(built.IsStop()) << built.stopMessage;
       const std::string script = dir.Write("jobs/go-1.sh", built.script + "\n");
       const JobFiles files = JobFilesOf(script);
@@ -147,7 +150,8 @@ TEST(JobProgressE2e, TheClosingPauseHoldsNoneOfTheOutputs) {
     }
     const std::string script = BuildEncodeScript(request).script + "\n";
     const std::vector<std::string> outputs = {dir / "out/a.mp3", dir / "out/b.mp3"};
-    const JobFilesResult written = WriteJobFiles(request.programFolder, script, Dialect::Sh, outputs);
+    const JobFilesResult written =
+        WriteJobFiles(request.programFolder, script, Dialect::Sh, outputs);
     ASSERT_TRUE(written.status.ok()) << written.status.message();
     const JobFiles& files = written.files;
     // As the terminal's command does, with an input that gives Enter only when the test
@@ -165,8 +169,7 @@ TEST(JobProgressE2e, TheClosingPauseHoldsNoneOfTheOutputs) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_FALSE(fs::exists(files.outputsFile)) << LogText(dir / "job.log");
     EXPECT_TRUE(JobStillRuns(files)) << "the job waits at its pause";
-    const JobFilesResult again =
-        WriteJobFiles(request.programFolder, script, Dialect::Sh, outputs);
+    const JobFilesResult again = WriteJobFiles(request.programFolder, script, Dialect::Sh, outputs);
     EXPECT_TRUE(again.status.ok()) << again.status.message();
     std::ofstream(enter) << "\n";
     EXPECT_EQ(WaitForExit(pid), 0) << LogText(dir / "job.log");

@@ -21,11 +21,14 @@ using testing::FakeRowsView;
 struct RowsFixture {
   RowsFixture() {
     files = JobFilesOf(dir / "go-1.sh");
-    listed = {{"a.wav", "/m/"}, {"b.wav", "/m/"}, {"old.wav", "/m/"},
-              SourceEntry::AlbumSeparator(), {"c.wav", "/m/"}};
+    listed = {{"a.wav", "/m/"},
+              {"b.wav", "/m/"},
+              {"old.wav", "/m/"},
+              SourceEntry::AlbumSeparator(),
+              {"c.wav", "/m/"}};
     // The job left out old.wav (its output exists) and the separator's album is one file.
-    request.entries = {{"a.wav", "/m/"}, {"b.wav", "/m/"}, SourceEntry::AlbumSeparator(),
-                       {"c.wav", "/m/"}};
+    request.entries = {
+        {"a.wav", "/m/"}, {"b.wav", "/m/"}, SourceEntry::AlbumSeparator(), {"c.wav", "/m/"}};
   }
   void Append(const std::string& lines) {
     std::ofstream(files.progressFile, std::ios::binary | std::ios::app) << lines;
@@ -141,12 +144,9 @@ TEST(JobRows, RowsRemovedFromTheListAreNoLongerTheJobs) {
 }
 
 TEST(JobFileRows, TheJobsFilesAreTheListsRowsInOrderWithRowsLeftOut) {
-  const std::vector<SourceEntry> listed = {{"a.wav", "/m/"},
-                                           SourceEntry::AlbumSeparator(),
-                                           {"a.wav", "/n/"},
-                                           {"b.wav", "/m/"},
-                                           SourceEntry::AlbumSeparator(),
-                                           {"c.wav", "/m/"}};
+  const std::vector<SourceEntry> listed = {
+      {"a.wav", "/m/"}, SourceEntry::AlbumSeparator(), {"a.wav", "/n/"},
+      {"b.wav", "/m/"}, SourceEntry::AlbumSeparator(), {"c.wav", "/m/"}};
   const struct {
     std::vector<SourceEntry> entries;
     std::vector<std::size_t> rows;

@@ -35,10 +35,12 @@ TEST(JobProgress, LinesMoveEachFileOnAndNeverBack) {
     std::vector<RowState> states;  // rows 0..4; row 2 is an album separator
   } cases[] = {
       {"nothing yet", "", {W, W, N, W, W}},
-      {"a start, then its end; files name the job's rows", "start 1 0\nstart 3 0\nend 1 done\n",
+      {"a start, then its end; files name the job's rows",
+       "start 1 0\nstart 3 0\nend 1 done\n",
        {D, W, N, E, W}},
       {"CR LF line ends", "start 2 0\r\nend 2 failed\r\n", {W, F, N, W, W}},
-      {"every end state", "end 1 skipped\nend 2 up-to-date\nend 3 failed\nend 4 done\n",
+      {"every end state",
+       "end 1 skipped\nend 2 up-to-date\nend 3 failed\nend 4 done\n",
        {RowState::Skipped, RowState::UpToDate, N, F, D}},
       {"a line not ended yet waits", "start 1 0\nend 1 do", {E, W, N, W, W}},
       {"a file that ended stays ended", "end 1 done\nstart 1 0\nend 1 failed\n", {D, W, N, W, W}},
@@ -164,9 +166,8 @@ TEST(ReadPercents, OnlyAFileThatIsItsUnitsOneFileTakesItsLogsCounter) {
   ReadPercents(progress, script);
   std::vector<std::optional<int>> percents;
   for (const auto& row : progress.Rows()) percents.push_back(row.percent);
-  EXPECT_EQ(percents,
-            (std::vector<std::optional<int>>{std::nullopt, std::nullopt, 39, std::nullopt,
-                                             std::nullopt}));
+  EXPECT_EQ(percents, (std::vector<std::optional<int>>{std::nullopt, std::nullopt, 39, std::nullopt,
+                                                       std::nullopt}));
 }
 
 }  // namespace

@@ -75,11 +75,14 @@ std::vector<Unit> UnitsOf(const std::string& script, Dialect dialect) {
 }
 
 // The job lines of a script that runs one unit after another: between the opening
-// lines and the end.
-std::string SequentialBody(const std::string& script, const JobRequest& r) {
+// lines and the end (its lines for a front end that follows it left out: a unit tells
+// its files' start and end on its own).
+std::string SequentialBody(const std::string& whole, const JobRequest& r) {
   const auto& d = DialectFor(r.dialect);
-  const std::string opening = d.Header(r.programFolder) + d.Win2dosLine() + d.JobPrologue();
-  const std::string end = d.JobEnd(r.pauseWanted);
+  const std::string script = testing::DesignedLines(whole);
+  const std::string opening =
+      testing::DesignedLines(d.Header(r.programFolder) + d.Win2dosLine() + d.JobPrologue());
+  const std::string end = testing::DesignedLines(d.JobEnd(r.pauseWanted));
   if (script.rfind(opening, 0) != 0 || !script.ends_with(end)) return "(not sequential) " + script;
   return script.substr(opening.size(), script.size() - opening.size() - end.size());
 }
@@ -253,22 +256,76 @@ TEST(ParallelScriptTest, BuiltInProgramsCarryTheirLinesOnly) {
       {12, 4, true, "\r\nset \"n=[%n:~-2%/12]\"\r\n"},
       {12, 4, false, "\r\nfor /l %%w in (2,1,4) do start \"\" /b cmd /c call"},
       {1, 1, false, "\r\nif %unit% gtr 1 goto claimed\r\n"},
-      {100, 3, true, "\r\nset /a done=100-failed\r\n"},
+      {100, 3, true, "\r\nfor /l %%i in (1,1,100) do call :result %%i\r\n"},
   };
   const auto& batch = DialectFor(Dialect::Batch);
   for (const auto& c : cases) {
     const std::string end = batch.ParallelEnd(c.units, c.workers, c.pause);
     SCOPED_TRACE(end);
     EXPECT_TRUE(end.starts_with(":main\r\nset \"job=%~nx0\"\r\n"));
-    EXPECT_TRUE(end.ends_with("\r\ncall :unit%1 failed"));
+    EXPECT_TRUE(
+        end.ends_with("\r\ncall :unit%1 failed\r\nif defined progress call :unit%1 end failed"));
     EXPECT_NE(end.find(c.inside), std::string::npos) << c.inside;
     EXPECT_EQ(end.find('@'), std::string::npos);
     EXPECT_EQ(end.find("\n::"), std::string::npos);
     for (std::size_t at = end.find('\n'); at != std::string::npos; at = end.find('\n', at + 1))
       ASSERT_EQ(end[at - 1], '\r') << at;
     const std::string status = ">>\"%job%.result\" echo status %status%\r\n";
-    EXPECT_NE(end.find(status + (c.pause ? "echo.\r\npause\r\n" : "") + "exit /b %status%\r\n"),
+    const std::string pause =
+        "if defined progress del \"jobs\\%~nx0.outputs\" 2>nul\r\necho.\r\npause\r\n";
+    EXPECT_NE(end.find(status + (c.pause ? pause : "") + "exit /b %status%\r\n"),
               std::string::npos);
+  }
+}
+
+// A batch job's run copy tells a front end each file's start and end, one at a time or
+// several, a gapless album track by track; run by hand (go.bat) it writes nothing more.
+TEST(ParallelScriptTest, BatchJobsTellEachFilesStartAndEnd) {
+  const std::string tell = "if defined progress >>\"%progress%\" echo ";
+  JobRequest plain = BatchRequest({Rip("a.wav"), Rip("x.txt")});
+  std::string script = BuildEncodeScript(plain).script;
+  const std::string a = "\"F:\\MP3\\a.mp3\"";
+  for (const std::string& part :
+       {"win2dos go.bat\r\nset \"progress=\"\r\n"
+        "if exist \"jobs\\%~nx0\" set \"progress=jobs\\%~nx0.progress\"\r\n" +
+            tell + "start 1 0\r\n\"lame.exe\" -V 2 \"E:\\Rips\\a.wav\" " + a + "\r\n",
+        "if defined progress if exist " + a + " >>\"%progress%\" echo end 1 done\r\n" +
+            "if defined progress if not exist " + a + " >>\"%progress%\" echo end 1 failed\r\n" +
+            std::string(testing::kDash) + "\r\n" + tell + "start 2 0\r\n" + tell +
+            "end 2 failed\r\n",
+        std::string(
+            "\r\nif defined progress del \"jobs\\%~nx0.outputs\" 2>nul\r\necho.\r\npause")}) {
+    EXPECT_NE(script.find(part), std::string::npos) << part << "\nin\n" << script;
+  }
+
+  JobRequest albums = Gapless(BatchRequest({Rip("a.wav"), Rip("b.wav"), Sep(), Rip("c.wav")}));
+  script = BuildEncodeScript(albums).script;
+  EXPECT_NE(script.find(tell + "start 1 0\r\n" + tell + "start 2 0\r\n\"lame.exe\" -V 2 --nogap"),
+            std::string::npos)
+      << script;
+  EXPECT_NE(
+      script.find(" 2>nul\r\nif defined progress if exist \"F:\\MP3\\a.mp3\" >>\"%progress%\" "
+                  "echo end 1 done\r\n"),
+      std::string::npos)
+      << script;
+  EXPECT_NE(script.find(tell + "start 3 0\r\n\"lame.exe\" -V 2 --nogap \"E:\\Rips\\c.wav\""),
+            std::string::npos)
+      << script;
+
+  // Several at a time, each unit tells of its own files when asked.
+  albums.jobs = 2;
+  script = BuildEncodeScript(albums).script;
+  EXPECT_EQ(script.find(tell), script.find(tell + "del")) << "no line of one at a time";
+  for (const std::string& part :
+       {std::string(":unit1\r\nif \"%1\"==\"files\" set /a unit_files=2\r\n"
+                    "if \"%1\"==\"start\" >>\"%progress%\" echo start 1 1\r\n"
+                    "if \"%1\"==\"end\" >>\"%progress%\" echo end 1 %2\r\n"
+                    "if \"%1\"==\"start\" >>\"%progress%\" echo start 2 1\r\n"
+                    "if \"%1\"==\"end\" >>\"%progress%\" echo end 2 %2\r\n"),
+        std::string(":unit2\r\nif \"%1\"==\"files\" set /a unit_files=1\r\n"
+                    "if \"%1\"==\"start\" >>\"%progress%\" echo start 3 2\r\n"
+                    "if \"%1\"==\"end\" >>\"%progress%\" echo end 3 %2\r\n")}) {
+    EXPECT_NE(script.find(part), std::string::npos) << part << "\nin\n" << script;
   }
 }
 
