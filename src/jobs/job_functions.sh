@@ -105,7 +105,7 @@ album() {
     eval "src_$tracks=\$1 out_$tracks=\$2 bad_$tracks="
     shift 2
   done
-  if [ -n "$progress_file" ]; then
+  if [ -n "$progress_file" ] && [ "$tracks" != 0 ]; then
     opened=$((files + 1)) k=0
     while [ "$k" -lt "$tracks" ]; do
       progress start $((opened + k)) "$unit"
