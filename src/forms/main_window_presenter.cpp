@@ -143,6 +143,7 @@ void MainWindowPresenter::RunJob(JobKind kind) {
   request.tagging = view_.TaggingChecked();
   request.programFolder = setup_.programFolder;
   request.pauseWanted = setup_.pauseWanted;
+  request.followed = true;
   const bool nothingToDo = request.entries.empty();
   const bool tagged = kind == JobKind::Encode && request.tagging;
   if (!nothingToDo) {

@@ -62,7 +62,8 @@ class JobContext {
                         const std::vector<std::string>& quotedOutputs) const;
   std::string UnitEnd() const;
   // The lines that tell a front end of a file's start and end (see ScriptDialect); empty
-  // when the units run several at a time, whose own lines tell it.
+  // for a job that no front end follows, and when the units run several at a time, whose
+  // own lines tell it.
   std::string FileProgressStart(std::size_t file) const;
   std::string FileProgressEnd(std::size_t file, std::string_view quotedOutput, bool readable) const;
 

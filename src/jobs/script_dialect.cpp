@@ -64,9 +64,11 @@ class BatchDialect final : public ScriptDialect {
     return std::string(outputFolder.substr(0, outputFolder.empty() ? 0 : outputFolder.size() - 1));
   }
 
-  // The batch job keeps its plain lines: a tool writes straight to its output. Its run
-  // copy (jobs\go-HEX.bat, which a front end started) tells each file's start and end.
-  std::string JobPrologue() const override {
+  // The batch job keeps its plain lines: a tool writes straight to its output.
+  std::string JobPrologue() const override { return {}; }
+  // Followed, its run copy (jobs\go-HEX.bat, which the front end started) tells each
+  // file's start and end.
+  std::string FollowedPrologue() const override {
     return "set \"progress=\"\r\nif exist \"jobs\\%~nx0\" set "
            "\"progress=jobs\\%~nx0.progress\"\r\n";
   }
@@ -81,8 +83,11 @@ class BatchDialect final : public ScriptDialect {
     return "if defined progress if exist " + output + " " + tell +
            " done\r\nif defined progress if not exist " + output + " " + tell + " failed\r\n";
   }
-  // The pause holds none of the job's outputs.
   std::string JobEnd(bool pauseWanted) const override {
+    return pauseWanted ? PauseTrailer() : std::string();
+  }
+  // The pause holds none of the job's outputs.
+  std::string FollowedJobEnd(bool pauseWanted) const override {
     return pauseWanted ? std::string(kBatchRelease) + PauseTrailer() : std::string();
   }
   std::string FileStart(std::string_view, std::string_view, std::string_view) const override {

@@ -65,10 +65,13 @@ class ScriptDialect {
 
   // Lines after the header and the win2dos line of a job; may be empty.
   virtual std::string JobPrologue() const = 0;
-  // The lines that tell a front end following the job (see job_progress.h) that file
-  // `file` (from 1, in list order) starts, and how it ended once its lines ran: made
-  // when its quoted output is there (a file of no known kind is never made). Empty where
-  // the job's own functions tell it (sh), and in a job whose units run several at a time.
+  // What a job that a front end follows (see job_progress.h) adds: lines after its
+  // prologue; the lines that tell that file `file` (from 1, in list order) starts, and
+  // how it ended once its lines ran (made when its quoted output is there; a file of no
+  // known kind is never made); and its end. Nothing where the job's own functions tell
+  // it (sh), and nothing in a job whose units run several at a time.
+  virtual std::string FollowedPrologue() const { return {}; }
+  virtual std::string FollowedJobEnd(bool pauseWanted) const { return JobEnd(pauseWanted); }
   virtual std::string FileProgressStart(std::size_t /*file*/) const { return {}; }
   virtual std::string FileProgressEnd(std::size_t /*file*/, std::string_view /*quotedOutput*/,
                                       bool /*readable*/) const {

@@ -15,7 +15,7 @@ using testing::ShRequest;
 TEST(DecodeScriptTest, WorkedExample) {
   auto r = BatchRequest({Rip("a.mp3"), Rip("b.flac")});
   r.outputFolder = std::string(kOutputFolderPlaceholder);
-  EXPECT_EQ(testing::DesignedLines(BuildDecodeScript(r).script),
+  EXPECT_EQ(BuildDecodeScript(r).script,
             Lines({"@echo off", "D:", "cd \"D:\\Apps\\Enc\"", "win2dos go.bat",
                    R"("lame.exe" --decode "E:\Rips\a.mp3" "E:\Rips\a.wav")",
                    R"(if not %errorlevel%==0 del "E:\Rips\a.wav" 2>nul)", "echo.",
@@ -24,9 +24,8 @@ TEST(DecodeScriptTest, WorkedExample) {
                   "\r\n") +
                 "pause");
   r.outputFolder = "F:\\WAV\\";
-  EXPECT_NE(testing::DesignedLines(BuildDecodeScript(r).script)
-                .find(R"("E:\Rips\a.mp3" "F:\WAV\a.wav")"
-                      "\r\n"),
+  EXPECT_NE(BuildDecodeScript(r).script.find(R"("E:\Rips\a.mp3" "F:\WAV\a.wav")"
+                                             "\r\n"),
             std::string::npos);
 }
 
@@ -34,7 +33,7 @@ TEST(DecodeScriptTest, ShDialect) {
   auto r = ShRequest({{"a b.mp3", "/r/"}});
   r.pauseWanted = false;
   EXPECT_EQ(
-      testing::ShBody(testing::DesignedLines(BuildDecodeScript(r).script)),
+      testing::ShBody(BuildDecodeScript(r).script),
       "begin '/r/a b.mp3' '/mp3/a b.wav'\n'lame' --decode '/r/a b.mp3' \"$part\"; made $?\necho\n" +
           std::string(testing::kShEnd));
 }
@@ -52,11 +51,10 @@ TEST_P(ShDecodeTest, EachFormatHasItsOwnDecoder) {
   const auto& c = GetParam();
   auto r = ShRequest({{c.name, "/r/"}});
   const std::string base = c.name.substr(0, c.name.rfind('.'));
-  EXPECT_NE(testing::DesignedLines(BuildDecodeScript(r).script)
-                .find("begin '/r/" + c.name + "' '/mp3/" + base + ".wav'\n" + c.command +
-                      "; made $?\necho\n"),
+  EXPECT_NE(BuildDecodeScript(r).script.find("begin '/r/" + c.name + "' '/mp3/" + base + ".wav'\n" +
+                                             c.command + "; made $?\necho\n"),
             std::string::npos)
-      << testing::DesignedLines(BuildDecodeScript(r).script);
+      << BuildDecodeScript(r).script;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -83,7 +81,7 @@ TEST(DecodeScriptTest, IgnoresSwitchesTaggingAndGapless) {
   auto r = BatchRequest({Rip("notes.txt")});
   r.outputFolder = std::string(kOutputFolderPlaceholder);
   r.switchLine = "-V 0 --preset insane";
-  const std::string plain = testing::DesignedLines(BuildDecodeScript(r).script);
+  const std::string plain = BuildDecodeScript(r).script;
   EXPECT_NE(plain.find(R"("lame.exe" --decode "E:\Rips\notes.txt" "E:\Rips\notes.wav")"
                        "\r\n"),
             std::string::npos);
@@ -91,15 +89,14 @@ TEST(DecodeScriptTest, IgnoresSwitchesTaggingAndGapless) {
   r.tagging = true;
   r.gapless = true;
   r.tags.album = "x";
-  EXPECT_EQ(testing::DesignedLines(BuildDecodeScript(r).script), plain);
+  EXPECT_EQ(BuildDecodeScript(r).script, plain);
 }
 
 TEST(DecodeScriptTest, LamePathIsQuotedWithoutTrailingSpace) {
   auto r = BatchRequest({Rip("a.mp3")});
   r.tools[Tool::Lame] = R"(C:\Program Files\Lame\lame.exe)";
-  EXPECT_NE(testing::DesignedLines(BuildDecodeScript(r).script)
-                .find("\r\n"
-                      R"("C:\Program Files\Lame\lame.exe" --decode ")"),
+  EXPECT_NE(BuildDecodeScript(r).script.find("\r\n"
+                                             R"("C:\Program Files\Lame\lame.exe" --decode ")"),
             std::string::npos);
 }
 
@@ -107,7 +104,7 @@ TEST(DecodeScriptTest, LamePathIsQuotedWithoutTrailingSpace) {
 TEST(DecodeScriptTest, ThreeBodyLinesPerRow) {
   auto r = BatchRequest({Rip("1.mp3"), Rip("2.ogg"), Rip("3.x")});
   r.pauseWanted = false;
-  const std::string script = testing::DesignedLines(BuildDecodeScript(r).script);
+  const std::string script = BuildDecodeScript(r).script;
   std::size_t lines = 0;
   for (std::size_t p = 0; (p = script.find("\r\n", p)) != std::string::npos; p += 2) ++lines;
   EXPECT_EQ(lines, 4u + 9u);

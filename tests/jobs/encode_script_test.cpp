@@ -22,7 +22,7 @@ constexpr std::string_view kPause = "echo.\r\npause";
 std::string Script(const JobRequest& r) {
   const JobResult result = BuildEncodeScript(r);
   EXPECT_FALSE(result.IsStop()) << result.stopMessage;
-  return testing::DesignedLines(result.script);
+  return result.script;
 }
 
 TEST(EncodeScriptTest, WorkedExample) {

@@ -39,15 +39,14 @@ JobRequest Gapless(std::initializer_list<SourceEntry> entries) {
 std::string Body(const JobRequest& r) {
   const JobResult result = BuildEncodeScript(r);
   EXPECT_FALSE(result.IsStop()) << result.stopMessage;
-  const std::string script = testing::DesignedLines(result.script);
-  if (script.rfind(kHeader, 0) != 0) return "(no header) " + script;
-  return script.substr(kHeader.size());
+  if (result.script.rfind(kHeader, 0) != 0) return "(no header) " + result.script;
+  return result.script.substr(kHeader.size());
 }
 
 TEST(GaplessTest, WorkedExample) {
   auto r = Gapless({Rip("a.wav"), Rip("b.wav"), Sep(), Rip("c.wav"), Rip("d.wav")});
   r.pauseWanted = true;
-  EXPECT_EQ(testing::DesignedLines(BuildEncodeScript(r).script),
+  EXPECT_EQ(BuildEncodeScript(r).script,
             Lines({"@echo off", "D:", "cd \"D:\\Apps\\Enc\"", "win2dos go.bat",
                    R"("lame.exe" -V 2 --nogap "E:\Rips\a.wav" "E:\Rips\b.wav" --nogapout "F:\MP3")",
                    R"(if not %errorlevel%==0 del "F:\MP3\a.mp3" "F:\MP3\b.mp3" 2>nul)", kDash,
@@ -141,14 +140,14 @@ TEST(GaplessTest, ShAlbumIsMadeInAFolderOfItsOwnAndNamesEachOutput) {
   r.pauseWanted = false;
   // The album line names each source with the output LAME makes of it; the call makes
   // them in the album's own folder, from where they take their names when all are made.
-  EXPECT_EQ(testing::ShBody(testing::DesignedLines(BuildEncodeScript(r).script)),
+  EXPECT_EQ(testing::ShBody(BuildEncodeScript(r).script),
             "album '/r/a.wav' '/mp3/a.mp3' '/r/b'\\''1.wav' '/mp3/b'\\''1.mp3'\n"
             "album_ready && 'lame' -V 2 --nogap '/r/a.wav' '/r/b'\\''1.wav' --nogapout \"$stage\"; "
             "album_made $?\n" +
                 std::string(testing::kShEnd));
   r.outputFolder = "/";
-  EXPECT_NE(testing::DesignedLines(BuildEncodeScript(r).script)
-                .find("album '/r/a.wav' '/a.mp3' '/r/b'\\''1.wav' '/b'\\''1.mp3'\n"),
+  EXPECT_NE(BuildEncodeScript(r).script.find(
+                "album '/r/a.wav' '/a.mp3' '/r/b'\\''1.wav' '/b'\\''1.mp3'\n"),
             std::string::npos);
 }
 
@@ -158,7 +157,7 @@ TEST(GaplessTest, ShTagLinesFollowTheAlbumThatMadeTheirFiles) {
   r.tagging = true;
   r.outputFolder = std::string(kOutputFolderPlaceholder);
   EXPECT_EQ(
-      testing::ShBody(testing::DesignedLines(BuildEncodeScript(r).script)),
+      testing::ShBody(BuildEncodeScript(r).script),
       Lines({"album '/r/a.wav' '/r/a.mp3'",
              "album_ready && 'lame' -V 2 --nogap '/r/a.wav' --nogapout \"$stage\"; album_made $?",
              "echo", "tagged '/r/a.wav' 'dunefold-tag' --auto --autoscheme '/r/a.mp3'", kDash,
@@ -351,9 +350,9 @@ TEST(TagLineTest, ShDialectQuotesSchemeAndFields) {
   r.tags = Fields(TagMethod::Custom);
   r.tags.scheme = "$(rm) - T";
   r.tags.artist = "O'Brien";
-  EXPECT_NE(testing::DesignedLines(BuildEncodeScript(r).script)
-                .find("echo\ntagged '/r/a.wav' 'dunefold-tag' --auto --scheme '$(rm) - T' --artist "
-                      "'O'\\''Brien' '/mp3/a.mp3'\n"),
+  EXPECT_NE(BuildEncodeScript(r).script.find(
+                "echo\ntagged '/r/a.wav' 'dunefold-tag' --auto --scheme '$(rm) - T' --artist "
+                "'O'\\''Brien' '/mp3/a.mp3'\n"),
             std::string::npos);
 }
 

@@ -40,26 +40,6 @@ inline std::string BatchConversion(std::string_view designed) {
          " 2>nul\r\n";
 }
 
-// A batch script without the lines that tell a front end each file's start and end
-// (tested on their own), so that the designed lines compare whole.
-inline std::string DesignedLines(const std::string& script) {
-  static constexpr std::string_view kProgressLines[] = {
-      "set \"progress=\"\r\n",
-      "if exist \"jobs\\%~nx0\" set \"progress=jobs\\%~nx0.progress\"\r\n"};
-  std::string out;
-  std::size_t at = 0;
-  while (at < script.size()) {
-    auto end = script.find('\n', at);
-    end = end == std::string::npos ? script.size() : end + 1;
-    const std::string_view line(script.data() + at, end - at);
-    const bool progress = line.starts_with("if defined progress ") || line == kProgressLines[0] ||
-                          line == kProgressLines[1];
-    if (!progress) out.append(line);
-    at = end;
-  }
-  return out;
-}
-
 // The job of the worked examples: program in D:\Apps\Enc, default tools, -V 2, F:\MP3\,
 // running where a pause trailer is wanted.
 inline JobRequest BatchRequest(std::initializer_list<SourceEntry> entries) {

@@ -75,14 +75,11 @@ std::vector<Unit> UnitsOf(const std::string& script, Dialect dialect) {
 }
 
 // The job lines of a script that runs one unit after another: between the opening
-// lines and the end (its lines for a front end that follows it left out: a unit tells
-// its files' start and end on its own).
-std::string SequentialBody(const std::string& whole, const JobRequest& r) {
+// lines and the end.
+std::string SequentialBody(const std::string& script, const JobRequest& r) {
   const auto& d = DialectFor(r.dialect);
-  const std::string script = testing::DesignedLines(whole);
-  const std::string opening =
-      testing::DesignedLines(d.Header(r.programFolder) + d.Win2dosLine() + d.JobPrologue());
-  const std::string end = testing::DesignedLines(d.JobEnd(r.pauseWanted));
+  const std::string opening = d.Header(r.programFolder) + d.Win2dosLine() + d.JobPrologue();
+  const std::string end = d.JobEnd(r.pauseWanted);
   if (script.rfind(opening, 0) != 0 || !script.ends_with(end)) return "(not sequential) " + script;
   return script.substr(opening.size(), script.size() - opening.size() - end.size());
 }
@@ -278,11 +275,14 @@ TEST(ParallelScriptTest, BuiltInProgramsCarryTheirLinesOnly) {
   }
 }
 
-// A batch job's run copy tells a front end each file's start and end, one at a time or
-// several, a gapless album track by track; run by hand (go.bat) it writes nothing more.
+// A batch job that a front end follows tells it each file's start and end, one at a time
+// or several, a gapless album track by track (from its run copy only: go.bat run by hand
+// writes nothing more); one that no front end follows keeps its plain lines.
 TEST(ParallelScriptTest, BatchJobsTellEachFilesStartAndEnd) {
   const std::string tell = "if defined progress >>\"%progress%\" echo ";
   JobRequest plain = BatchRequest({Rip("a.wav"), Rip("x.txt")});
+  EXPECT_EQ(BuildEncodeScript(plain).script.find("progress"), std::string::npos);
+  plain.followed = true;
   std::string script = BuildEncodeScript(plain).script;
   const std::string a = "\"F:\\MP3\\a.mp3\"";
   for (const std::string& part :
@@ -299,6 +299,7 @@ TEST(ParallelScriptTest, BatchJobsTellEachFilesStartAndEnd) {
   }
 
   JobRequest albums = Gapless(BatchRequest({Rip("a.wav"), Rip("b.wav"), Sep(), Rip("c.wav")}));
+  albums.followed = true;
   script = BuildEncodeScript(albums).script;
   EXPECT_NE(script.find(tell + "start 1 0\r\n" + tell + "start 2 0\r\n\"lame.exe\" -V 2 --nogap"),
             std::string::npos)
