@@ -1,8 +1,8 @@
 #!/bin/sh
-# Sets everything up and runs every test: the formatting check, the suite with warnings
-# as errors, clang-tidy, then the same suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then the fuzzers' short runs, then the Windows leg. Each
-# build is a preset of CMakePresets.json.
+# Sets everything up and runs every test: the formatting check, shellcheck over the job
+# scripts' sh programs, the suite with warnings as errors, clang-tidy, then the same
+# suite under AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzzers' short
+# runs, then the Windows leg. Each build is a preset of CMakePresets.json.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
@@ -12,6 +12,10 @@ jobs=$(nproc 2>/dev/null || echo 2)
 "$here/scripts/format-check.sh"
 
 "$here/scripts/setup.sh" default
+
+# The job scripts' own sh programs, linted as the sh they are (setup installs shellcheck).
+shellcheck "$here"/src/jobs/*.sh
+
 ctest --preset default -j "$jobs"
 
 # --- clang-tidy: the bugprone and performance checks of .clang-tidy over src/, with the

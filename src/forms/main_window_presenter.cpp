@@ -52,10 +52,11 @@ constexpr std::pair<std::string_view, std::string_view> kAudioFilterPairs[] = {
     {"All files (*.*)", "*.*"},
 };
 
-// What the status line says while a job runs.
-std::string JobStartedText(JobKind kind, std::size_t units, unsigned jobs) {
+// What the status line says as a job starts: its files (a gapless album counts its
+// tracks), and how many of its units (a file, or an album) run at once.
+std::string JobStartedText(JobKind kind, std::size_t files, std::size_t units, unsigned jobs) {
   std::string text = kind == JobKind::Encode ? "Encode started: " : "Decode started: ";
-  text += std::to_string(units) + (units == 1 ? " unit" : " units");
+  text += std::to_string(files) + (files == 1 ? " file" : " files");
   if (jobs > 1 && units > 1)
     text += ", up to " + std::to_string(std::min<std::size_t>(jobs, units)) + " at once";
   return text + ".";
@@ -80,7 +81,9 @@ MainWindowPresenter::MainWindowPresenter(MainWindowView& view, FormView& form,
       form_(form),
       jobSettings_(jobSettings),
       setup_(std::move(setup)),
-      watcher_(setup_.jobStillRuns) {}
+      watcher_(setup_.jobStillRuns) {
+  if (setup_.jobRows != nullptr) jobRows_.emplace(*setup_.jobRows, setup_.stopJob);
+}
 
 void MainWindowPresenter::Load() {
   PresetList presets = view_.Presets();
@@ -143,6 +146,7 @@ void MainWindowPresenter::RunJob(JobKind kind) {
   request.tagging = view_.TaggingChecked();
   request.programFolder = setup_.programFolder;
   request.pauseWanted = setup_.pauseWanted;
+  request.followed = true;
   const bool nothingToDo = request.entries.empty();
   const bool tagged = kind == JobKind::Encode && request.tagging;
   if (!nothingToDo) {
@@ -151,10 +155,13 @@ void MainWindowPresenter::RunJob(JobKind kind) {
     if (tagged) request.tags = jobSettings_.Tags();
   }
 
+  const std::vector<SourceEntry> listed = request.entries;
+  ExistingOutputs answer = ExistingOutputs::Stop;
   JobChecks checks;
   checks.againstFiles = true;
-  checks.existing = [this](const std::vector<PlannedOutput>& existing) {
-    return view_.AskAboutExistingOutputs(ExistingOutputsQuestion(existing));
+  checks.existing = [this, &answer](const std::vector<PlannedOutput>& existing) {
+    answer = view_.AskAboutExistingOutputs(ExistingOutputsQuestion(existing));
+    return answer;
   };
   WatchedJob started;
   started.kind = kind;
@@ -194,12 +201,29 @@ void MainWindowPresenter::RunJob(JobKind kind) {
   }
   // The units as the job holds them: after a skip, only those left in the request.
   started.unitLabels = JobUnitLabels(kind, request);
-  const std::string startedText = JobStartedText(kind, started.unitLabels.size(), request.jobs);
+  started.unitFiles = JobUnitFiles(kind, request);
+  std::size_t files = 0;
+  for (const std::size_t n : started.unitFiles) files += n;
+  const std::string startedText =
+      JobStartedText(kind, files, started.unitLabels.size(), request.jobs);
   if (outcome.updateSummary.empty())
     view_.ShowJobStatus(startedText);
   else
     TellUpdate(outcome, startedText + " ");
+  if (jobRows_)
+    jobRows_->Started(kind, listed, request, answer == ExistingOutputs::Update, started.files,
+                      JobRows::Clock::now());
   watcher_.Watch(std::move(started));
+}
+
+void MainWindowPresenter::StopClicked() {
+  if (!jobRows_) return;
+  if (Status stopped = jobRows_->Stop(); !stopped) view_.ShowMessage(stopped.message());
+}
+
+void MainWindowPresenter::RowDoubleClicked(std::size_t row) {
+  if (!jobRows_) return;
+  if (const std::string reason = jobRows_->Reason(row); !reason.empty()) view_.ShowMessage(reason);
 }
 
 void MainWindowPresenter::TellUpdate(const JobOutcome& outcome, std::string statusStart) {
@@ -215,9 +239,17 @@ void MainWindowPresenter::TellUpdate(const JobOutcome& outcome, std::string stat
 }
 
 void MainWindowPresenter::PollJobs() {
+  const auto now = JobRows::Clock::now();
+  if (jobRows_) {
+    if (const auto status = jobRows_->Follow(now)) view_.ShowJobStatus(*status);
+  }
   for (const EndedJob& ended : watcher_.Poll()) {
-    const std::string text =
-        JobEndSummary(ended.job.kind, ended.job.unitLabels, ended.report, setup_.programFolder);
+    std::string text = JobEndSummary(ended.job.kind, ended.job.unitLabels, ended.report,
+                                     setup_.programFolder, ended.job.unitFiles);
+    if (jobRows_ && jobRows_->Follows(ended.job.files)) {
+      if (auto stopped = jobRows_->Ended(ended.progress, ended.report.has_value(), now))
+        text = std::move(*stopped);
+    }
     view_.ShowJobStatus(text);
     if (!view_.IsActiveWindow()) view_.NotifyDesktop(text);
   }
@@ -274,12 +306,14 @@ void MainWindowPresenter::AddFilesClicked() {
 }
 
 void MainWindowPresenter::RemoveClicked() {
+  if (jobRows_) jobRows_->ListEdited();
   view_.RemoveSelectedSources();
   view_.SetCurrentRowSelected(true);
   view_.FitLastColumn();
 }
 
 void MainWindowPresenter::ClearClicked() {
+  if (jobRows_) jobRows_->ListEdited();
   view_.ClearSources();
   view_.FitLastColumn();
 }

@@ -10,6 +10,7 @@
 #include "common/host.h"
 #include "forms/dialog_owner.h"
 #include "forms/file_dialog_answers.h"
+#include "forms/job_rows.h"
 #include "jobs/job_command.h"
 #include "jobs/job_watcher.h"
 #include "settings/form_view.h"
@@ -97,6 +98,10 @@ struct MainWindowSetup {
   Launcher* launcher = nullptr;
   // How the window learns whether a job it started still runs.
   JobWatcher::StillRuns jobStillRuns = JobStillRuns;
+  // Where the window shows each file of its own job (none: it shows only the job's
+  // start and end), and how it stops that job.
+  JobRowsView* jobRows = nullptr;
+  JobRows::StopJobFunction stopJob = StopJob;
 };
 
 // Every rule of the main window: its load and closing, the switch presets, Encode and
@@ -123,6 +128,10 @@ class MainWindowPresenter {
   void PollJobs();
   // Whether a job it started is yet to be told, or to be cleaned up after.
   bool WatchingJobs() const { return watcher_.Busy(); }
+  // Stop: ends the window's own job and its tools.
+  void StopClicked();
+  // A double click on a row that failed tells why.
+  void RowDoubleClicked(std::size_t row);
 
   // Only a click takes the placeholder out; moving in with the keyboard leaves it.
   void OutputFolderClicked();
@@ -165,6 +174,7 @@ class MainWindowPresenter {
   JobWatcher watcher_;
   std::unique_ptr<BackgroundScan> scan_;
   std::deque<std::vector<std::string>> waitingDrops_;
+  std::optional<JobRows> jobRows_;
 };
 
 }  // namespace dunefold

@@ -20,8 +20,10 @@ JobResult BuildDecodeScript(const JobRequest& request) {
     const std::string source = dialect.Quote(entry.SourcePath());
     const std::string output = dialect.Quote(outputPath);
     const std::string target = dialect.Target(output);
-    text += ctx.UnitStart(++units, entry.text, {output});
+    ++units;
+    text += ctx.UnitStart(units, units, entry.text, {output});
     text += dialect.FileStart(source, output, ctx.QuotedWorkingPath(outputPath));
+    text += ctx.FileProgressStart(units);
     std::string command;
     if (const auto format = FormatOf(entry.text)) {
       command = dialect.DecodeCommand(format->format, ctx.Quoted(format->tool), source, target);
@@ -34,6 +36,7 @@ JobResult BuildDecodeScript(const JobRequest& request) {
       command = lame + " --decode " + source + " " + target;
     }
     text += dialect.ConversionLines({}, command, output);
+    text += ctx.FileProgressEnd(units, output, true);
     text += dialect.EchoBlankLine();
     text += ctx.UnitEnd();
   }

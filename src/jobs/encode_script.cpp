@@ -32,8 +32,10 @@ JobResult BuildNormal(const JobContext& ctx) {
     const std::string output = dialect.Quote(outputPath);
     const auto format = FormatOf(entry.text);
     // A source of no known kind makes no output, so its unit fails as it should.
-    text += ctx.UnitStart(++units, entry.text, {output});
+    ++units;
+    text += ctx.UnitStart(units, units, entry.text, {output});
     text += dialect.FileStart(source, output, ctx.QuotedWorkingPath(outputPath));
+    text += ctx.FileProgressStart(units);
     if (format) {
       if (auto stop = ctx.ReplacesSource(entry, outputPath)) return *stop;
       if (auto stop = ctx.RefuseTool(Tool::Lame)) return *stop;
@@ -55,6 +57,7 @@ JobResult BuildNormal(const JobContext& ctx) {
       text += dialect.EchoBlankLine();
       text += ctx.TagLineFor(entry);
     }
+    text += ctx.FileProgressEnd(units, output, format.has_value());
     text += ctx.DashLine();
     text += ctx.UnitEnd();
   }
@@ -144,6 +147,7 @@ JobResult BuildGapless(const JobContext& ctx) {
     for (const SourceEntry* entry : album) lines += ctx.TagLineFor(*entry);
     return lines;
   };
+  std::size_t firstFile = 1;
   // Run several at a time, an album's tags must follow its own call.
   const bool tagsFollowAlbum = req.tagging && (dialect.TagsFollowTheirAlbum() || ctx.Parallel());
   for (std::size_t a = 0; a < albums.size(); ++a) {
@@ -163,16 +167,20 @@ JobResult BuildGapless(const JobContext& ctx) {
     } else {
       call += callEnd;
     }
-    text += ctx.UnitStart(a + 1, AlbumLabel(albums[a]), outputs);
+    text += ctx.UnitStart(a + 1, firstFile, AlbumLabel(albums[a]), outputs);
     if (a > 0) {
       text += ctx.DashLine();
       text += std::string(kNewAlbumText) + std::string(dialect.Eol());
       text += ctx.DashLine();
     }
+    for (std::size_t t = 0; t < tracks.size(); ++t) text += ctx.FileProgressStart(firstFile + t);
     text += dialect.AlbumStart(tracks);
     text += dialect.AlbumCallLines(call, tracks);
+    for (std::size_t t = 0; t < tracks.size(); ++t)
+      text += ctx.FileProgressEnd(firstFile + t, tracks[t].second, true);
     if (tagsFollowAlbum) text += dialect.EchoBlankLine() + tagLinesOf(albums[a]);
     text += ctx.UnitEnd();
+    firstFile += albums[a].size();
   }
   if (req.tagging && !tagsFollowAlbum) {
     text += dialect.EchoBlankLine();
@@ -206,6 +214,18 @@ std::vector<std::string> JobUnitLabels(JobKind kind, const JobRequest& request) 
   for (const auto& entry : request.entries)
     if (!entry.IsAlbumSeparator()) labels.push_back(entry.text);
   return labels;
+}
+
+std::vector<std::size_t> JobUnitFiles(JobKind kind, const JobRequest& request) {
+  std::vector<std::size_t> files;
+  if (kind == JobKind::Encode && request.gapless) {
+    std::string stopMessage;
+    for (const Album& album : AlbumsOf(request, stopMessage)) files.push_back(album.size());
+    return files;
+  }
+  for (const auto& entry : request.entries)
+    if (!entry.IsAlbumSeparator()) files.push_back(1);
+  return files;
 }
 
 JobResult BuildEncodeScript(const JobRequest& request) {

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "common/files.h"
+#include "common/process.h"
 #include "common/text.h"
 #include "jobs/job_files_system.h"
 #include "jobs/job_plan.h"
@@ -29,6 +30,7 @@ constexpr char kJobsFolder[] = "jobs";
 constexpr char kOutputsSuffix[] = ".outputs";
 constexpr char kPidSuffix[] = ".pid";
 constexpr char kResultSuffix[] = ".result";
+constexpr char kProgressSuffix[] = ".progress";
 constexpr char kNoteSuffix[] = ".job";
 // A job whose process has not recorded itself yet is starting; a terminal takes a
 // moment to come up, but not this long.
@@ -141,6 +143,7 @@ JobFiles JobFilesOf(const std::string& runScript) {
   files.outputsFile = runScript + kOutputsSuffix;
   files.pidFile = runScript + kPidSuffix;
   files.resultFile = runScript + kResultSuffix;
+  files.progressFile = runScript + kProgressSuffix;
   if (const std::string running = RunningJobsFolder(); !running.empty())
     files.runningNote = JoinPath(running, NoteNameOf(runScript), NativePathStyle());
   return files;
@@ -238,6 +241,33 @@ Result<JobFiles> WriteJobFiles(const std::string& programFolder, const std::stri
   return files;
 }
 
+Status StopJob(const JobFiles& files) {
+  const auto text = ReadWholeFile(files.pidFile, 64);
+  long pid = 0;
+  try {
+    pid = text ? std::stol(*text) : 0;
+  } catch (...) {
+    pid = 0;
+  }
+  if (pid <= 0) return Status::Failure("The job's process is not known: " + files.pidFile);
+#ifdef _WIN32
+  // cmd passes no signal on to the tools it runs: the whole tree ends.
+  const int status = RunAndWait({"taskkill", "/T", "/F", "/PID", std::to_string(pid)});
+  if (status != 0 && ProcessAlive(pid))
+    return Status::Failure("The job (process " + std::to_string(pid) + ") could not be stopped");
+  return {};
+#else
+  // The terminal's command leads the job's process group; a process that leads none
+  // (started some other way) is ended alone, never its starter's group.
+  const auto target = static_cast<pid_t>(pid);
+  const int sent = ::getpgid(target) == target ? ::kill(-target, SIGTERM) : ::kill(target, SIGTERM);
+  if (sent != 0 && errno != ESRCH)
+    return Status::Failure("The job (process " + std::to_string(pid) +
+                           ") could not be stopped: " + std::strerror(errno));
+  return {};
+#endif
+}
+
 Status RecordJobProcess(const JobFiles& files, long processId) {
   return CreateFileExclusively(files.pidFile, std::to_string(processId));
 }
@@ -245,7 +275,7 @@ Status RecordJobProcess(const JobFiles& files, long processId) {
 void RemoveJobFiles(const JobFiles& files) {
   std::error_code ignored;
   for (const auto* path : {&files.pidFile, &files.outputsFile, &files.runScript, &files.resultFile,
-                           &files.runningNote}) {
+                           &files.progressFile, &files.runningNote}) {
     if (!path->empty()) fs::remove(NativePath(*path), ignored);
   }
 }

@@ -28,6 +28,10 @@ struct JobFiles {
   // A batch job writes "-" for SECONDS, a LOGPATH from the program folder, and
   // "units N" in place of "files N".
   std::string resultFile;
+  // Each file's start and end while the job runs, a line each, appended as they come,
+  // for a front end to follow (see job_progress.h); written by a job that a front end
+  // started.
+  std::string progressFile;
   // The job's note in the folder of running jobs that every job of this user looks
   // into, wherever its program folder is: the path of the script it runs.
   std::string runningNote;
@@ -43,6 +47,11 @@ Result<JobFiles> WriteJobFiles(const std::string& programFolder, const std::stri
 
 // Records the process that runs the job (the caller itself when it waits for the job).
 Status RecordJobProcess(const JobFiles& files, long processId);
+
+// Ends a running job and every tool it started, as an interruption does: on POSIX the
+// process group that its recorded process leads (SIGTERM, so that the job removes the
+// file it was making), on Windows the recorded process's tree.
+Status StopJob(const JobFiles& files);
 
 // Removes the job's own files (not go.sh / go.bat, nor the logs of its failed units).
 void RemoveJobFiles(const JobFiles& files);

@@ -57,6 +57,10 @@ struct JobRequest {
   // How many units (a source, or a gapless album) run at once; 1 keeps the plain
   // one-after-another script.
   unsigned jobs = 1;
+  // A front end follows the job file by file: a batch job run one unit at a time then
+  // tells it each file's start and end and frees its outputs before its closing pause
+  // (a sh job, and one of units run several at a time, always can).
+  bool followed = false;
 };
 
 // The most units a job runs at once.

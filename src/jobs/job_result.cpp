@@ -97,8 +97,8 @@ JobReportRead ParseJobResult(std::string_view text) {
 }
 
 std::string JobEndSummary(JobKind kind, const std::vector<std::string>& labels,
-                          const std::optional<JobReport>& report,
-                          const std::string& programFolder) {
+                          const std::optional<JobReport>& report, const std::string& programFolder,
+                          const std::vector<std::size_t>& unitFiles) {
   const std::string what = kind == JobKind::Encode ? "Encode" : "Decode";
   if (!report)
     return what + " ended without a result: its terminal was closed or the job was stopped.";
@@ -108,18 +108,21 @@ std::string JobEndSummary(JobKind kind, const std::vector<std::string>& labels,
   std::vector<std::string> failedNames;
   std::vector<std::string> logs;
   const PathStyle style = NativePathStyle();
+  std::size_t failedFiles = 0;
   if (!report->units.empty()) {
     for (const UnitResult& unit : report->units) {
       const std::string label = unit.index <= labels.size() ? labels[unit.index - 1]
                                                             : "unit " + std::to_string(unit.index);
+      const std::size_t files = unit.index <= unitFiles.size() ? unitFiles[unit.index - 1] : 1;
       switch (unit.state) {
         case UnitResult::State::Done:
-          ++done;
+          done += files;
           break;
         case UnitResult::State::NotRun:
-          ++notRun;
+          notRun += files;
           break;
         case UnitResult::State::Failed:
+          failedFiles += files;
           failedNames.push_back(label);
           if (!unit.log.empty()) {
             // A batch job names its logs from the program folder, where it runs.
@@ -129,6 +132,12 @@ std::string JobEndSummary(JobKind kind, const std::vector<std::string>& labels,
           }
           break;
       }
+    }
+    // A sh job counts the files of the units it ran, those that failed alone too (a
+    // track of an album that came out empty).
+    if (report->files) {
+      done = *report->files - std::min(*report->files, report->failed);
+      failedFiles = report->failed;
     }
   } else {
     const std::size_t files = report->files.value_or(labels.size());
@@ -141,7 +150,7 @@ std::string JobEndSummary(JobKind kind, const std::vector<std::string>& labels,
 
   std::string text = what + (report->status >= 128 ? " stopped: " : " finished: ");
   text += std::to_string(done) + " done";
-  const std::size_t failed = report->units.empty() ? report->failed : failedNames.size();
+  const std::size_t failed = report->units.empty() ? report->failed : failedFiles;
   if (failed > 0) {
     text += ", " + std::to_string(failed) + " failed";
     if (!failedNames.empty()) {

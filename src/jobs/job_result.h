@@ -42,12 +42,18 @@ struct JobReportRead {
 };
 JobReportRead ParseJobResult(std::string_view text);
 
-// What the window tells of a job that ended: how many units were done, which failed in
-// list order (by the labels the job's terminal gave them), and where their logs are.
-// `labels` are the job's units in list order; `programFolder` completes a log path a
-// batch job wrote from there. Without a report, the job ended without telling.
+// What the window tells of a job that ended: how many files were done (a gapless album
+// counts its tracks), which failed in list order (by the labels the job's terminal gave
+// their units), and where their logs are. `labels` are the job's units in list order and
+// `unitFiles` how many files each makes (empty: one each); `programFolder` completes a
+// log path a batch job wrote from there. Without a report, the job ended without telling.
 std::string JobEndSummary(JobKind kind, const std::vector<std::string>& labels,
-                          const std::optional<JobReport>& report, const std::string& programFolder);
+                          const std::optional<JobReport>& report, const std::string& programFolder,
+                          const std::vector<std::size_t>& unitFiles = {});
+
+// How many files each unit of a job makes, in list order: one per source, or an album's
+// tracks.
+std::vector<std::size_t> JobUnitFiles(JobKind kind, const JobRequest& request);
 
 // The labels of a job's units in list order, as its terminal names them: each source's
 // name, or for a gapless job each album's first track and how many follow.

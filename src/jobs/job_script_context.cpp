@@ -92,12 +92,14 @@ std::string JobContext::Begin() const {
   if (Parallel())
     return dialect.ParallelHeader(request.programFolder) + dialect.Win2dosLine() +
            dialect.ParallelPrologue();
-  return dialect.Header(request.programFolder) + dialect.Win2dosLine() + dialect.JobPrologue();
+  return dialect.Header(request.programFolder) + dialect.Win2dosLine() + dialect.JobPrologue() +
+         (request.followed ? dialect.FollowedPrologue() : std::string());
 }
 
 std::string JobContext::End(std::string text, std::size_t units) const {
   if (!Parallel()) {
-    text += dialect.JobEnd(request.pauseWanted);
+    text += request.followed ? dialect.FollowedJobEnd(request.pauseWanted)
+                             : dialect.JobEnd(request.pauseWanted);
     return text;
   }
   const std::size_t workers = std::max<std::size_t>(1, std::min<std::size_t>(request.jobs, units));
@@ -105,13 +107,24 @@ std::string JobContext::End(std::string text, std::size_t units) const {
   return text;
 }
 
-std::string JobContext::UnitStart(std::size_t index, std::string_view label,
+std::string JobContext::UnitStart(std::size_t index, std::size_t firstFile, std::string_view label,
                                   const std::vector<std::string>& quotedOutputs) const {
-  return Parallel() ? dialect.UnitStart(index, label, quotedOutputs, request.programFolder)
-                    : std::string();
+  return Parallel()
+             ? dialect.UnitStart(index, firstFile, label, quotedOutputs, request.programFolder)
+             : std::string();
 }
 
 std::string JobContext::UnitEnd() const { return Parallel() ? dialect.UnitEnd() : std::string(); }
+
+std::string JobContext::FileProgressStart(std::size_t file) const {
+  return Parallel() || !request.followed ? std::string() : dialect.FileProgressStart(file);
+}
+
+std::string JobContext::FileProgressEnd(std::size_t file, std::string_view quotedOutput,
+                                        bool readable) const {
+  return Parallel() || !request.followed ? std::string()
+                                         : dialect.FileProgressEnd(file, quotedOutput, readable);
+}
 
 std::optional<JobResult> JobContext::Refuse(std::string_view what, std::string_view text,
                                             bool showText) const {

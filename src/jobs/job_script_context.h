@@ -58,9 +58,14 @@ class JobContext {
   bool Parallel() const { return request.jobs > 1; }
   // The lines around one unit (a source, or a gapless album) of a parallel job, which
   // the terminal names by its label; empty when the units run one after another.
-  std::string UnitStart(std::size_t index, std::string_view label,
+  std::string UnitStart(std::size_t index, std::size_t firstFile, std::string_view label,
                         const std::vector<std::string>& quotedOutputs) const;
   std::string UnitEnd() const;
+  // The lines that tell a front end of a file's start and end (see ScriptDialect); empty
+  // for a job that no front end follows, and when the units run several at a time, whose
+  // own lines tell it.
+  std::string FileProgressStart(std::size_t file) const;
+  std::string FileProgressEnd(std::size_t file, std::string_view quotedOutput, bool readable) const;
 
   // A stop when the dialect cannot carry the text whole; `what` names it for the user,
   // and with showText the text follows the message.

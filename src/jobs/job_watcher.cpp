@@ -11,6 +11,8 @@ namespace {
 
 // Far more than any result holds: a line per unit.
 constexpr std::size_t kMaxResultBytes = 16 * 1024 * 1024;
+// Two lines per file.
+constexpr std::size_t kMaxProgressBytes = 64 * 1024 * 1024;
 
 JobReportRead ReadResult(const JobFiles& files) {
   const auto text = ReadWholeFile(files.resultFile, kMaxResultBytes);
@@ -60,13 +62,15 @@ std::vector<EndedJob> JobWatcher::Poll() {
       running.push_back(std::move(job));
       continue;
     }
+    std::string progress = ReadWholeFile(job.files.progressFile, kMaxProgressBytes).value_or("");
     if (runs) {
       RemoveResult(job.files);
       lingering_.push_back(job.files);
     } else {
       RemoveJobFiles(job.files);
     }
-    ended.push_back({std::move(job), std::move(read.report), std::move(read.problem)});
+    ended.push_back(
+        {std::move(job), std::move(read.report), std::move(read.problem), std::move(progress)});
   }
   jobs_ = std::move(running);
   return ended;

@@ -18,6 +18,7 @@ struct WatchedJob {
   JobFiles files;
   JobKind kind = JobKind::Encode;
   std::vector<std::string> unitLabels;  // the job's units in list order
+  std::vector<std::size_t> unitFiles;   // how many files each makes (empty: one each)
   // A job that writes no result (a batch job run a unit at a time keeps its plain
   // lines) is judged by its outputs once its process is gone: each must be there, hold
   // bytes and have been written since the job started.
@@ -34,6 +35,8 @@ struct EndedJob {
   WatchedJob job;
   std::optional<JobReport> report;
   std::string problem;
+  // The job's progress file as it was when its end was told (see job_progress.h).
+  std::string progress{};
 };
 
 // Follows the jobs a front end started, without a thread of its own: the window polls

@@ -1,6 +1,10 @@
 #include "jobs/script_dialect.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 #include "common/text.h"
+#include "jobs/script_texts.h"
 
 namespace dunefold {
 
@@ -12,6 +16,10 @@ std::string DecodedAudio(std::string_view quotedOutput) {
   audio.insert(audio.size() - 1, ".decoded.wav");
   return audio;
 }
+
+// The run copy of a batch job frees its outputs for other jobs (see JobFiles).
+constexpr std::string_view kBatchRelease =
+    "if defined progress del \"jobs\\%~nx0.outputs\" 2>nul\r\n";
 
 class BatchDialect final : public ScriptDialect {
  public:
@@ -58,8 +66,29 @@ class BatchDialect final : public ScriptDialect {
 
   // The batch job keeps its plain lines: a tool writes straight to its output.
   std::string JobPrologue() const override { return {}; }
+  // Followed, its run copy (jobs\go-HEX.bat, which the front end started) tells each
+  // file's start and end.
+  std::string FollowedPrologue() const override {
+    return "set \"progress=\"\r\nif exist \"jobs\\%~nx0\" set "
+           "\"progress=jobs\\%~nx0.progress\"\r\n";
+  }
+  std::string FileProgressStart(std::size_t file) const override {
+    return "if defined progress >>\"%progress%\" echo start " + std::to_string(file) + " 0\r\n";
+  }
+  std::string FileProgressEnd(std::size_t file, std::string_view quotedOutput,
+                              bool readable) const override {
+    const std::string tell = ">>\"%progress%\" echo end " + std::to_string(file);
+    if (!readable) return "if defined progress " + tell + " failed\r\n";
+    const std::string output(quotedOutput);
+    return "if defined progress if exist " + output + " " + tell +
+           " done\r\nif defined progress if not exist " + output + " " + tell + " failed\r\n";
+  }
   std::string JobEnd(bool pauseWanted) const override {
     return pauseWanted ? PauseTrailer() : std::string();
+  }
+  // The pause holds none of the job's outputs.
+  std::string FollowedJobEnd(bool pauseWanted) const override {
+    return pauseWanted ? std::string(kBatchRelease) + PauseTrailer() : std::string();
   }
   std::string FileStart(std::string_view, std::string_view, std::string_view) const override {
     return {};
@@ -129,12 +158,20 @@ class BatchDialect final : public ScriptDialect {
   // name, or whether its files are there. The names are written out in each line rather
   // than kept in a variable, since some cmd builds expand a % that a variable's value
   // brings in.
-  std::string UnitStart(std::size_t index, std::string_view label,
+  std::string UnitStart(std::size_t index, std::size_t firstFile, std::string_view label,
                         const std::vector<std::string>& quotedOutputs,
                         std::string_view programFolder) const override {
     const std::string n = std::to_string(index);
     const std::string name = Quote(label);
     std::string start = ":unit" + n + "\r\n";
+    // Its files: how many, and their start and end for a front end.
+    start +=
+        "if \"%1\"==\"files\" set /a unit_files=" + std::to_string(quotedOutputs.size()) + "\r\n";
+    for (std::size_t file = firstFile; file < firstFile + quotedOutputs.size(); ++file) {
+      const std::string f = std::to_string(file);
+      start += "if \"%1\"==\"start\" >>\"%progress%\" echo start " + f + " " + n + "\r\n";
+      start += "if \"%1\"==\"end\" >>\"%progress%\" echo end " + f + " %2\r\n";
+    }
     start += "if \"%1\"==\"say\" echo %n% %~2 " + name + "\r\n";
     start += "if \"%1\"==\"name\" echo " + name + "\r\n";
     // The log's path: the program folder written out, the job's own name (no % in it)
@@ -151,447 +188,40 @@ class BatchDialect final : public ScriptDialect {
   std::string ParallelEnd(std::size_t units, std::size_t workers, bool pauseWanted) const override;
 };
 
-// The end of a batch job whose units run several at a time. Every unit of a worker is a
-// `call :unitN` with its output in the unit's log; a unit failed when its last tool
-// failed or a file it makes is missing. cmd has no `wait`: the first worker is this
-// script itself, and then it waits for the others' end marks. Some cmd builds (Wine's)
-// neither report md's outcome reliably, nor goto out of a FOR, nor redirect a
-// parenthesised echo: the lines keep to what every cmd does alike.
+// A text with @NAME@ fields filled in, in one pass (so a value is never read as a field).
+std::string Filled(std::string_view text,
+                   std::initializer_list<std::pair<std::string_view, std::string_view>> fields) {
+  std::string out;
+  out.reserve(text.size());
+  while (!text.empty()) {
+    const auto field = std::find_if(fields.begin(), fields.end(),
+                                    [&](const auto& f) { return text.starts_with(f.first); });
+    if (field == fields.end()) {
+      out += text.front();
+      text.remove_prefix(1);
+    } else {
+      out += field->second;
+      text.remove_prefix(field->first.size());
+    }
+  }
+  return out;
+}
+
+// The end of a batch job whose units run several at a time: parallel_end.cmd.
 std::string BatchDialect::ParallelEnd(std::size_t units, std::size_t workers,
                                       bool pauseWanted) const {
   const std::string u = std::to_string(units);
   const std::string w = std::to_string(workers);
   const std::string width = std::to_string(u.size());
-  std::string t;
-  const auto line = [&](std::string_view text) { t.append(text).append("\r\n"); };
-  line(":main");
-  // The script by a path from the program folder, where every worker starts too: a
-  // path with & or ^ does not survive start and cmd /c whole, and one with % does not
-  // survive %0 under every cmd (Wine's expands a %NAME% that %~f0 brings in, and a
-  // folder named with %CD% sends it round for ever), so no line holds the full path.
-  line("set \"job=%~nx0\"");
-  line("if not exist \"%job%\" set \"job=jobs\\%~nx0\"");
-  line("if not exist \"%job%\" echo This job runs only from its program folder. & exit /b 1");
-  line("set \"state=%job%.units\"");
-  line("rd /s /q \"%state%\" 2>nul");
-  line("md \"%state%\"");
-  // One token per unit: the worker that renames it to its own name has claimed the
-  // unit, and only one rename of a file can succeed.
-  line("for /l %%i in (1,1," + u + ") do type nul >\"%state%\\%%i\"");
-  line("for /l %%w in (2,1," + w + ") do start \"\" /b cmd /c call \"%job%\" :worker %%w");
-  line("call :worker :worker 1");
-  line(":wait");
-  line("set pending=");
-  line("for /l %%w in (2,1," + w + ") do if not exist \"%state%\\worker%%w.end\" set pending=%%w");
-  line("if not defined pending goto waited");
-  line("ping -n 2 127.0.0.1 >nul 2>&1");
-  line("goto wait");
-  line(":waited");
-  line("set /a failed=0");
-  line(">\"%job%.result\" echo dunefold-result 1");
-  line("for /l %%i in (1,1," + u + ") do call :result %%i");
-  line("set /a done=" + u + "-failed");
-  line(">>\"%job%.result\" echo units " + u);
-  line(">>\"%job%.result\" echo failed %failed%");
-  line(">&2 echo " + u + (units == 1 ? " unit" : " units") + ": %done% done, %failed% failed");
-  line("for /l %%i in (1,1," + u +
-       ") do if exist \"%state%\\%%i.failed\" >&2 type \"%state%\\%%i.failed\"");
-  line("rd /s /q \"%state%\"");
-  line("set status=0");
-  line("if not %failed%==0 set status=1");
-  line(">>\"%job%.result\" echo status %status%");
-  if (pauseWanted) line(PauseTrailer());
-  line("exit /b %status%");
-  line(":result");
-  line("if exist \"%state%\\%1.failed\" goto result_failed");
-  line(">>\"%job%.result\" echo unit %1 done -");
-  line("del \"%job%.%1.log\"");
-  line("goto :eof");
-  line(":result_failed");
-  line("set /a failed+=1");
-  line(">>\"%job%.result\" echo unit %1 failed - %job%.%1.log");
-  line("goto :eof");
-  line(":worker");
-  line("set /a unit=0");
-  line(":claim");
-  line("set /a unit+=1");
-  line("if %unit% gtr " + u + " goto claimed");
-  line("ren \"%state%\\%unit%\" \"%unit%.%2\" 2>nul");
-  line("if not exist \"%state%\\%unit%.%2\" goto claim");
-  line("call :run %unit%");
-  line("goto claim");
-  line(":claimed");
-  line("type nul >\"%state%\\worker%2.end\"");
-  line("goto :eof");
-  line(":run");
-  line("set \"n=          %1\"");
-  line("set \"n=[%n:~-" + width + "%/" + u + "]\"");
-  line("call :unit%1 say started");
-  line("call :unit%1 >\"%job%.%1.log\" 2>&1");
-  line("if errorlevel 1 goto unit_failed");
-  line("set missing=");
-  line("call :unit%1 check");
-  line("if defined missing goto unit_failed");
-  line("call :unit%1 say \"done   \"");
-  line("goto :eof");
-  line(":unit_failed");
-  line(">\"%state%\\%1.failed\" call :unit%1 name");
-  t += "call :unit%1 failed";
-  return t;
+  const std::string pause =
+      pauseWanted ? std::string(kBatchRelease) + PauseTrailer() + "\r\n" : std::string();
+  std::string end =
+      Filled(kBatchParallelEnd,
+             {{"@UNITS@", u}, {"@WORKERS@", w}, {"@WIDTH@", width}, {"@PAUSE@\r\n", pause}});
+  // The job's text ends without a line end; writing it adds one.
+  if (end.ends_with("\r\n")) end.resize(end.size() - 2);
+  return end;
 }
-
-// The functions every sh job starts with. Each file is made under a hidden name in its
-// output folder (a rename there cannot fail half way), so a failed or interrupted step
-// never leaves a partial file under the name a user or a later job would trust.
-constexpr std::string_view kShJobFunctions =
-    R"SH(# Each file is made under a hidden name beside its output and takes its own name
-# only when every step of it succeeded; the end tells what failed.
-files=0 failed=0 failures= part= stage= unit=0 bad= status=0 batch= staged= held= nl='
-'
-exec 4>&1
-# failed_source SOURCE: counts a source that did not become a good output; a line break
-# in its name is shown as \n, so that each source stays one entry
-failed_source() {
-  failed=$((failed + 1)) left=$1 shown=
-  while :; do
-    case $left in
-      *"$nl"*) shown=$shown${left%%"$nl"*}'\n' left=${left#*"$nl"} ;;
-      *) break ;;
-    esac
-  done
-  failures="$failures$shown$left
-"
-}
-# begin SOURCE OUTPUT [WORKING]: the next file is made as .NAME.part-PID beside OUTPUT,
-# or under WORKING where that name would be too long for the system; a worker of a job
-# of many units makes it in a hidden folder of its own instead (see hold_in_stage)
-begin() {
-  files=$((files + 1)) src=$1 out=$2 bad= staged=
-  case $2 in */*) part=${2%/*}/.${2##*/}.part-$$ ;; *) part=.$2.part-$$ ;; esac
-  [ -z "${3-}" ] || part=$3
-  [ -z "$batch" ] || [ -n "${3-}" ] || hold_in_stage
-}
-# made STATUS...: with every status 0 and something made, the file takes its name (a
-# link there is replaced, never written through), else it is removed; a file made in a
-# worker's folder is held complete there until the worker gives it its name
-made() {
-  s=0
-  for s in "$@"; do [ "$s" = 0 ] || break; done
-  if [ "$s" = 0 ] && [ ! -s "$part" ]; then
-    printf 'Nothing came out for %s\n' "$src" >&2
-    s=1
-  fi
-  if [ "$s" = 0 ] && [ ! -d "$out" ]; then
-    if [ -n "$staged" ]; then held=$part part=; return 0; fi
-    if mv -f -- "$part" "$out"; then part=; return 0; fi
-  fi
-  rm -f -- "$part"
-  part= bad=1
-  failed_source "$src"
-  return 1
-}
-# unreadable: a source of a kind the job has no decoder for
-unreadable() {
-  printf 'No decoder for this kind of file: %s\n' "$src" >&2
-  part= bad=1
-  failed_source "$src"
-}
-# tagged SOURCE COMMAND...: tags an output that was made; a failed tag keeps the file
-tagged() {
-  [ -z "$bad" ] || return 0
-  t=$1
-  shift
-  if [ -n "$held" ]; then
-    # The tag goes on the file under its own name, which it takes now.
-    if [ ! -d "$out" ] && mv -f -- "$held" "$out"; then
-      held=
-    else
-      rm -f -- "$held"
-      held= bad=1
-      failed_source "$t"
-      return 0
-    fi
-  fi
-  "$@" || failed_source "$t"
-}
-# album SOURCE OUTPUT...: one call makes a whole album in a hidden folder beside its first
-# output; the files take their names only when every one of them was made
-album() {
-  bad= tracks=0
-  case $2 in */*) stage=${2%/*}/.dunefold-album-$$-$unit ;; *) stage=.dunefold-album-$$-$unit ;; esac
-  while [ $# -gt 1 ]; do
-    tracks=$((tracks + 1))
-    eval "src_$tracks=\$1 out_$tracks=\$2"
-    shift 2
-  done
-  files=$((files + tracks))
-  rm -rf -- "$stage"
-  mkdir -- "$stage" || stage=
-}
-# album_ready: whether the album's folder is there for the call
-album_ready() {
-  [ -n "$stage" ]
-}
-# album_made STATUS: moves the album's files into place; a failed call fails every track
-# and leaves the old files as they were, a track that came out empty fails alone
-album_made() {
-  i=0
-  while [ "$i" -lt "$tracks" ]; do
-    i=$((i + 1))
-    eval "o=\$out_$i t=\$src_$i"
-    if [ "$1" = 0 ] && [ ! -s "$stage/${o##*/}" ]; then
-      printf 'Nothing came out for %s\n' "$t" >&2
-    fi
-    if [ "$1" != 0 ] || [ ! -s "$stage/${o##*/}" ] || [ -d "$o" ] ||
-      ! mv -f -- "$stage/${o##*/}" "$o"; then
-      bad=1
-      failed_source "$t"
-    fi
-  done
-  [ -z "$stage" ] || rm -rf -- "$stage"
-  stage=
-  [ -z "$bad" ]
-}
-# stop STATUS: an interrupted job leaves no part of a file behind
-stop() {
-  [ -z "$part" ] || rm -f -- "$part"
-  [ -z "$held" ] || rm -f -- "$held"
-  [ -z "$stage" ] || rm -rf -- "$stage"
-  # A worker's units that ended before take their names; its folder goes.
-  if [ -n "$batch" ]; then
-    place_units
-    [ -z "$stage_dir" ] || rm -rf -- "$stage_dir"
-  fi
-  exit "$1"
-}
-trap 'stop 129' HUP
-trap 'stop 130' INT
-trap 'stop 143' TERM
-# summary: how many files were made and which failed, on standard error
-summary() {
-  noun=files
-  [ "$files" != 1 ] || noun=file
-  printf '%s %s: %s done, %s failed\n%s' "$files" "$noun" $((files - failed)) "$failed" \
-    "$failures" >&2
-  [ "$failed" = 0 ] || status=1
-}
-# tell_result FILE: how the job went, for the program that started it and asked for it
-tell_result() {
-  rest=$failures
-  {
-    echo 'dunefold-result 1'
-    while [ -n "$rest" ]; do
-      printf 'failed-source %s\n' "${rest%%
-*}"
-      rest=${rest#*
-}
-    done
-    printf 'files %s\nfailed %s\nstatus %s\n' "$files" "$failed" "$status"
-  } >"$1"
-}
-)SH";
-
-// The functions of a sh job whose units run several at a time, after the ones above.
-// Workers run in the background; each walks the units in order and runs one only when
-// it makes the unit's claim file (under noclobber only one worker can), so no unit runs
-// twice and none is left. Tools write to the unit's log; the terminal gets a line as a
-// unit starts and ends.
-constexpr std::string_view kShParallelFunctions =
-    R"SH(# The units run several at a time; each unit's tools write to JOB.UNIT.log.
-state=$job.units-$$ pending=0 placed_at= stage_dir=
-# run_unit I: runs unit I here, its output in its log, and notes how it went
-run_unit() {
-  unit=$1 log=$job.$1.log
-  eval "label=\$label_$1"
-  printf "$line_format %-7s %s\n" "$1" started "$label"
-  t0=$t1
-  files=0 failed=0 failures= held=
-  "unit_$1" >"$log" 2>&1 4>&1
-  read -r t1 <"$state/clock"
-  if [ -n "$held" ]; then
-    # Its note and its end wait for its name, given with others' once a second.
-    pending=$((pending + 1))
-    eval "hp_$pending=\$held ho_$pending=\$out hu_$pending=\$1 hf_$pending=\$files" \
-      "hb_$pending=\$failed hs_$pending=\$((t1 - t0)) hx_$pending=\$failures hsrc_$pending=\$src"
-    held=
-    if [ "$t1" != "$placed_at" ] || [ "$pending" -ge 200 ]; then
-      place_units
-      placed_at=$t1
-    fi
-    return 0
-  fi
-  printf '%s %s %s\n%s' "$files" "$failed" $((t1 - t0)) "$failures" >"$state/$1.status"
-  if [ "$failed" = 0 ]; then
-    printf "$line_format %-7s %s  %s s\n" "$1" done "$label" $((t1 - t0))
-  else
-    printf "$line_format %-7s %s  see %s\n" "$1" FAILED "$label" "$log"
-  fi
-}
-# tick: keeps the time in whole seconds in a file, which the workers read without
-# starting a program for each unit (that would slow a job of many short files)
-tick() {
-  while sleep 1 && date +%s >"$state/clock.new" && mv -f -- "$state/clock.new" "$state/clock"
-  do :; done 2>/dev/null
-}
-# worker: runs every unit that no other worker has claimed yet; a unit starts when the
-# one before it ends, so one reading of the clock times both
-worker() {
-  trap 'stop 129' HUP
-  trap 'stop 143' TERM
-  batch=$1
-  read -r t1 <"$state/clock"
-  placed_at=$t1
-  i=0
-  while [ "$i" -lt "$units" ]; do
-    i=$((i + 1))
-    set -C
-    if { true; } 2>/dev/null >"$state/$i.claim"; then
-      set +C
-      run_unit "$i"
-    fi
-    set +C
-  done
-  place_units
-  [ -z "$stage_dir" ] || rmdir -- "$stage_dir" 2>/dev/null
-}
-# hold_in_stage: a worker makes each file under its own name in a hidden folder of its
-# own beside the output, .dunefold-PID-WORKER, and gives the files it made in a second
-# their names with one rename call per folder: a rename program started for every file
-# would slow a job of many short files by a tenth
-hold_in_stage() {
-  case $out in */*) ;; *) return 0 ;; esac
-  d=${out%/*}/.dunefold-$$-$batch
-  # Well within the longest path the system takes, the file's own name added.
-  [ $((${#d} + ${#out})) -lt 3800 ] || return 0
-  if [ "$d" != "$stage_dir" ]; then
-    [ -d "$d" ] || mkdir -- "$d" 2>/dev/null || return 0
-    stage_dir=$d
-  fi
-  part=$d/${out##*/} staged=1
-}
-# place_units: the files held since the last call take their names (one rename call for
-# each folder, a link there replaced and never written through, a folder in the way
-# refused), then each of their units' notes is written and its end told; a folder of the
-# worker's that it left is removed
-place_units() {
-  [ "$pending" -gt 0 ] || return 0
-  pi=0 pfrom=1 pleft=0
-  while [ "$pi" -lt "$pending" ]; do
-    pi=$((pi + 1))
-    eval "pd=\${hp_$pi%/*} pnext="
-    [ "$pi" = "$pending" ] || eval "pnext=\${hp_$((pi + 1))%/*}"
-    [ "$pnext" != "$pd" ] || continue
-    set --
-    pk=$pfrom
-    while [ "$pk" -le "$pi" ]; do
-      eval "set -- \"\$@\" \"\$hp_$pk\""
-      pk=$((pk + 1))
-    done
-    mv -f -- "$@" "${pd%/*}/" 2>/dev/null
-    if [ "$pd" != "$stage_dir" ]; then
-      pleft=$((pleft + 1))
-      eval "pleft_$pleft=\$pd"
-    fi
-    pfrom=$((pi + 1))
-  done
-  pi=0
-  while [ "$pi" -lt "$pending" ]; do
-    pi=$((pi + 1))
-    eval "pp=\$hp_$pi po=\$ho_$pi pu=\$hu_$pi pf=\$hf_$pi pb=\$hb_$pi ps=\$hs_$pi" \
-      "px=\$hx_$pi psrc=\$hsrc_$pi"
-    eval "pl=\$label_$pu"
-    if [ -e "$pp" ] || [ -L "$pp" ]; then
-      rm -f -- "$pp"
-      printf 'Cannot give %s its name\n' "$po" >>"$job.$pu.log"
-      failed=$pb failures=$px
-      failed_source "$psrc"
-      pb=$failed px=$failures
-    fi
-    printf '%s %s %s\n%s' "$pf" "$pb" "$ps" "$px" >"$state/$pu.status"
-    if [ "$pb" = 0 ]; then
-      printf "$line_format %-7s %s  %s s\n" "$pu" done "$pl" "$ps"
-    else
-      printf "$line_format %-7s %s  see %s\n" "$pu" FAILED "$pl" "$job.$pu.log"
-    fi
-  done
-  pending=0
-  [ "$pleft" -gt 0 ] || return 0
-  set --
-  while [ "$pleft" -gt 0 ]; do
-    eval "set -- \"\$@\" \"\$pleft_$pleft\""
-    pleft=$((pleft - 1))
-  done
-  rmdir -- "$@" 2>/dev/null
-  return 0
-}
-# halt STATUS: ends every worker and tool of the job (they share its process group);
-# each worker removes the file it was making
-halt() {
-  trap '' HUP INT TERM
-  kill -TERM 0 2>/dev/null
-  # The clock keeps nothing that must be cleaned up, and waiting for it could hang the
-  # job if it outlived the signal: it ends for good, and only the workers are waited for.
-  [ -z "$clock" ] || kill -KILL "$clock" 2>/dev/null
-  wait $workers
-  status=$1
-  account
-  exit "$1"
-}
-trap 'halt 129' HUP
-trap 'halt 130' INT
-trap 'halt 143' TERM
-# account: what the units' notes say, in list order: the counts and failed sources for
-# the summary, and JOB.result for a front end; only the logs of failed units stay
-account() {
-  files=0 failed=0 failures= results= i=0
-  set --
-  while [ "$i" -lt "$units" ]; do
-    i=$((i + 1))
-    if [ ! -f "$state/$i.status" ]; then
-      results="${results}unit $i not-run
-"
-      status=1
-      set -- "$@" "$job.$i.log"
-      continue
-    fi
-    {
-      read -r f b s
-      while IFS= read -r l; do
-        failures="$failures$l
-"
-      done
-    } <"$state/$i.status"
-    files=$((files + f)) failed=$((failed + b))
-    if [ "$b" = 0 ]; then
-      results="${results}unit $i done $s
-"
-      set -- "$@" "$job.$i.log"
-    else
-      results="${results}unit $i failed $s $job.$i.log
-"
-    fi
-  done
-  rm -rf -- "$state" "$@"
-  [ "$failed" = 0 ] || status=1
-  printf 'dunefold-result 1\n%sfiles %s\nfailed %s\nstatus %s\n' "$results" "$files" \
-    "$failed" "$status" >"$job.result"
-}
-# run_units WORKERS: runs the units, then tells how they went
-run_units() {
-  mkdir -p -- "$state" && date +%s >"$state/clock" || exit 1
-  tick >/dev/null 2>&1 &
-  clock=$! workers= n=0
-  while [ "$n" -lt "$1" ]; do
-    n=$((n + 1))
-    worker "$n" &
-    workers="$workers $!"
-  done
-  wait $workers
-  kill "$clock" 2>/dev/null
-  account
-  summary
-}
-)SH";
 
 class ShDialect final : public ScriptDialect {
  public:
@@ -652,7 +282,8 @@ class ShDialect final : public ScriptDialect {
   std::string JobEnd(bool pauseWanted) const override {
     std::string end =
         "summary\ncase $DUNEFOLD_RESULT in \"$0.result\") tell_result \"$0.result\" ;; esac\n";
-    if (pauseWanted) end += PauseTrailer() + "\n";
+    // The pause holds none of the job's outputs.
+    if (pauseWanted) end += "release\n" + PauseTrailer() + "\n";
     return end + "exit \"$status\"";
   }
 
@@ -718,17 +349,22 @@ class ShDialect final : public ScriptDialect {
   std::string ParallelPrologue() const override {
     return std::string(kShJobFunctions) + std::string(kShParallelFunctions);
   }
-  std::string UnitStart(std::size_t index, std::string_view label, const std::vector<std::string>&,
-                        std::string_view) const override {
+  // A unit's first file is numbered apart only when it is not the unit's own number (an
+  // album after another).
+  std::string UnitStart(std::size_t index, std::size_t firstFile, std::string_view label,
+                        const std::vector<std::string>&, std::string_view) const override {
     const std::string n = std::to_string(index);
-    return "label_" + n + "=" + Quote(label) + "\nunit_" + n + "() {\n";
+    std::string start;
+    if (firstFile != index) start = "first_" + n + "=" + std::to_string(firstFile) + "\n";
+    return start + "label_" + n + "=" + Quote(label) + "\nunit_" + n + "() {\n";
   }
   std::string UnitEnd() const override { return "}\n"; }
   std::string ParallelEnd(std::size_t units, std::size_t workers, bool pauseWanted) const override {
     const std::string total = std::to_string(units);
     std::string end = "units=" + total + " line_format='[%" + std::to_string(total.size()) + "d/" +
                       total + "]'\nrun_units " + std::to_string(workers) + "\n";
-    if (pauseWanted) end += PauseTrailer() + "\n";
+    // The pause holds none of the job's outputs.
+    if (pauseWanted) end += "release\n" + PauseTrailer() + "\n";
     return end + "exit \"$status\"";
   }
 };

@@ -65,6 +65,18 @@ class ScriptDialect {
 
   // Lines after the header and the win2dos line of a job; may be empty.
   virtual std::string JobPrologue() const = 0;
+  // What a job that a front end follows (see job_progress.h) adds: lines after its
+  // prologue; the lines that tell that file `file` (from 1, in list order) starts, and
+  // how it ended once its lines ran (made when its quoted output is there; a file of no
+  // known kind is never made); and its end. Nothing where the job's own functions tell
+  // it (sh), and nothing in a job whose units run several at a time.
+  virtual std::string FollowedPrologue() const { return {}; }
+  virtual std::string FollowedJobEnd(bool pauseWanted) const { return JobEnd(pauseWanted); }
+  virtual std::string FileProgressStart(std::size_t /*file*/) const { return {}; }
+  virtual std::string FileProgressEnd(std::size_t /*file*/, std::string_view /*quotedOutput*/,
+                                      bool /*readable*/) const {
+    return {};
+  }
   // The end of a job: what it tells at the end, then the pause trailer when wanted.
   virtual std::string JobEnd(bool pauseWanted) const = 0;
 
@@ -125,8 +137,9 @@ class ScriptDialect {
   // Lines after the header and the win2dos line.
   virtual std::string ParallelPrologue() const = 0;
   // Opens and closes the lines of unit `index` (from 1), shown as `label`, which makes
-  // the quoted outputs; the job runs from the program folder.
-  virtual std::string UnitStart(std::size_t index, std::string_view label,
+  // the quoted outputs, the files numbered from `firstFile` (from 1, in list order) on;
+  // the job runs from the program folder.
+  virtual std::string UnitStart(std::size_t index, std::size_t firstFile, std::string_view label,
                                 const std::vector<std::string>& quotedOutputs,
                                 std::string_view programFolder) const = 0;
   virtual std::string UnitEnd() const = 0;

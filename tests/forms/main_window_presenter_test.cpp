@@ -394,7 +394,7 @@ TEST(MainWindowPresenter, AJobThatEndsIsSummedUpOnTheStatusLineAndOnTheDesktopWh
     f.running.insert(run);
     EXPECT_TRUE(f.presenter.WatchingJobs());
     EXPECT_EQ(f.view.statusLines,
-              (std::vector<std::string>{"Encode started: 2 units, up to 2 at once."}));
+              (std::vector<std::string>{"Encode started: 2 files, up to 2 at once."}));
 
     f.presenter.PollJobs();  // still running, nothing to tell
     EXPECT_EQ(f.view.statusLines.size(), 1u);
@@ -424,6 +424,69 @@ TEST(MainWindowPresenter, AJobThatEndsIsSummedUpOnTheStatusLineAndOnTheDesktopWh
   }
 }
 
+// With a view for them, the window shows each file of its own job on its row, the
+// progress on the status line, and stops the job on request.
+TEST(MainWindowPresenter, ItsOwnJobsFilesAreFollowedRowByRowAndStoppedOnRequest) {
+  testing::FakeRowsView rows;
+  std::vector<std::string> stopped;
+  MainWindowSetup setup;
+  testing::TempDir program;
+  setup.programFolder = program.str();
+  setup.dialect = Dialect::Sh;
+  setup.pauseWanted = false;
+  RecordingLauncher launcher;
+  setup.launcher = &launcher;
+  std::set<std::string> running;
+  setup.jobStillRuns = [&](const JobFiles& files) { return running.count(files.runScript) > 0; };
+  setup.jobRows = &rows;
+  setup.stopJob = [&](const JobFiles& files) {
+    stopped.push_back(files.runScript);
+    return Status::Failure("The job (process 1) could not be stopped: denied");
+  };
+  FakeMainWindow view;
+  FakeSettings settings;
+  MainWindowPresenter presenter(view, view.form, settings, setup);
+  testing::TempDir music;
+  for (const char* name : {"a.wav", "b.wav"}) {
+    music.Write(name, "RIFF");
+    view.list.Append({name, music.str() + "/"});
+  }
+  view.SetOutputFolderText(music / "out");
+  presenter.StopClicked();
+  EXPECT_TRUE(stopped.empty()) << "no job to stop";
+  presenter.RunJob(JobKind::Encode);
+  ASSERT_EQ(launcher.started.size(), 1u);
+  const std::string run = launcher.started[0];
+  running.insert(run);
+  EXPECT_EQ(rows.Texts(), (std::vector<std::string>{"waiting", "waiting"}));
+  EXPECT_TRUE(rows.stopAvailable);
+  EXPECT_EQ(view.statusLines, std::vector<std::string>{"Encode started: 2 files."});
+
+  std::ofstream(run + ".progress", std::ios::binary) << "start 1 0\nend 1 failed\nstart 2 0\n";
+  presenter.PollJobs();
+  EXPECT_EQ(rows.Texts(), (std::vector<std::string>{"failed", "encoding"}));
+  EXPECT_TRUE(view.statusLines.back().starts_with("0 of 2 done, 1 failed"))
+      << view.statusLines.back();
+  presenter.RowDoubleClicked(0);
+  presenter.RowDoubleClicked(1);  // not failed: nothing to tell
+  EXPECT_EQ(view.messages, std::vector<std::string>{std::string(kNoLogReason)});
+
+  // A stop that fails is told; the rows stay as they are.
+  presenter.StopClicked();
+  EXPECT_EQ(stopped, std::vector<std::string>{run});
+  EXPECT_EQ(view.messages.back(), "The job (process 1) could not be stopped: denied");
+
+  std::ofstream(run + ".progress", std::ios::binary | std::ios::app) << "end 2 done\n";
+  std::ofstream(run + ".result", std::ios::binary)
+      << "dunefold-result 1\nfailed-source " << music.str() << "/a.wav\nfiles 2\nfailed 1\n"
+      << "status 1\n";
+  presenter.PollJobs();
+  EXPECT_EQ(rows.Texts(), (std::vector<std::string>{"failed", "done"}));
+  EXPECT_EQ(view.statusLines.back(), "Encode finished: 1 done, 1 failed (a.wav).");
+  EXPECT_FALSE(rows.stopAvailable);
+  EXPECT_EQ(rows.title, "DUNEFOLD");
+}
+
 #ifndef _WIN32
 // Starts a job as the terminal would, with the same wrapper, but without a terminal; the
 // pause at the end reads an empty input and goes on.
@@ -438,8 +501,13 @@ struct BackgroundLauncher final : Launcher {
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    // A terminal runs its command in a session of its own, which leads the job's group.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    if (ownSession) posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
     pid_t pid = 0;
-    const int failed = posix_spawnp(&pid, "sh", &actions, nullptr, args.data(), environ);
+    const int failed = posix_spawnp(&pid, "sh", &actions, &attributes, args.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (failed != 0) return Status::Failure("cannot start sh");
     pids.push_back(pid);
@@ -454,6 +522,7 @@ struct BackgroundLauncher final : Launcher {
     pids.clear();
   }
   std::string log;
+  bool ownSession = false;
   std::vector<pid_t> pids;
 };
 
@@ -530,6 +599,79 @@ TEST(MainWindowPresenterEndToEnd, ARealJobsSummaryArrivesAndItsFilesAreCleanedUp
     EXPECT_EQ(testing::ReadFile(music + "/a.mp3"), "RIFF");
     EXPECT_FALSE(std::filesystem::exists(music + "/bad.mp3"));
   }
+}
+
+// A real job with a slow stand-in for LAME: its rows go from waiting through encoding to
+// done, and Stop ends it mid-way, its tools too, leaving no part of a file.
+TEST(MainWindowPresenterEndToEnd, ARealJobsRowsFollowItsFilesAndStopEndsIt) {
+  testing::TempDir dir;
+  // The first file waits until the test has seen it being encoded.
+  const std::string goAhead = dir / "go-ahead";
+  const std::string lame = dir.Write("tools/lame",
+                                     "#!/bin/sh\n"
+                                     "eval \"src=\\${$(($# - 1))}\" \"out=\\${$#}\"\n"
+                                     "printf '   10/100   (10%%)|\\r' >&2\n"
+                                     "cp -- \"$src\" \"$out\"\n"
+                                     "case $src in *a.wav) while [ ! -e '" +
+                                         goAhead +
+                                         "' ]; do sleep 0.05; done ;; esac\n"
+                                         "case $src in *slow*) exec sleep 60 ;; esac\n");
+  std::filesystem::permissions(lame, std::filesystem::perms::owner_all);
+  const std::string program = dir.MakeFolder("program");
+  const std::string music = dir.MakeFolder("music");
+  FakeMainWindow view;
+  for (const char* name : {"a.wav", "slow.wav", "c.wav"}) {
+    dir.Write(std::string("music/") + name, "RIFF");
+    view.list.Append({name, music + "/"});
+  }
+  StandInSettings settings;
+  settings.tools[Tool::Lame] = lame;
+  BackgroundLauncher launcher;
+  launcher.log = dir / "job.log";
+  launcher.ownSession = true;
+  testing::FakeRowsView rows;
+  MainWindowSetup setup;
+  setup.programFolder = program;
+  setup.dialect = Dialect::Sh;
+  setup.pauseWanted = true;
+  setup.launcher = &launcher;
+  setup.jobRows = &rows;
+  MainWindowPresenter presenter(view, view.form, settings, setup);
+  presenter.RunJob(JobKind::Encode);
+  ASSERT_TRUE(view.messages.empty()) << view.messages.front();
+  ASSERT_EQ(launcher.pids.size(), 1u);
+  // Polled as the window's timer does, until the first file is being encoded, then
+  // until the slow one is.
+  for (int i = 0; i < 600 && rows.Texts().at(0) != "encoding"; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    presenter.PollJobs();
+  }
+  EXPECT_EQ(rows.Texts(), (std::vector<std::string>{"encoding", "waiting", "waiting"}));
+  EXPECT_EQ(view.statusLines.back(), "0 of 3 done");
+  dir.Write("go-ahead");
+  for (int i = 0; i < 600 && rows.Texts().at(1) != "encoding"; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    presenter.PollJobs();
+  }
+  ASSERT_EQ(rows.Texts(), (std::vector<std::string>{"done", "encoding", "waiting"}))
+      << testing::ReadFile(launcher.log);
+  presenter.StopClicked();
+  for (int i = 0; i < 600 && presenter.WatchingJobs(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    presenter.PollJobs();
+  }
+  launcher.WaitForAll();
+  ASSERT_FALSE(presenter.WatchingJobs()) << testing::ReadFile(launcher.log);
+  EXPECT_EQ(rows.seen.at(0), (std::vector<std::string>{"waiting", "encoding", "done"}));
+  EXPECT_EQ(rows.Texts(), (std::vector<std::string>{"done", "stopped", "not run"}));
+  EXPECT_EQ(view.statusLines.back(), "Encode stopped: 1 done, 1 stopped, 1 not run.");
+  EXPECT_TRUE(view.messages.empty()) << view.messages.front();
+  std::set<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(music))
+    left.insert(e.path().filename().string());
+  EXPECT_EQ(left, (std::set<std::string>{"a.mp3", "a.wav", "c.wav", "slow.wav"}))
+      << "no part of slow.mp3";
+  EXPECT_TRUE(std::filesystem::is_empty(std::filesystem::path(program) / "jobs"));
 }
 #endif
 
@@ -641,9 +783,9 @@ TEST(MainWindowPresenter, OnlyChangedRedoesOlderOutputsAndTellsWhatItFound) {
     std::string status;
   } cases[] = {
       {"one source changed", true, 1,
-       "Encode started: 2 units. 3 files: 1 new, 1 changed, 1 up to date."},
+       "Encode started: 2 files. 3 files: 1 new, 1 changed, 1 up to date."},
       {"nothing changed since", false, 1,
-       "Encode started: 1 unit. 3 files: 1 new, 0 changed, 2 up to date."},
+       "Encode started: 1 file. 3 files: 1 new, 0 changed, 2 up to date."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -161,6 +161,44 @@ TEST(JobEndSummary, CountsDoneNamesTheFailedInListOrderAndPointsToTheLogs) {
   }
 }
 
+// Counts are files, whatever a unit holds: a gapless album of 7 tracks is 7 files.
+TEST(JobEndSummary, CountsFilesNotUnits) {
+  const std::vector<std::string> labels = {"a.wav and 6 more", "h.wav and 2 more", "k.wav"};
+  const std::vector<std::size_t> files = {7, 3, 1};
+  const auto report = [](std::vector<UnitResult> u, std::optional<std::size_t> made,
+                         std::size_t failed, int status) {
+    JobReport r;
+    r.units = std::move(u);
+    r.files = made;
+    r.failed = failed;
+    r.status = status;
+    return std::optional<JobReport>(std::move(r));
+  };
+  const struct {
+    const char* what;
+    std::optional<JobReport> report;
+    std::string expected;
+  } cases[] = {
+      {"batch: every unit done", report({Done(1), Done(2), Done(3)}, std::nullopt, 0, 0),
+       "Encode finished: 11 done."},
+      {"batch: a failed album fails its tracks",
+       report({Failed(1, "jobs/go-2.bat.1.log"), Done(2), Done(3)}, std::nullopt, 1, 1),
+       "Encode finished: 4 done, 7 failed (a.wav and 6 more). Log: " +
+           JoinPath("/prog", "jobs/go-2.bat.1.log", NativePathStyle())},
+      {"sh: one track of an album failed alone",
+       report({Failed(1, "/p/jobs/go-1.sh.1.log"), Done(2), Done(3)}, 11, 1, 1),
+       "Encode finished: 10 done, 1 failed (a.wav and 6 more). Log: /p/jobs/go-1.sh.1.log"},
+      {"stopped: the files of units never run", report({Done(1), NotRun(2), NotRun(3)}, 7, 0, 143),
+       "Encode stopped: 7 done, 4 not run."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string summary = JobEndSummary(JobKind::Encode, labels, c.report, "/prog", files);
+    EXPECT_EQ(summary, c.expected);
+    EXPECT_EQ(summary.find("unit"), std::string::npos);
+  }
+}
+
 TEST(JobUnitLabels, EachSourceOrEachGaplessAlbumAsTheTerminalNamesIt) {
   JobRequest request = testing::ShRequest({{"a.wav", "/m/"},
                                            {"b.wav", "/m/"},
@@ -170,11 +208,14 @@ TEST(JobUnitLabels, EachSourceOrEachGaplessAlbumAsTheTerminalNamesIt) {
   request.gapless = true;
   EXPECT_EQ(JobUnitLabels(JobKind::Encode, request),
             (std::vector<std::string>{"a.wav and 1 more", "c.wav"}));
+  EXPECT_EQ(JobUnitFiles(JobKind::Encode, request), (std::vector<std::size_t>{2, 1}));
   request.gapless = false;
   request.entries.pop_back();
   request.entries.erase(request.entries.begin() + 2);
-  for (const JobKind kind : {JobKind::Encode, JobKind::Decode})
+  for (const JobKind kind : {JobKind::Encode, JobKind::Decode}) {
     EXPECT_EQ(JobUnitLabels(kind, request), (std::vector<std::string>{"a.wav", "b.wav", "c.wav"}));
+    EXPECT_EQ(JobUnitFiles(kind, request), (std::vector<std::size_t>{1, 1, 1}));
+  }
 }
 
 }  // namespace

@@ -75,9 +75,11 @@ inline std::string ShBody(const std::string& script, std::string_view programFol
   return script.substr(opening.size());
 }
 
-// How every sh job ends: the summary, the pause trailer when wanted, the exit status.
+// How every sh job ends: the summary, the pause trailer when wanted (its outputs freed
+// first), the exit status.
 inline constexpr std::string_view kShEndWithPause =
-    "summary\ncase $DUNEFOLD_RESULT in \"$0.result\") tell_result \"$0.result\" ;; esac\necho\n"
+    "summary\ncase $DUNEFOLD_RESULT in \"$0.result\") tell_result \"$0.result\" ;; "
+    "esac\nrelease\necho\n"
     "printf 'Press Enter to continue . . . '; read -r _\nexit \"$status\"";
 inline constexpr std::string_view kShEnd =
     "summary\ncase $DUNEFOLD_RESULT in \"$0.result\") tell_result \"$0.result\" ;; esac\n"

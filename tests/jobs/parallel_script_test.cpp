@@ -230,6 +230,106 @@ TEST(ParallelScriptTest, NoMoreWorkersThanUnits) {
             std::string::npos);
 }
 
+// The longer programs are files of their own, built in: the job gets their lines and
+// none of the notes they carry for their readers, and a batch job's end has every field
+// filled and CR LF line ends throughout.
+TEST(ParallelScriptTest, BuiltInProgramsCarryTheirLinesOnly) {
+  const auto& sh = DialectFor(Dialect::Sh);
+  for (const std::string& prologue : {sh.JobPrologue(), sh.ParallelPrologue()}) {
+    EXPECT_TRUE(prologue.starts_with("# Each file is made under a hidden name")) << prologue;
+    EXPECT_EQ(prologue.find("shellcheck"), std::string::npos) << prologue;
+    EXPECT_TRUE(prologue.ends_with("\n}\n")) << prologue;
+  }
+  EXPECT_NE(sh.ParallelPrologue().find("\n}\n# The units run several at a time;"),
+            std::string::npos);
+
+  struct Case {
+    std::size_t units;
+    std::size_t workers;
+    bool pause;
+    std::string_view inside;
+  };
+  const Case cases[] = {
+      {12, 4, true, "\r\nset \"n=[%n:~-2%/12]\"\r\n"},
+      {12, 4, false, "\r\nfor /l %%w in (2,1,4) do start \"\" /b cmd /c call"},
+      {1, 1, false, "\r\nif %unit% gtr 1 goto claimed\r\n"},
+      {100, 3, true, "\r\nfor /l %%i in (1,1,100) do call :result %%i\r\n"},
+  };
+  const auto& batch = DialectFor(Dialect::Batch);
+  for (const auto& c : cases) {
+    const std::string end = batch.ParallelEnd(c.units, c.workers, c.pause);
+    SCOPED_TRACE(end);
+    EXPECT_TRUE(end.starts_with(":main\r\nset \"job=%~nx0\"\r\n"));
+    EXPECT_TRUE(
+        end.ends_with("\r\ncall :unit%1 failed\r\nif defined progress call :unit%1 end failed"));
+    EXPECT_NE(end.find(c.inside), std::string::npos) << c.inside;
+    EXPECT_EQ(end.find('@'), std::string::npos);
+    EXPECT_EQ(end.find("\n::"), std::string::npos);
+    for (std::size_t at = end.find('\n'); at != std::string::npos; at = end.find('\n', at + 1))
+      ASSERT_EQ(end[at - 1], '\r') << at;
+    const std::string status = ">>\"%job%.result\" echo status %status%\r\n";
+    const std::string pause =
+        "if defined progress del \"jobs\\%~nx0.outputs\" 2>nul\r\necho.\r\npause\r\n";
+    EXPECT_NE(end.find(status + (c.pause ? pause : "") + "exit /b %status%\r\n"),
+              std::string::npos);
+  }
+}
+
+// A batch job that a front end follows tells it each file's start and end, one at a time
+// or several, a gapless album track by track (from its run copy only: go.bat run by hand
+// writes nothing more); one that no front end follows keeps its plain lines.
+TEST(ParallelScriptTest, BatchJobsTellEachFilesStartAndEnd) {
+  const std::string tell = "if defined progress >>\"%progress%\" echo ";
+  JobRequest plain = BatchRequest({Rip("a.wav"), Rip("x.txt")});
+  EXPECT_EQ(BuildEncodeScript(plain).script.find("progress"), std::string::npos);
+  plain.followed = true;
+  std::string script = BuildEncodeScript(plain).script;
+  const std::string a = "\"F:\\MP3\\a.mp3\"";
+  for (const std::string& part :
+       {"win2dos go.bat\r\nset \"progress=\"\r\n"
+        "if exist \"jobs\\%~nx0\" set \"progress=jobs\\%~nx0.progress\"\r\n" +
+            tell + "start 1 0\r\n\"lame.exe\" -V 2 \"E:\\Rips\\a.wav\" " + a + "\r\n",
+        "if defined progress if exist " + a + " >>\"%progress%\" echo end 1 done\r\n" +
+            "if defined progress if not exist " + a + " >>\"%progress%\" echo end 1 failed\r\n" +
+            std::string(testing::kDash) + "\r\n" + tell + "start 2 0\r\n" + tell +
+            "end 2 failed\r\n",
+        std::string(
+            "\r\nif defined progress del \"jobs\\%~nx0.outputs\" 2>nul\r\necho.\r\npause")}) {
+    EXPECT_NE(script.find(part), std::string::npos) << part << "\nin\n" << script;
+  }
+
+  JobRequest albums = Gapless(BatchRequest({Rip("a.wav"), Rip("b.wav"), Sep(), Rip("c.wav")}));
+  albums.followed = true;
+  script = BuildEncodeScript(albums).script;
+  EXPECT_NE(script.find(tell + "start 1 0\r\n" + tell + "start 2 0\r\n\"lame.exe\" -V 2 --nogap"),
+            std::string::npos)
+      << script;
+  EXPECT_NE(
+      script.find(" 2>nul\r\nif defined progress if exist \"F:\\MP3\\a.mp3\" >>\"%progress%\" "
+                  "echo end 1 done\r\n"),
+      std::string::npos)
+      << script;
+  EXPECT_NE(script.find(tell + "start 3 0\r\n\"lame.exe\" -V 2 --nogap \"E:\\Rips\\c.wav\""),
+            std::string::npos)
+      << script;
+
+  // Several at a time, each unit tells of its own files when asked.
+  albums.jobs = 2;
+  script = BuildEncodeScript(albums).script;
+  EXPECT_EQ(script.find(tell), script.find(tell + "del")) << "no line of one at a time";
+  for (const std::string& part :
+       {std::string(":unit1\r\nif \"%1\"==\"files\" set /a unit_files=2\r\n"
+                    "if \"%1\"==\"start\" >>\"%progress%\" echo start 1 1\r\n"
+                    "if \"%1\"==\"end\" >>\"%progress%\" echo end 1 %2\r\n"
+                    "if \"%1\"==\"start\" >>\"%progress%\" echo start 2 1\r\n"
+                    "if \"%1\"==\"end\" >>\"%progress%\" echo end 2 %2\r\n"),
+        std::string(":unit2\r\nif \"%1\"==\"files\" set /a unit_files=1\r\n"
+                    "if \"%1\"==\"start\" >>\"%progress%\" echo start 3 2\r\n"
+                    "if \"%1\"==\"end\" >>\"%progress%\" echo end 3 %2\r\n")}) {
+    EXPECT_NE(script.find(part), std::string::npos) << part << "\nin\n" << script;
+  }
+}
+
 TEST(ParallelScriptTest, ShJobsUseEveryProcessorAndBatchJobsKeepTheirPlainLines) {
   EXPECT_EQ(DefaultJobCount(Dialect::Batch), 1u);
   EXPECT_EQ(DefaultJobCount(Dialect::Sh), std::max(1u, std::thread::hardware_concurrency()));

@@ -306,7 +306,7 @@ TEST_F(WindowJobs, AnEndedJobsSummaryShowsOnAStatusLineBelowTheDesignedControls)
   const std::string run = f.launcher.started[0];
   EXPECT_TRUE(f.window->WatchingJobs());
   EXPECT_TRUE(status->isVisible());
-  EXPECT_EQ(status->text().toStdString(), "Encode started: 2 units.");
+  EXPECT_EQ(status->text().toStdString(), "Encode started: 2 files.");
   EXPECT_EQ(status->toolTip(), status->text());
   const int line = f.window->StatusLineHeight();
   EXPECT_GT(line, 0);

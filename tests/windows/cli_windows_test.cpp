@@ -396,10 +396,7 @@ TEST_F(CliWindowsRunTest, AnItemOfNoKnownKindFails) {
              "--overwrite", "--jobs", jobs, notes, wav_});
     const std::string said = run.out + run.err;
     EXPECT_EQ(run.status, 1) << said;
-    EXPECT_NE(run.err.find(std::string(jobs) == "1" ? "2 files: 1 done, 1 failed"
-                                                    : "2 units: 1 done, 1 failed"),
-              std::string::npos)
-        << said;
+    EXPECT_NE(run.err.find("2 files: 1 done, 1 failed"), std::string::npos) << said;
     EXPECT_NE(said.find("notes.txt"), std::string::npos) << said;
     EXPECT_EQ(NamesIn(out_).size(), 1u) << said;
   }
