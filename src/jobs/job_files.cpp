@@ -250,22 +250,7 @@ Status StopJob(const JobFiles& files) {
     pid = 0;
   }
   if (pid <= 0) return Status::Failure("The job's process is not known: " + files.pidFile);
-#ifdef _WIN32
-  // cmd passes no signal on to the tools it runs: the whole tree ends.
-  const int status = RunAndWait({"taskkill", "/T", "/F", "/PID", std::to_string(pid)});
-  if (status != 0 && ProcessAlive(pid))
-    return Status::Failure("The job (process " + std::to_string(pid) + ") could not be stopped");
-  return {};
-#else
-  // The terminal's command leads the job's process group; a process that leads none
-  // (started some other way) is ended alone, never its starter's group.
-  const auto target = static_cast<pid_t>(pid);
-  const int sent = ::getpgid(target) == target ? ::kill(-target, SIGTERM) : ::kill(target, SIGTERM);
-  if (sent != 0 && errno != ESRCH)
-    return Status::Failure("The job (process " + std::to_string(pid) +
-                           ") could not be stopped: " + std::strerror(errno));
-  return {};
-#endif
+  return job_files_system::StopProcessTree(pid);
 }
 
 Status RecordJobProcess(const JobFiles& files, long processId) {

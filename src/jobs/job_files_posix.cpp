@@ -55,6 +55,15 @@ FolderLock::~FolderLock() {
   if (fd_ >= 0) ::close(fd_);
 }
 
+Status StopProcessTree(long pid) {
+  const auto target = static_cast<pid_t>(pid);
+  const int sent = ::getpgid(target) == target ? ::kill(-target, SIGTERM) : ::kill(target, SIGTERM);
+  if (sent != 0 && errno != ESRCH)
+    return Status::Failure("The job (process " + std::to_string(pid) +
+                           ") could not be stopped: " + std::strerror(errno));
+  return {};
+}
+
 }  // namespace job_files_system
 
 std::string RunningJobsFolder() {

@@ -4,6 +4,8 @@
 #include <string>
 #include <system_error>
 
+#include "common/result.h"
+
 // Between job_files.cpp, which holds what is the same on every system, and its halves
 // job_files_posix.cpp and job_files_win32.cpp.
 
@@ -22,6 +24,11 @@ bool YoungerThan(const std::filesystem::path& path, Duration age) {
 
 // Whether the process with this id lives; one that has ended (a zombie too) does not.
 bool ProcessAlive(long pid);
+
+// Ends a job's process and every tool it started: on POSIX its process group, when it
+// leads one (one that leads none, started some other way, is ended alone, never its
+// starter's group); on Windows its process tree, as cmd passes no signal on.
+Status StopProcessTree(long pid);
 
 // A short critical section over the folder where jobs note their outputs, so that two
 // jobs started at the same moment cannot both find the other's outputs free. On POSIX

@@ -6,6 +6,7 @@
 
 #include "common/files.h"
 #include "common/host.h"
+#include "common/process.h"
 #include "jobs/job_files.h"
 #include "jobs/job_files_system.h"
 
@@ -59,6 +60,13 @@ FolderLock::~FolderLock() {
   if (!held_) return;
   std::error_code ignored;
   fs::remove(path_, ignored);
+}
+
+Status StopProcessTree(long pid) {
+  const int status = RunAndWait({"taskkill", "/T", "/F", "/PID", std::to_string(pid)});
+  if (status != 0 && ProcessAlive(pid))
+    return Status::Failure("The job (process " + std::to_string(pid) + ") could not be stopped");
+  return {};
 }
 
 }  // namespace job_files_system

@@ -154,7 +154,7 @@ TEST_F(ParallelJob, HeldFilesTakeTheirNamesTogetherAndANameThatCannotBeGivenFail
   fs::create_symlink(target, out + "/one/a.mp3");
   const std::string harness = script.substr(0, units + 1) + R"SH(
 set -u
-job=$1/job.sh state=$1/state line_format='[%1d/3]'
+job=$1/job.sh state=$1/state line_format='[%1d/3]' progress_file=$1/job.progress
 mkdir -p "$state"
 label_1='a.wav' label_2='b.wav' label_3='c.wav'
 batch=1 stage_dir=$1/out/two/.dunefold-$$-1
@@ -163,9 +163,9 @@ printf A >"$1/out/one/.dunefold-$$-1/a.mp3"
 printf B >"$1/out/one/.dunefold-$$-1/b.mp3"
 printf C >"$stage_dir/c.mp3"
 pending=3
-hp_1=$1/out/one/.dunefold-$$-1/a.mp3 ho_1=$1/out/one/a.mp3 hu_1=1 hf_1=1 hb_1=0 hs_1=2 hx_1= hsrc_1=/src/a.wav
-hp_2=$1/out/one/.dunefold-$$-1/b.mp3 ho_2=$1/out/one/b.mp3 hu_2=2 hf_2=1 hb_2=0 hs_2=3 hx_2= hsrc_2=/src/b.wav
-hp_3=$stage_dir/c.mp3 ho_3=$1/out/two/c.mp3 hu_3=3 hf_3=1 hb_3=0 hs_3=1 hx_3= hsrc_3=/src/c.wav
+hp_1=$1/out/one/.dunefold-$$-1/a.mp3 ho_1=$1/out/one/a.mp3 hu_1=1 hn_1=1 hf_1=1 hb_1=0 hs_1=2 hx_1= hsrc_1=/src/a.wav
+hp_2=$1/out/one/.dunefold-$$-1/b.mp3 ho_2=$1/out/one/b.mp3 hu_2=2 hn_2=2 hf_2=1 hb_2=0 hs_2=3 hx_2= hsrc_2=/src/b.wav
+hp_3=$stage_dir/c.mp3 ho_3=$1/out/two/c.mp3 hu_3=3 hn_3=3 hf_3=1 hb_3=0 hs_3=1 hx_3= hsrc_3=/src/c.wav
 place_units
 echo "pending $pending"
 ls -a "$1/out/one" "$1/out/two"
@@ -195,6 +195,8 @@ ls -a "$1/out/one" "$1/out/two"
   EXPECT_EQ(ReadFile(tmp_ / "state/2.status"), "1 1 3\n/src/b.wav\n");
   EXPECT_EQ(ReadFile(tmp_ / "state/3.status"), "1 0 1\n");
   EXPECT_EQ(ReadFile(tmp_ / "job.sh.2.log"), "Cannot give " + out + "/one/b.mp3 its name\n");
+  EXPECT_EQ(ReadFile(tmp_ / "job.progress"), "end 1 done\nend 2 failed\nend 3 done\n")
+      << "a front end hears of each file's end once its name is given";
 }
 
 TEST_F(ParallelJob, FailedUnitsAreToldInListOrderAndKeepTheirLogs) {
