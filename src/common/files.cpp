@@ -69,7 +69,7 @@ fs::path CreateTempFileIn(const fs::path& folder, std::string_view prefix, int& 
   std::random_device rd;
   error = 0;
   for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
-    const fs::path candidate = folder / (std::string(prefix) + std::to_string(rd() % 1000000000U));
+    fs::path candidate = folder / (std::string(prefix) + std::to_string(rd() % 1000000000U));
     error = files_system::CreateNewFile(candidate);
     if (error == 0) return candidate;
     if (error != EEXIST) return {};
@@ -94,7 +94,7 @@ Status WriteFileAtomically(const std::string& path, std::string_view bytes) {
   int error = 0;
   const fs::path temp = CreateTempFileIn(folder, NativeText(target->filename()) + ".tmp", error);
   if (temp.empty()) return Status::Failure(AsSentence(WriteFailureText(path, error)));
-  const auto failed = [&](std::string text) {
+  const auto failed = [&](const std::string& text) {
     std::error_code ignored;
     fs::remove(temp, ignored);
     return Status::Failure(AsSentence(text));

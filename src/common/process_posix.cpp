@@ -29,10 +29,10 @@ std::vector<char*> ArgvPointers(const std::vector<std::string>& argv) {
 }  // namespace
 
 std::vector<std::string> JobWrapperCommand(const std::string& scriptPath) {
-  return {"sh", "-c",
-          "echo $$ > \"$1.pid\"; DUNEFOLD_RESULT=\"$1.result\" sh \"$1\"; status=$?; "
-          "rm -f -- \"$1\" \"$1.pid\" \"$1.outputs\"; exit $status",
-          "dunefold-job", scriptPath};
+  constexpr std::string_view kWrapper =
+      "echo $$ > \"$1.pid\"; DUNEFOLD_RESULT=\"$1.result\" sh \"$1\"; status=$?; "
+      "rm -f -- \"$1\" \"$1.pid\" \"$1.outputs\"; exit $status";
+  return {"sh", "-c", std::string(kWrapper), "dunefold-job", scriptPath};
 }
 
 Status SystemLauncher::Start(const std::string& scriptPath) {

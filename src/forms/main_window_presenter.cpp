@@ -1,7 +1,10 @@
 #include "forms/main_window_presenter.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <system_error>
+#include <utility>
 
 #include "common/diagnostics.h"
 #include "common/files.h"
@@ -11,6 +14,7 @@
 #include "jobs/job_request.h"
 #include "jobs/job_result.h"
 #include "jobs/job_script_context.h"
+#include "jobs/output_tree.h"
 #include "settings/form_state.h"
 #include "settings/ini_file.h"
 #include "settings/job_settings_model.h"
@@ -291,11 +295,54 @@ void MainWindowPresenter::AlbumSeparatorClicked() {
   view_.SetCurrentRowSelected(false);
 }
 
+std::string FolderScanText(std::size_t found) {
+  return "Reading folders: " + GroupedCount(found) + (found == 1 ? " audio file" : " audio files") +
+         " found";
+}
+
 void MainWindowPresenter::Dropped(const std::vector<std::string>& paths) {
+  if (scan_) {
+    waitingDrops_.push_back(paths);
+    return;
+  }
   const bool subfolders = view_.IncludeSubfoldersChecked();
-  view_.AppendSources(AddDroppedItems(paths, NativePathStyle(),
-                                      {subfolders, subfolders && view_.GaplessChecked()}));
-  view_.FitLastColumn();
+  const DropOptions options{subfolders, subfolders && view_.GaplessChecked()};
+  // Files alone are taken at once; a folder may hold a library.
+  if (std::none_of(paths.begin(), paths.end(), [](const auto& p) { return IsFolder(p); })) {
+    view_.AppendSources(AddDroppedItems(paths, NativePathStyle(), options));
+    view_.FitLastColumn();
+    return;
+  }
+  scan_ = std::make_unique<BackgroundScan>(paths, NativePathStyle(), options);
+  view_.ShowFolderScan(0);
+}
+
+bool MainWindowPresenter::PollFolderScan() {
+  if (!scan_) return false;
+  if (!scan_->Finished()) {
+    view_.ShowFolderScan(scan_->Found());
+    return true;
+  }
+  std::optional<std::vector<SourceEntry>> rows = scan_->TakeRows();
+  scan_.reset();
+  if (rows) {
+    view_.AppendSources(std::move(*rows));
+    view_.FitLastColumn();
+  }
+  while (!scan_ && !waitingDrops_.empty()) {
+    std::vector<std::string> next = std::move(waitingDrops_.front());
+    waitingDrops_.pop_front();
+    Dropped(next);
+  }
+  if (scan_) return true;
+  view_.EndFolderScan();
+  return false;
+}
+
+void MainWindowPresenter::CancelFolderScan() {
+  // A cancel ends what the user waits for: the scan and the drops behind it.
+  waitingDrops_.clear();
+  if (scan_) scan_->Cancel();
 }
 
 }  // namespace dunefold

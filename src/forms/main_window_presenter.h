@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +14,7 @@
 #include "jobs/job_watcher.h"
 #include "settings/form_view.h"
 #include "settings/presets.h"
+#include "sources/background_scan.h"
 #include "sources/source_list.h"
 
 namespace dunefold {
@@ -21,6 +25,12 @@ class Launcher;
 // The filter of the "Add Files" dialog: fourteen description/pattern pairs, NUL
 // separated.
 std::string AudioFileFilter();
+
+// What the window shows while dropped folders are read: "Reading folders: 1,234 audio
+// files found".
+std::string FolderScanText(std::size_t found);
+// How often a window asks after a folder scan that runs.
+inline constexpr int kFolderScanPollMilliseconds = 100;
 
 // The main window's own controls as its rules see them.
 class MainWindowView {
@@ -42,6 +52,12 @@ class MainWindowView {
   // folder browser (a folder with a separator, or empty text after a cancel).
   virtual OpenDialogResult AskForSourceFiles(std::string_view filterText) = 0;
   virtual std::string AskForFolder(std::string_view title) = 0;
+
+  // The count of a folder scan that runs, with a way to cancel it (which calls
+  // MainWindowPresenter::CancelFolderScan); the window polls PollFolderScan meanwhile,
+  // and EndFolderScan takes the count away.
+  virtual void ShowFolderScan(std::size_t found) = 0;
+  virtual void EndFolderScan() = 0;
 
   // The source list.
   virtual void AppendSources(std::vector<SourceEntry> entries) = 0;
@@ -126,7 +142,14 @@ class MainWindowPresenter {
   void RemoveClicked();
   void ClearClicked();
   void AlbumSeparatorClicked();
+  // Folders are read on a thread of their own, their rows added once all are read:
+  // the window polls PollFolderScan (often, a timer) while it returns true, and a
+  // cancelled scan adds nothing. Paths dropped meanwhile wait for their turn, so rows
+  // keep the order of the drops.
   void Dropped(const std::vector<std::string>& paths);
+  bool PollFolderScan();
+  void CancelFolderScan();
+  bool ScanningFolders() const { return scan_ != nullptr; }
 
  private:
   void Loaded();
@@ -140,6 +163,8 @@ class MainWindowPresenter {
   bool presetsReadFailed_ = false;
   bool formStateReadFailed_ = false;
   JobWatcher watcher_;
+  std::unique_ptr<BackgroundScan> scan_;
+  std::deque<std::vector<std::string>> waitingDrops_;
 };
 
 }  // namespace dunefold

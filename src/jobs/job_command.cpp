@@ -61,7 +61,7 @@ std::string FirstNameOutsideAnsi(const std::string& scriptText) {
   std::size_t start = 0;
   while (start < scriptText.size()) {
     const auto end = scriptText.find('\n', start);
-    const std::string line = scriptText.substr(start, end - start);
+    std::string line = scriptText.substr(start, end - start);
     if (!BatchAnsiBytes(line)) return line;
     if (end == std::string::npos) break;
     start = end + 1;
@@ -82,6 +82,7 @@ Status RunJobScript(const std::string& programFolder, const std::string& scriptT
                     JobFiles* started) {
   if (Status carried = CheckScriptCarried(scriptText, dialect); !carried) return carried;
   std::vector<std::string> paths;
+  paths.reserve(outputs.size());
   for (const auto& planned : outputs) paths.push_back(planned.output);
   const Result<JobFiles> written =
       WriteJobFiles(programFolder, JobScriptBytes(scriptText, dialect), dialect, paths);

@@ -246,7 +246,7 @@ std::string BatchDialect::ParallelEnd(std::size_t units, std::size_t workers,
 constexpr std::string_view kShJobFunctions =
     R"SH(# Each file is made under a hidden name beside its output and takes its own name
 # only when every step of it succeeded; the end tells what failed.
-files=0 failed=0 failures= part= stage= unit=0 bad= status=0 nl='
+files=0 failed=0 failures= part= stage= unit=0 bad= status=0 batch= staged= held= nl='
 '
 exec 4>&1
 # failed_source SOURCE: counts a source that did not become a good output; a line break
@@ -263,14 +263,17 @@ failed_source() {
 "
 }
 # begin SOURCE OUTPUT [WORKING]: the next file is made as .NAME.part-PID beside OUTPUT,
-# or under WORKING where that name would be too long for the system
+# or under WORKING where that name would be too long for the system; a worker of a job
+# of many units makes it in a hidden folder of its own instead (see hold_in_stage)
 begin() {
-  files=$((files + 1)) src=$1 out=$2 bad=
+  files=$((files + 1)) src=$1 out=$2 bad= staged=
   case $2 in */*) part=${2%/*}/.${2##*/}.part-$$ ;; *) part=.$2.part-$$ ;; esac
   [ -z "${3-}" ] || part=$3
+  [ -z "$batch" ] || [ -n "${3-}" ] || hold_in_stage
 }
 # made STATUS...: with every status 0 and something made, the file takes its name (a
-# link there is replaced, never written through), else it is removed
+# link there is replaced, never written through), else it is removed; a file made in a
+# worker's folder is held complete there until the worker gives it its name
 made() {
   s=0
   for s in "$@"; do [ "$s" = 0 ] || break; done
@@ -278,7 +281,10 @@ made() {
     printf 'Nothing came out for %s\n' "$src" >&2
     s=1
   fi
-  if [ "$s" = 0 ] && [ ! -d "$out" ] && mv -f -- "$part" "$out"; then part=; return 0; fi
+  if [ "$s" = 0 ] && [ ! -d "$out" ]; then
+    if [ -n "$staged" ]; then held=$part part=; return 0; fi
+    if mv -f -- "$part" "$out"; then part=; return 0; fi
+  fi
   rm -f -- "$part"
   part= bad=1
   failed_source "$src"
@@ -295,6 +301,17 @@ tagged() {
   [ -z "$bad" ] || return 0
   t=$1
   shift
+  if [ -n "$held" ]; then
+    # The tag goes on the file under its own name, which it takes now.
+    if [ ! -d "$out" ] && mv -f -- "$held" "$out"; then
+      held=
+    else
+      rm -f -- "$held"
+      held= bad=1
+      failed_source "$t"
+      return 0
+    fi
+  fi
   "$@" || failed_source "$t"
 }
 # album SOURCE OUTPUT...: one call makes a whole album in a hidden folder beside its first
@@ -338,7 +355,13 @@ album_made() {
 # stop STATUS: an interrupted job leaves no part of a file behind
 stop() {
   [ -z "$part" ] || rm -f -- "$part"
+  [ -z "$held" ] || rm -f -- "$held"
   [ -z "$stage" ] || rm -rf -- "$stage"
+  # A worker's units that ended before take their names; its folder goes.
+  if [ -n "$batch" ]; then
+    place_units
+    [ -z "$stage_dir" ] || rm -rf -- "$stage_dir"
+  fi
   exit "$1"
 }
 trap 'stop 129' HUP
@@ -375,16 +398,28 @@ tell_result() {
 // unit starts and ends.
 constexpr std::string_view kShParallelFunctions =
     R"SH(# The units run several at a time; each unit's tools write to JOB.UNIT.log.
-state=$job.units-$$
+state=$job.units-$$ pending=0 placed_at= stage_dir=
 # run_unit I: runs unit I here, its output in its log, and notes how it went
 run_unit() {
   unit=$1 log=$job.$1.log
   eval "label=\$label_$1"
   printf "$line_format %-7s %s\n" "$1" started "$label"
   t0=$t1
-  files=0 failed=0 failures=
+  files=0 failed=0 failures= held=
   "unit_$1" >"$log" 2>&1 4>&1
   read -r t1 <"$state/clock"
+  if [ -n "$held" ]; then
+    # Its note and its end wait for its name, given with others' once a second.
+    pending=$((pending + 1))
+    eval "hp_$pending=\$held ho_$pending=\$out hu_$pending=\$1 hf_$pending=\$files" \
+      "hb_$pending=\$failed hs_$pending=\$((t1 - t0)) hx_$pending=\$failures hsrc_$pending=\$src"
+    held=
+    if [ "$t1" != "$placed_at" ] || [ "$pending" -ge 200 ]; then
+      place_units
+      placed_at=$t1
+    fi
+    return 0
+  fi
   printf '%s %s %s\n%s' "$files" "$failed" $((t1 - t0)) "$failures" >"$state/$1.status"
   if [ "$failed" = 0 ]; then
     printf "$line_format %-7s %s  %s s\n" "$1" done "$label" $((t1 - t0))
@@ -403,7 +438,9 @@ tick() {
 worker() {
   trap 'stop 129' HUP
   trap 'stop 143' TERM
+  batch=$1
   read -r t1 <"$state/clock"
+  placed_at=$t1
   i=0
   while [ "$i" -lt "$units" ]; do
     i=$((i + 1))
@@ -414,6 +451,78 @@ worker() {
     fi
     set +C
   done
+  place_units
+  [ -z "$stage_dir" ] || rmdir -- "$stage_dir" 2>/dev/null
+}
+# hold_in_stage: a worker makes each file under its own name in a hidden folder of its
+# own beside the output, .dunefold-PID-WORKER, and gives the files it made in a second
+# their names with one rename call per folder: a rename program started for every file
+# would slow a job of many short files by a tenth
+hold_in_stage() {
+  case $out in */*) ;; *) return 0 ;; esac
+  d=${out%/*}/.dunefold-$$-$batch
+  # Well within the longest path the system takes, the file's own name added.
+  [ $((${#d} + ${#out})) -lt 3800 ] || return 0
+  if [ "$d" != "$stage_dir" ]; then
+    [ -d "$d" ] || mkdir -- "$d" 2>/dev/null || return 0
+    stage_dir=$d
+  fi
+  part=$d/${out##*/} staged=1
+}
+# place_units: the files held since the last call take their names (one rename call for
+# each folder, a link there replaced and never written through, a folder in the way
+# refused), then each of their units' notes is written and its end told; a folder of the
+# worker's that it left is removed
+place_units() {
+  [ "$pending" -gt 0 ] || return 0
+  pi=0 pfrom=1 pleft=0
+  while [ "$pi" -lt "$pending" ]; do
+    pi=$((pi + 1))
+    eval "pd=\${hp_$pi%/*} pnext="
+    [ "$pi" = "$pending" ] || eval "pnext=\${hp_$((pi + 1))%/*}"
+    [ "$pnext" != "$pd" ] || continue
+    set --
+    pk=$pfrom
+    while [ "$pk" -le "$pi" ]; do
+      eval "set -- \"\$@\" \"\$hp_$pk\""
+      pk=$((pk + 1))
+    done
+    mv -f -- "$@" "${pd%/*}/" 2>/dev/null
+    if [ "$pd" != "$stage_dir" ]; then
+      pleft=$((pleft + 1))
+      eval "pleft_$pleft=\$pd"
+    fi
+    pfrom=$((pi + 1))
+  done
+  pi=0
+  while [ "$pi" -lt "$pending" ]; do
+    pi=$((pi + 1))
+    eval "pp=\$hp_$pi po=\$ho_$pi pu=\$hu_$pi pf=\$hf_$pi pb=\$hb_$pi ps=\$hs_$pi" \
+      "px=\$hx_$pi psrc=\$hsrc_$pi"
+    eval "pl=\$label_$pu"
+    if [ -e "$pp" ] || [ -L "$pp" ]; then
+      rm -f -- "$pp"
+      printf 'Cannot give %s its name\n' "$po" >>"$job.$pu.log"
+      failed=$pb failures=$px
+      failed_source "$psrc"
+      pb=$failed px=$failures
+    fi
+    printf '%s %s %s\n%s' "$pf" "$pb" "$ps" "$px" >"$state/$pu.status"
+    if [ "$pb" = 0 ]; then
+      printf "$line_format %-7s %s  %s s\n" "$pu" done "$pl" "$ps"
+    else
+      printf "$line_format %-7s %s  see %s\n" "$pu" FAILED "$pl" "$job.$pu.log"
+    fi
+  done
+  pending=0
+  [ "$pleft" -gt 0 ] || return 0
+  set --
+  while [ "$pleft" -gt 0 ]; do
+    eval "set -- \"\$@\" \"\$pleft_$pleft\""
+    pleft=$((pleft - 1))
+  done
+  rmdir -- "$@" 2>/dev/null
+  return 0
 }
 # halt STATUS: ends every worker and tool of the job (they share its process group);
 # each worker removes the file it was making
@@ -474,7 +583,7 @@ run_units() {
   clock=$! workers= n=0
   while [ "$n" -lt "$1" ]; do
     n=$((n + 1))
-    worker &
+    worker "$n" &
     workers="$workers $!"
   done
   wait $workers
@@ -666,10 +775,6 @@ const ScriptDialect& DialectFor(Dialect dialect) {
 
 std::string QuoteToolPath(std::string_view path, const ScriptDialect& dialect) {
   return dialect.Quote(path) + " ";
-}
-
-std::string ScriptHeader(std::string_view programFolder, Dialect dialect) {
-  return DialectFor(dialect).Header(programFolder);
 }
 
 }  // namespace dunefold

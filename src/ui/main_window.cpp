@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QShortcut>
@@ -99,6 +100,11 @@ MainWindow::MainWindow(std::string programFolder, MainWindowServices services, Q
     presenter_->PollJobs();
     if (!presenter_->WatchingJobs()) jobTimer_->stop();
   });
+  scanTimer_ = new QTimer(this);
+  scanTimer_->setInterval(kFolderScanPollMilliseconds);
+  connect(scanTimer_, &QTimer::timeout, this, [this] {
+    if (!presenter_->PollFolderScan()) scanTimer_->stop();
+  });
   ConnectControls();
   presenter_->Load();
   ApplyLayout();
@@ -114,6 +120,34 @@ void MainWindow::SetMinimumForLayout() {
 void MainWindow::RunJob(JobKind kind) {
   presenter_->RunJob(kind);
   if (presenter_->WatchingJobs() && !jobTimer_->isActive()) jobTimer_->start();
+}
+
+void MainWindow::ShowFolderScan(std::size_t found) {
+  if (scanDialog_ == nullptr) {
+    // Over the window and keeping it from other input, so that no job starts from a
+    // half-read list; shown only when the reading takes a moment.
+    scanDialog_ = new QProgressDialog(this);
+    scanDialog_->setWindowTitle(Q(kProgramTitle));
+    scanDialog_->setWindowModality(Qt::WindowModal);
+    scanDialog_->setAutoReset(false);
+    scanDialog_->setAutoClose(false);
+    scanDialog_->setRange(0, 0);
+    scanDialog_->setMinimumDuration(400);
+    connect(scanDialog_, &QProgressDialog::canceled, this,
+            [this] { presenter_->CancelFolderScan(); });
+    scanDialog_->setValue(0);
+  }
+  scanDialog_->setLabelText(Q(FolderScanText(found)));
+  if (!scanTimer_->isActive()) scanTimer_->start();
+}
+
+void MainWindow::EndFolderScan() {
+  scanTimer_->stop();
+  if (scanDialog_ != nullptr) {
+    scanDialog_->disconnect(this);
+    scanDialog_->deleteLater();
+    scanDialog_ = nullptr;
+  }
 }
 
 void MainWindow::ShowJobStatus(const std::string& text) {
@@ -309,6 +343,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   if (!closed_) {
     closed_ = true;
     jobTimer_->stop();
+    scanTimer_->stop();
     // The state saved is that of the designed window, without the status line.
     if (statusLine_ > 0) {
       const int line = statusLine_;

@@ -25,6 +25,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QProgressDialog;
 class QTimer;
 
 namespace dunefold {
@@ -66,6 +67,8 @@ class MainWindow final : public QWidget, public DialogOwner, private MainWindowV
   const CaptionNeeds& CaptionWidths() const { return captionNeeds_; }
   // Whether jobs it started are still followed; a timer asks after them meanwhile.
   bool WatchingJobs() const { return presenter_->WatchingJobs(); }
+  // Whether dropped folders are still being read; their rows come when it ends.
+  bool ScanningFolders() const { return presenter_->ScanningFolders(); }
   // The height the status line adds below the designed window; 0 while it is hidden.
   int StatusLineHeight() const { return statusLine_; }
 
@@ -108,6 +111,8 @@ class MainWindow final : public QWidget, public DialogOwner, private MainWindowV
   bool AppendAlbumSeparator() override;
   void SetCurrentRowSelected(bool selected) override;
   void FitLastColumn() override;
+  void ShowFolderScan(std::size_t found) override;
+  void EndFolderScan() override;
 
   QWidget* Control(std::string_view name) const;
   QPushButton* MakeButton(QWidget* parent, std::string_view name, const char* caption);
@@ -125,7 +130,9 @@ class MainWindow final : public QWidget, public DialogOwner, private MainWindowV
   QLineEdit* txtPath_ = nullptr;
   QLabel* lblStatus_ = nullptr;
   QTimer* jobTimer_ = nullptr;
-  int statusLine_ = 0;  // pixels below the designed client area
+  QTimer* scanTimer_ = nullptr;
+  QProgressDialog* scanDialog_ = nullptr;  // while dropped folders are read
+  int statusLine_ = 0;                     // pixels below the designed client area
   std::vector<std::pair<std::string_view, QWidget*>> controls_;
   CaptionNeeds captionNeeds_;
   OuterSize minimum_;

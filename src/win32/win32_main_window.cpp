@@ -34,6 +34,9 @@ LRESULT CALLBACK OutputFolderProcedure(HWND box, UINT message, WPARAM wParam, LP
 
 constexpr DWORD kButton = WS_TABSTOP | BS_PUSHBUTTON;
 constexpr UINT_PTR kJobTimer = 1;
+constexpr UINT_PTR kScanTimer = 2;
+// Polls of a folder scan before its window shows: a quick scan shows none.
+constexpr int kScanQuietPolls = 4;
 // The one icon the window puts in the notification area.
 constexpr UINT kJobNoticeId = 1;
 
@@ -221,6 +224,31 @@ void MainWindow::RunJob(JobKind kind) {
   if (presenter_->WatchingJobs()) SetTimer(hwnd_, kJobTimer, kJobPollMilliseconds, nullptr);
 }
 
+void MainWindow::ShowFolderScan(std::size_t found) {
+  if (scanPolls_++ == 0) {
+    // No job starts from a half-read list, and no drop lands in it meanwhile.
+    EnableWindow(hwnd_, FALSE);
+    SetTimer(hwnd_, kScanTimer, kFolderScanPollMilliseconds, nullptr);
+  }
+  if (scanWindow_ == nullptr && scanPolls_ > kScanQuietPolls) {
+    scanWindow_ =
+        std::make_unique<FolderScanWindow>(hwnd_, [this] { presenter_->CancelFolderScan(); });
+    ShowWindow(scanWindow_->Handle(), SW_SHOW);
+  }
+  if (scanWindow_ != nullptr) scanWindow_->SetText(FolderScanText(found));
+}
+
+void MainWindow::EndFolderScan() {
+  KillTimer(hwnd_, kScanTimer);
+  scanPolls_ = 0;
+  // The window comes back before the count goes, so that it takes the activation.
+  EnableWindow(hwnd_, TRUE);
+  if (scanWindow_ != nullptr) {
+    SetActiveWindow(hwnd_);
+    scanWindow_.reset();
+  }
+}
+
 void MainWindow::ShowJobStatus(const std::string& text) {
   // The line shows what fits, ending in an ellipsis; the tool tip the whole text.
   SetText(status_, text);
@@ -388,6 +416,7 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         presenter_->PollJobs();
         if (!presenter_->WatchingJobs()) KillTimer(hwnd_, kJobTimer);
       }
+      if (wParam == kScanTimer && !presenter_->PollFolderScan()) KillTimer(hwnd_, kScanTimer);
       return 0;
     case kOutputFolderClicked:
       presenter_->OutputFolderClicked();
@@ -411,6 +440,7 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (!closed_) {
         closed_ = true;
         KillTimer(hwnd_, kJobTimer);
+        KillTimer(hwnd_, kScanTimer);
         // The state saved is that of the designed window, without the status line.
         if (statusLine_ > 0) {
           const int line = statusLine_;

@@ -14,6 +14,7 @@
 #include "forms/job_settings_source.h"
 #include "forms/main_window_presenter.h"
 #include "sources/source_list.h"
+#include "win32/win32_folder_scan.h"
 #include "win32/win32_form_view.h"
 #include "win32/win32_services.h"
 #include "win32/win32_support.h"
@@ -60,6 +61,8 @@ class MainWindow final : public Window, public DialogOwner, private MainWindowVi
   void Show();
   // Whether jobs it started are still followed; a timer asks after them meanwhile.
   bool WatchingJobs() const { return presenter_->WatchingJobs(); }
+  // Whether dropped folders are still being read; their rows come when it ends.
+  bool ScanningFolders() const { return presenter_->ScanningFolders(); }
   // The height the status line adds below the designed window; 0 while it is hidden.
   int StatusLineHeight() const { return statusLine_; }
   // Whether closing the window ends the message loop (the program's one window).
@@ -117,6 +120,8 @@ class MainWindow final : public Window, public DialogOwner, private MainWindowVi
   void ShowJobStatus(const std::string& text) override;
   bool IsActiveWindow() const override;
   void NotifyDesktop(const std::string& text) override;
+  void ShowFolderScan(std::size_t found) override;
+  void EndFolderScan() override;
   void RemoveJobNotice();
 
   MainWindowServices services_;
@@ -131,6 +136,10 @@ class MainWindow final : public Window, public DialogOwner, private MainWindowVi
   OuterSize minimum_{kMinOuterWidth, kMinOuterHeight};
   std::unique_ptr<Win32FormView> formView_;
   std::unique_ptr<MainWindowPresenter> presenter_;
+  // While dropped folders are read: the polls so far, and the count's window, shown
+  // only when the reading takes a moment.
+  int scanPolls_ = 0;
+  std::unique_ptr<FolderScanWindow> scanWindow_;
   std::optional<std::size_t> pickedPreset_;
   bool closed_ = false;
   bool quitOnClose_ = false;

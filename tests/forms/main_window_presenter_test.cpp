@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -108,6 +109,8 @@ struct FakeMainWindow final : MainWindowView {
   void ShowJobStatus(const std::string& text) override { statusLines.push_back(text); }
   bool IsActiveWindow() const override { return active; }
   void NotifyDesktop(const std::string& text) override { notifications.push_back(text); }
+  void ShowFolderScan(std::size_t found) override { scanCounts.push_back(found); }
+  void EndFolderScan() override { ++scanEnds; }
 
   testing::FakeForm form{std::string(kMainFormName)};
   std::optional<bool> albumEnabled;
@@ -126,6 +129,8 @@ struct FakeMainWindow final : MainWindowView {
   ExistingOutputs existingAnswer = ExistingOutputs::Cancel;
   std::vector<std::string> statusLines;
   std::vector<std::string> notifications;
+  std::vector<std::size_t> scanCounts;
+  int scanEnds = 0;
   bool active = true;
 };
 
@@ -178,6 +183,19 @@ struct Fixture {
   std::set<std::string> running;  // the jobs whose process is alive
   MainWindowPresenter presenter;
 };
+
+// Polls a folder scan as the window's timer does, until it ends.
+void ReadDroppedFolders(MainWindowPresenter& presenter) {
+  for (int i = 0; presenter.PollFolderScan(); ++i) {
+    ASSERT_LT(i, 30000) << "the folder scan ends";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+void DropAndRead(Fixture& f, const std::vector<std::string>& paths) {
+  f.presenter.Dropped(paths);
+  ReadDroppedFolders(f.presenter);
+}
 
 TEST(MainWindowPresenter, LoadRestoresTheWindowThenAppliesOnTopTheAlbumButtonAndATagMethod) {
   const struct {
@@ -698,7 +716,7 @@ TEST(MainWindowPresenter, IncludeSubFoldersIsSavedAtOnceAndADropBringsTheTree) {
     Fixture f;
     f.presenter.Load();
     EXPECT_FALSE(f.view.subfolders) << "off unless saved";
-    f.presenter.Dropped({lib});
+    DropAndRead(f, {lib});
     EXPECT_EQ(f.view.list.Entries(), (std::vector<SourceEntry>{{"top.wav", lib + sep}}));
 
     f.presenter.IncludeSubfoldersToggled(true);
@@ -707,7 +725,7 @@ TEST(MainWindowPresenter, IncludeSubFoldersIsSavedAtOnceAndADropBringsTheTree) {
               std::string::npos)
         << "saved before the window closes";
     f.view.list.Clear();
-    f.presenter.Dropped({lib});
+    DropAndRead(f, {lib});
     const std::string album = lib + sep + "Album" + sep;
     const std::vector<SourceEntry> rows = {{"top.wav", lib + sep, tree},
                                            {"01.wav", album, tree + "Album" + sep},
@@ -715,7 +733,7 @@ TEST(MainWindowPresenter, IncludeSubFoldersIsSavedAtOnceAndADropBringsTheTree) {
     EXPECT_EQ(f.view.list.Entries(), rows);
     f.view.list.Clear();
     f.view.Check(0, true);  // No Gap
-    f.presenter.Dropped({lib});
+    DropAndRead(f, {lib});
     EXPECT_EQ(f.view.list.Entries(),
               (std::vector<SourceEntry>{rows[0], SourceEntry::AlbumSeparator(), rows[1], rows[2]}));
     f.presenter.Closing();
@@ -741,6 +759,66 @@ TEST(MainWindowPresenter, IncludeSubFoldersIsSavedAtOnceAndADropBringsTheTree) {
     EXPECT_TRUE(std::filesystem::is_directory(f.program.path() / "dunefold.ini"));
     EXPECT_EQ(f.view.messages.size(), 1u) << "named once, at load";
   }
+}
+
+TEST(MainWindowPresenter, FoldersAreReadOffTheWindowsThreadCountedAndInDropOrder) {
+  testing::TempDir music;
+  const char sep = SeparatorOf(NativePathStyle());
+  for (const char* name : {"A/1.wav", "A/2.wav", "A/x/3.wav", "B/4.flac", "c.wav"})
+    music.Write(name, "RIFF");
+  const std::string a = music / "A";
+  const std::string b = music / "B";
+  Fixture f;
+  f.presenter.Load();
+  f.presenter.IncludeSubfoldersToggled(true);
+  f.presenter.Dropped({a});
+  // A second and third drop while the first is read wait for their turn.
+  f.presenter.Dropped({music / "c.wav"});
+  f.presenter.Dropped({b});
+  EXPECT_TRUE(f.presenter.ScanningFolders());
+  EXPECT_TRUE(f.view.list.Empty()) << "rows come when the window polls, not from the drop";
+  ReadDroppedFolders(f.presenter);
+  EXPECT_FALSE(f.presenter.ScanningFolders());
+  std::vector<std::string> names;
+  for (const auto& row : f.view.list.Entries()) names.push_back(row.text);
+  EXPECT_EQ(names, (std::vector<std::string>{"1.wav", "2.wav", "3.wav", "c.wav", "4.flac"}));
+  EXPECT_EQ(f.view.list.At(2).folder, a + sep + "x" + sep);
+  EXPECT_EQ(f.view.scanEnds, 1) << "the count goes once, when the last drop is read";
+  ASSERT_FALSE(f.view.scanCounts.empty());
+  EXPECT_EQ(f.view.scanCounts.front(), 0u) << "the count shows from the drop";
+  // Each folder's scan counts its own files, from 0.
+  EXPECT_LE(*std::max_element(f.view.scanCounts.begin(), f.view.scanCounts.end()), 3u);
+
+  // Files alone are taken at once, with no count.
+  f.view.scanCounts.clear();
+  f.presenter.Dropped({music / "c.wav"});
+  EXPECT_FALSE(f.presenter.ScanningFolders());
+  EXPECT_EQ(f.view.list.Count(), 6u);
+  EXPECT_TRUE(f.view.scanCounts.empty());
+}
+
+TEST(MainWindowPresenter, ACancelledFolderScanAddsNothingAndDropsWhatWaited) {
+  testing::TempDir music;
+  music.Write("A/1.wav", "RIFF");
+  music.Write("B/2.wav", "RIFF");
+  Fixture f;
+  f.presenter.Load();
+  f.presenter.Dropped({music / "A"});
+  f.presenter.Dropped({music / "B"});
+  f.presenter.CancelFolderScan();
+  ReadDroppedFolders(f.presenter);
+  EXPECT_TRUE(f.view.list.Empty());
+  EXPECT_EQ(f.view.scanEnds, 1);
+  // The next drop is read as usual.
+  DropAndRead(f, {music / "B"});
+  EXPECT_EQ(f.view.list.Count(), 1u);
+  EXPECT_FALSE(f.presenter.PollFolderScan()) << "nothing left to poll";
+}
+
+TEST(FolderScanText, CountsInWholeWords) {
+  EXPECT_EQ(FolderScanText(0), "Reading folders: 0 audio files found");
+  EXPECT_EQ(FolderScanText(1), "Reading folders: 1 audio file found");
+  EXPECT_EQ(FolderScanText(12345), "Reading folders: 12,345 audio files found");
 }
 
 TEST(MainWindowPresenter, OutputFolderPlaceholderGoesOnAClickAndComesBackWhenLeftEmpty) {

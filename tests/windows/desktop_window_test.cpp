@@ -408,6 +408,10 @@ TEST_F(DesktopWindowTest, DropsAndTheListButtons) {
   auto session = Open();
   SendMessageA(session->Main(), WM_DROPFILES,
                reinterpret_cast<WPARAM>(BuildDrop({dir_ / "Album", loose})), 0);
+  // Folders are read off the window's thread; the window takes no input meanwhile.
+  EXPECT_FALSE(IsWindowEnabled(session->Main()));
+  PumpUntil([&] { return !session->window.ScanningFolders(); });
+  EXPECT_TRUE(IsWindowEnabled(session->Main()));
   // A folder gives the files it holds (one level, audio only); a file is taken as it is.
   EXPECT_EQ(ListViewRows(session->Control("lvMp3")),
             (std::vector<std::string>{"01 One.wav", "02 Two.flac", "Loose.xyz"}));
@@ -495,6 +499,7 @@ TEST_P(DesktopJobTest, WritesGoBatAsTheCommandLinePrintsIt) {
   const std::string out = dir_.MakeFolder("Out Folder") + "\\";
   auto session = Open();
   SendMessageA(session->Main(), WM_DROPFILES, reinterpret_cast<WPARAM>(BuildDrop({one, two})), 0);
+  PumpUntil([&] { return !session->window.ScanningFolders(); });
   if (GetParam().gapless) Click(session->Control("chkNogap"));
   if (GetParam().tagged) Click(session->Control("chkTag"));
   SetWindowTextA(session->Control("cmbPreset"), "-V 2 --vbr-new");
@@ -548,6 +553,7 @@ TEST_F(DesktopWindowTest, NamesBeyondTheAnsiCodePage) {
   const std::string out = dir_.MakeFolder("Out") + "\\";
   auto session = Open();
   SendMessageA(session->Main(), WM_DROPFILES, reinterpret_cast<WPARAM>(BuildDrop(paths)), 0);
+  PumpUntil([&] { return !session->window.ScanningFolders(); });
   EXPECT_EQ(ListViewRows(session->Control("lvMp3")), names);
   EXPECT_GT(SaveScreenshot(session->Main(), ScreenshotPath("frmMain-unicode")), 0u);
   SetWindowTextA(session->Control("txtPath"), out.c_str());
@@ -580,6 +586,7 @@ TEST_F(DesktopWindowTest, AJobThatEndsIsToldOnAStatusLineBelowTheDesignedWindow)
   launcher_.recordsProcess = true;
   auto session = Open([](const JobFiles&) { return false; });
   SendMessageA(session->Main(), WM_DROPFILES, reinterpret_cast<WPARAM>(BuildDrop({one})), 0);
+  PumpUntil([&] { return !session->window.ScanningFolders(); });
   RECT before{};
   GetClientRect(session->Main(), &before);
   Click(session->Control("cmdGo"));
@@ -638,6 +645,7 @@ TEST_F(DesktopWindowTest, AnAlbumFolderDroppedAndEncodedGivesMp3sAndTheWindowTel
   jobLauncher_ = &system;
   auto session = Open();
   SendMessageA(session->Main(), WM_DROPFILES, reinterpret_cast<WPARAM>(BuildDrop({album})), 0);
+  PumpUntil([&] { return !session->window.ScanningFolders(); });
   Click(session->Control("cmdGo"));
   ASSERT_TRUE(session->window.WatchingJobs()) << TextOf(session->Control("lblStatus"));
 
@@ -705,6 +713,7 @@ TEST_F(DesktopWindowTest, ExistingOutputsAreAskedAboutAndSkipped) {
   dir_.Write("In\\01 One.mp3", "old");
   auto session = Open();
   SendMessageA(session->Main(), WM_DROPFILES, reinterpret_cast<WPARAM>(BuildDrop({one, two})), 0);
+  PumpUntil([&] { return !session->window.ScanningFolders(); });
   std::string title;
   WhenShown answer("#32770", [&](HWND box) {
     title = TextOf(box);
@@ -742,6 +751,7 @@ TEST_F(DesktopWindowTest, ALibraryDroppedWithItsSubFoldersRedoesOnlyWhatChanged)
   EXPECT_EQ(Saved(kSubfoldersControl.Key()), "1");
   SetWindowTextA(session->Control(kOutputFolderControl.control), (dir_ / "Out").c_str());
   SendMessageA(session->Main(), WM_DROPFILES, reinterpret_cast<WPARAM>(BuildDrop({lib})), 0);
+  PumpUntil([&] { return !session->window.ScanningFolders(); });
   WhenShown answer("#32770", [&](HWND box) {
     HWND onlyChanged = nullptr;
     for (HWND child = GetWindow(box, GW_CHILD); child != nullptr;
