@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "command_line/command_line.h"
+#include "common/diagnostics.h"
 #include "common/files.h"
 #include "common/host.h"
 #include "common/process.h"
@@ -432,9 +433,11 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     out.flush();
     const auto started = std::filesystem::file_time_type::clock::now();
     // The process that runs the job is the one other jobs ask after: it may outlive
-    // this program for the moment it takes to stop.
-    const int status = RunScriptInForeground(
-        jobFiles.runScript, [&](long job) { (void)RecordJobProcess(jobFiles, job); });
+    // this program for the moment it takes to stop. The job runs already when it is
+    // recorded, so a record that fails is told, and the job goes on.
+    const int status = RunScriptInForeground(jobFiles.runScript, [&](long job) {
+      ReportIfFailed(RecordJobProcess(jobFiles, job), "the job's process was not recorded");
+    });
     RemoveJobFiles(jobFiles);
     if (status < 0) return Status::Failure("cannot run the job script " + jobFiles.runScript);
     exitStatus = status;

@@ -1,6 +1,7 @@
 #include "common/diagnostics.h"
 
 #include <mutex>
+#include <string>
 #include <utility>
 
 namespace dunefold {
@@ -26,6 +27,15 @@ void ReportDiagnostic(std::string_view what) noexcept {
   } catch (...) {
     // Telling failed in turn (no memory left, a sink that throws): there is nobody left
     // to tell, and the failure it was to tell is contained by its caller already.
+  }
+}
+
+void ReportIfFailed(const Status& status, std::string_view what) noexcept {
+  if (status.ok()) return;
+  try {
+    ReportDiagnostic(std::string(what) + ": " + status.message());
+  } catch (...) {
+    ReportDiagnostic(status.message());
   }
 }
 

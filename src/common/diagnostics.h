@@ -5,12 +5,18 @@
 #include <string>
 #include <string_view>
 
+#include "common/result.h"
+
 namespace dunefold {
 
 // Failures that the program contains and goes on from, where the user wants no message
 // box (a control whose saved value could not be restored), are still told: to stderr,
 // and on Windows to the debugger's output as well, so that nothing fails unseen.
 void ReportDiagnostic(std::string_view what) noexcept;
+
+// Tells a failure that the caller goes on from while the user is shown nothing, as
+// "WHAT: MESSAGE"; a success tells nothing.
+void ReportIfFailed(const Status& status, std::string_view what) noexcept;
 
 // Where ReportDiagnostic sends its texts; a test takes them to see that a failure is
 // told. An empty sink restores the system's. Returns the sink that was in place.

@@ -18,6 +18,10 @@ namespace dunefold {
 std::filesystem::path NativePath(std::string_view text);
 std::string NativeText(const std::filesystem::path& path);
 
+// Whether the path names a regular file that this system starts as a program: on POSIX
+// one that this user may execute; on Windows any (its extension decides how).
+bool IsRunnableFile(const std::filesystem::path& path);
+
 // True when a normal (not hidden, not a folder) file matches the name or, with only a
 // folder given, when that folder exists. Empty texts are false without a search.
 // The file text may hold the wildcards '*' and '?' in its last component.

@@ -75,6 +75,11 @@ int CreateNewFile(const fs::path& path) {
 
 fs::path NativePath(std::string_view text) { return fs::path(text); }
 
+bool IsRunnableFile(const fs::path& path) {
+  std::error_code ec;
+  return fs::is_regular_file(path, ec) && ::access(path.c_str(), X_OK) == 0;
+}
+
 std::string NativeText(const fs::path& path) { return path.native(); }
 
 std::string TempFolder() {

@@ -41,6 +41,11 @@ int CreateNewFile(const fs::path& path) {
 
 }  // namespace files_system
 
+bool IsRunnableFile(const fs::path& path) {
+  std::error_code ec;
+  return fs::is_regular_file(path, ec);
+}
+
 fs::path NativePath(std::string_view text) {
   if (text.empty()) return {};
   const int size = static_cast<int>(text.size());

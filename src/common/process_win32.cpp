@@ -5,6 +5,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "common/diagnostics.h"
 #include "common/files.h"
 #include "common/process.h"
 #include "common/text.h"
@@ -96,7 +97,10 @@ Status SystemLauncher::Start(const std::string& scriptPath) {
   if (!CreateProcessA(cmd.c_str(), line.data(), nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE,
                       nullptr, folder.empty() ? nullptr : folder.c_str(), &si, &pi))
     return Status::Failure("Cannot start the job script " + scriptPath);
-  (void)CreateFileExclusively(scriptPath + ".pid", std::to_string(pi.dwProcessId));
+  // The job runs already, so it is not stopped for this (and its files stay for it); it
+  // is only told, since other jobs then take it for ended once it is a minute old.
+  ReportIfFailed(CreateFileExclusively(scriptPath + ".pid", std::to_string(pi.dwProcessId)),
+                 "the job's process was not recorded");
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);
   return {};

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <utility>
 
+#include "common/diagnostics.h"
 #include "common/files.h"
 #include "common/host.h"
 #include "forms/job_settings_source.h"
@@ -106,10 +107,14 @@ void MainWindowPresenter::Load() {
 }
 
 void MainWindowPresenter::Closing() {
-  // Neither failure is the user's to handle at closing: the old files stay as they were.
-  (void)SaveFormState(form_, FormStatePathIn(setup_.programFolder), TextBoxes::Kept);
+  // Neither failure is the user's to handle at closing: the old files stay as they were,
+  // and the failure is told.
+  ReportIfFailed(SaveFormState(form_, FormStatePathIn(setup_.programFolder), TextBoxes::Kept),
+                 "the main window's settings were not saved");
   // Presets that could not be read are not replaced by what little the list holds.
-  if (!presetsReadFailed_) (void)SavePresets(PresetsPathIn(setup_.programFolder), view_.Presets());
+  if (!presetsReadFailed_)
+    ReportIfFailed(SavePresets(PresetsPathIn(setup_.programFolder), view_.Presets()),
+                   "the presets were not saved");
   jobSettings_.UnloadAll();
 }
 

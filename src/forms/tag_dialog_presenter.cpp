@@ -1,5 +1,6 @@
 #include "forms/tag_dialog_presenter.h"
 
+#include "common/diagnostics.h"
 #include "common/files.h"
 #include "common/process.h"
 #include "forms/tag_dialog_rules.h"
@@ -72,7 +73,10 @@ void TagDialogPresenter::OkClicked() {
     view_.ShowMessage(kCustomSchemeMissing);
     return;
   }
-  (void)SaveFormState(form_, formStateFile_, TextBoxes::Kept);
+  // As every form state save: a file that cannot be written keeps its old settings, and
+  // the failure is told, not shown.
+  ReportIfFailed(SaveFormState(form_, formStateFile_, TextBoxes::Kept),
+                 "the Tag configuration dialog's settings were not saved");
   view_.Close(DialogEnd::Accepted);
   if (owner_ != nullptr) owner_->FocusSourceList(FocusWhen::OnlyWhenEnabled);
 }

@@ -4,9 +4,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
-#ifndef _WIN32
-#include <unistd.h>
-#endif
 
 #include "common/files.h"
 #include "common/text.h"
@@ -19,14 +16,9 @@ namespace {
 namespace fs = std::filesystem;
 
 bool IsProgram(const fs::path& path, Dialect dialect) {
+  if (dialect == Dialect::Sh) return IsRunnableFile(path);
   std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return false;
-#ifndef _WIN32
-  if (dialect == Dialect::Sh) return ::access(path.c_str(), X_OK) == 0;
-#else
-  (void)dialect;
-#endif
-  return true;
+  return fs::is_regular_file(path, ec);
 }
 
 // The names a batch job's command interpreter tries for a bare name.

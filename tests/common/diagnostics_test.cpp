@@ -64,6 +64,16 @@ TEST(Diagnostics, TheDescriptionIsAskedOnlyWhenTheStepFails) {
   EXPECT_TRUE(caught.lines.empty());
 }
 
+TEST(Diagnostics, AFailureGoneOnFromIsToldWithWhatItCost) {
+  CaughtDiagnostics caught;
+  ReportIfFailed(Status(), "the presets were not saved");
+  EXPECT_TRUE(caught.lines.empty());
+  ReportIfFailed(Status::Failure("the disk is full: cannot write presets.cfg"),
+                 "the presets were not saved");
+  EXPECT_EQ(caught.lines, std::vector<std::string>{"the presets were not saved: the disk is full: "
+                                                   "cannot write presets.cfg"});
+}
+
 TEST(Diagnostics, ASinkThatFailsLosesTheTextButNothingElse) {
   const DiagnosticSink previous =
       SetDiagnosticSink([](std::string_view) { throw std::runtime_error("no room"); });

@@ -153,7 +153,9 @@ struct RecordingLauncher final : Launcher {
   Status Start(const std::string& path) override {
     started.push_back(path);
     // As the Windows launcher does, which knows the process it started.
-    if (recordsProcess) (void)CreateFileExclusively(path + ".pid", "4242");
+    if (recordsProcess) {
+      EXPECT_TRUE(CreateFileExclusively(path + ".pid", "4242"));
+    }
     return {};
   }
   std::vector<std::string> started;
