@@ -104,7 +104,7 @@ struct CliOption {
 
 constexpr std::string_view kOptionsSection = "Options";
 
-const std::array kCliOptions = {
+constexpr std::array kCliOptions = {
     CliOption{{"--switches", "TEXT", "LAME switches for every encode line (default: none)",
                kOptionsSection},
               [](CliParse& p, const GivenArgument& a) { p.o.request.switchLine = a.value; }},
@@ -242,6 +242,8 @@ const std::array kCliOptions = {
 
 constexpr std::size_t kHelpRow = kCliOptions.size() - 2;
 constexpr std::size_t kVersionRow = kCliOptions.size() - 1;
+static_assert(kCliOptions[kHelpRow].spec.names == "--help,-h");
+static_assert(kCliOptions[kVersionRow].spec.names == "--version");
 
 constexpr std::string_view kHelpHead = R"(Usage: dunefold-cli encode|decode [OPTION]... ITEM...
 Writes a DUNEFOLD job script for the items and runs it (or prints it).

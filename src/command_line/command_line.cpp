@@ -87,6 +87,9 @@ std::unique_ptr<Parser> MakeParser(std::span<const OptionSpec> table) {
   CLI::App& app = parser->app;
   app.set_help_flag();  // --help is a row of the table like any other
   app.allow_extras();   // an unknown option is told in the programs' own words
+  // Built for Windows, the library would take "/name" for an option, and so every
+  // absolute POSIX path and "/name:value" as well; both programs take "--name" alone.
+  app.allow_windows_style_options(false);
   // Each time an option is given counts, in order: the last one given wins.
   app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   for (const OptionSpec& spec : table) {

@@ -67,7 +67,7 @@ std::string NumberProblem(std::string_view option, const std::string& value) {
   return "the option " + std::string(option) + " wants a number, not \"" + value + "\"";
 }
 
-const std::array kTagOptions = {
+constexpr std::array kTagOptions = {
     TagOption{{"--auto", "",
                "with --autoscheme or alone: the file name, by the first\n"
                "automatic scheme that fits:\n"

@@ -72,7 +72,11 @@ INSTANTIATE_TEST_SUITE_P(
                       // The library reads "[a,b]" as a list where it takes many values.
                       GoodCase{"operands stand as they are",
                                {"-", "", "[a,b]", "{}", "a=b", "-2"},
-                               {":-", ":", ":[a,b]", ":{}", ":a=b", ":-2"}}),
+                               {":-", ":", ":[a,b]", ":{}", ":a=b", ":-2"}},
+                      // On Windows the library would read "/name" as an option.
+                      GoodCase{"a slash begins no option, on any system",
+                               {"/name", "x", "/name:y", "/mp3/a.mp3"},
+                               {":/name", ":x", ":/name:y", ":/mp3/a.mp3"}}),
     [](const auto& c) { return "Case" + std::to_string(c.index); });
 
 struct BadCase {
