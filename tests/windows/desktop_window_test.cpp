@@ -36,7 +36,8 @@
 #include "settings/number_text.h"
 #include "settings/presets.h"
 #include "support/temp_folder.h"
-#include "win32/win32_dialogs.h"
+#include "win32/dialogs/about_box.h"
+#include "win32/dialogs/dialog_set.h"
 #include "win32/win32_main_window.h"
 #include "windows_support.h"
 

@@ -47,6 +47,7 @@ class TagDialog final : public QDialog, private TagDialogView {
   // Puts settings into the controls (the cleaned ones of a job, the default method)
   // without saving them.
   void SetSettings(const TagSettings& settings);
+  TagDialogPresenter& Presenter() { return *presenter_; }
   // The room its captions need in the font it got, measured once when it was made.
   const CaptionNeeds& CaptionWidths() const { return captionNeeds_; }
 
