@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 #include "fake_views.h"
 #include "forms/locations_presenter.h"
 #include "forms/tag_dialog_presenter.h"
+#include "settings/job_settings_model.h"
 #include "support/temp_folder.h"
 
 namespace dunefold {
@@ -30,14 +32,27 @@ struct PlainLocations final : LocationsView {
 };
 
 struct PlainTagDialog final : TagDialogView {
-  TagSettings Settings() const override { return shown; }
-  void ShowSettings(const TagSettings& settings) override { shown = settings; }
+  bool IsOn(const SavedControl& control) const override { return on.count(control.control) > 0; }
+  void SetOn(const SavedControl& control, bool value) override {
+    if (value)
+      on.insert(control.control);
+    else
+      on.erase(control.control);
+  }
+  std::string TextOf(const SavedControl& control) const override {
+    const auto it = texts.find(control.control);
+    return it == texts.end() ? std::string() : it->second;
+  }
+  void SetTextOf(const SavedControl& control, const std::string& text) override {
+    texts[control.control] = text;
+  }
   void SetSchemeEditable(bool) override {}
   void SetOptionsEditable(bool) override {}
   void SetAlwaysOnTop(AlwaysOnTop) override {}
   void ShowMessage(std::string_view) override {}
   void Close(DialogEnd) override {}
-  TagSettings shown;
+  std::set<std::string_view> on;
+  std::map<std::string_view, std::string> texts;
 };
 
 TEST(DialogJobSettings, ALoadedDialogsControlsElseWhatItsLastOkStored) {
@@ -80,15 +95,15 @@ TEST(DialogJobSettings, TagsAJobWroteBackAreHeldUntilTheDialogLoadsAndUnloads) {
   FakeForm form{"frmTag"};
   TagDialogPresenter tag(view, form, file, {}, nullptr);
   tag.Load();
-  EXPECT_EQ(view.shown.artist, "");
+  EXPECT_EQ(tag.Settings().artist, "");
   settings.TagLoaded(tag);
-  EXPECT_EQ(view.shown.artist, "The Band") << "the dialog starts from what the job wrote back";
-  view.shown.artist = "Typed";
+  EXPECT_EQ(tag.Settings().artist, "The Band") << "the dialog starts from what the job wrote back";
+  view.texts[kArtistControl.control] = "Typed";
   EXPECT_EQ(settings.Tags().artist, "Typed");
-  TagSettings again = view.shown;
+  TagSettings again = tag.Settings();
   again.album = "Live";
   settings.SetTags(again);
-  EXPECT_EQ(view.shown.album, "Live") << "written into the open dialog";
+  EXPECT_EQ(view.texts[kAlbumControl.control], "Live") << "written into the open dialog";
 
   settings.TagUnloaded();
   EXPECT_EQ(settings.Tags().artist, "") << "unloaded without OK: nothing held any more";

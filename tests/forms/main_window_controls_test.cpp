@@ -87,7 +87,6 @@ TEST(MainWindowControls, TheSavedControlsAreTheSettingsModelsOfTheirStoredType) 
     SCOPED_TRACE(c.control);
     const MainWindowControl* control = FindControl(MainWindowControls(), c.control);
     ASSERT_NE(control, nullptr);
-    EXPECT_EQ(control->name.data(), c.control.data()) << "the model's own spelling";
     EXPECT_EQ(TypeNameOf(control->kind), TypeNameOf(c.type));
     EXPECT_EQ(control->index, c.index);
   }

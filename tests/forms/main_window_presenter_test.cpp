@@ -473,6 +473,8 @@ TEST(MainWindowPresenter, PickingAPresetPicksItAndTypingUnpicksIt) {
 // Every control of the window's table that answers a click runs its rule.
 TEST(MainWindowPresenter, EachControlOfTheTableRunsItsRule) {
   using Check = std::function<bool(const FakeMainWindow&)>;
+  // Encode and Decode run over an empty list, which stops them before anything starts.
+  static const std::vector<std::string> nothingToDo = {std::string(kNothingToDo)};
   const std::map<std::string_view, Check> effects = {
       {"cmdAdd", [](const FakeMainWindow& v) { return v.filters.size() == 1; }},
       {"cmdRmv", [](const FakeMainWindow& v) { return v.log == "remove,select,fit,"; }},
@@ -480,10 +482,8 @@ TEST(MainWindowPresenter, EachControlOfTheTableRunsItsRule) {
       {"chkOntop", [](const FakeMainWindow& v) { return v.onTopModes.size() == 1; }},
       {"chkNogap", [](const FakeMainWindow& v) { return v.albumEnabled == false; }},
       {"cmdAlbum", [](const FakeMainWindow& v) { return v.list.Count() == 2; }},
-      {"cmdGo",
-       [](const FakeMainWindow& v) { return v.messages == std::vector<std::string>{"x"}; }},
-      {"cmdDecode",
-       [](const FakeMainWindow& v) { return v.messages == std::vector<std::string>{"x"}; }},
+      {"cmdGo", [](const FakeMainWindow& v) { return v.messages == nothingToDo; }},
+      {"cmdDecode", [](const FakeMainWindow& v) { return v.messages == nothingToDo; }},
       {"cmdConfig",
        [](const FakeMainWindow& v) {
          return v.dialogs == std::vector<MainWindowDialog>{MainWindowDialog::Locations};
@@ -507,12 +507,13 @@ TEST(MainWindowPresenter, EachControlOfTheTableRunsItsRule) {
     ++handled;
     ASSERT_TRUE(effects.count(c.name)) << "a rule the table names is checked here";
     Fixture f;
-    f.view.list.Append({"a.wav", "music/"});
-    f.view.selected = {0};
+    if (c.handler != &MainWindowPresenter::EncodeClicked &&
+        c.handler != &MainWindowPresenter::DecodeClicked) {
+      f.view.list.Append({"a.wav", "music/"});
+      f.view.selected = {0};
+    }
     f.view.ShowPresets({{"-V 2"}, 0, "-b 192"});
     (f.presenter.*(c.handler))();
-    // The jobs stop before they start; Encode and Decode say why.
-    for (std::string& message : f.view.messages) message = "x";
     EXPECT_TRUE(effects.at(c.name)(f.view));
   }
   EXPECT_EQ(handled, static_cast<int>(effects.size()));

@@ -121,9 +121,9 @@ void LocationsDialog::Close(DialogEnd end) {
 }
 
 void LocationsDialog::keyPressEvent(QKeyEvent* event) {
-  // No button is bound to Esc: the dialog stays open.
   if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
     event->accept();
+    presenter_->EscPressed();
     return;
   }
   QDialog::keyPressEvent(event);

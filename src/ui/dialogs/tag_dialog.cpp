@@ -1,5 +1,6 @@
 #include "ui/dialogs/tag_dialog.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,7 +37,6 @@ W* Named(W* widget, const SavedControl& control) {
   return widget;
 }
 
-QString Text(const QLineEdit* box) { return box->text(); }
 std::string Std(const QString& text) { return BytesFromText(text); }
 
 }  // namespace
@@ -156,57 +156,33 @@ void TagDialog::BuildControls() {
   connect(cmdCancel_, &QPushButton::clicked, this, [this] { presenter_->CancelClicked(); });
 }
 
-TagSettings TagDialog::Settings() const {
-  TagSettings settings;
-  if (optAuto_->isChecked())
-    settings.method = TagMethod::Auto;
-  else if (optCustom_->isChecked())
-    settings.method = TagMethod::Custom;
-  else if (optCopyTags_->isChecked())
-    settings.method = TagMethod::Copy;
-  else
-    settings.method = TagMethod::None;
-  settings.scheme = Std(Text(txtScheme_));
-  settings.otherOptionsWanted = chkOpts_->isChecked();
-  settings.otherOptions = Std(Text(txtOpts_));
-  settings.album = Std(Text(txtAlbum_));
-  settings.artist = Std(Text(txtArtist_));
-  settings.year = Std(Text(txtYear_));
-  settings.genre = Std(cmbGenre_->currentText());
-  settings.comment = Std(Text(txtComment_));
-  return settings;
-}
-
 void TagDialog::SetSettings(const TagSettings& settings) { presenter_->SetSettings(settings); }
 
-void TagDialog::ShowSettings(const TagSettings& settings) {
-  switch (settings.method) {
-    case TagMethod::Auto:
-      optAuto_->setChecked(true);
-      break;
-    case TagMethod::Custom:
-      optCustom_->setChecked(true);
-      break;
-    case TagMethod::Copy:
-      optCopyTags_->setChecked(true);
-      break;
-    case TagMethod::None:
-      // An exclusive group cannot be emptied by clicks; take the exclusivity away.
-      for (QRadioButton* option : {optAuto_, optCustom_, optCopyTags_}) {
-        option->setAutoExclusive(false);
-        option->setChecked(false);
-        option->setAutoExclusive(true);
-      }
-      break;
-  }
-  txtScheme_->setText(TextFromBytes(settings.scheme));
-  chkOpts_->setChecked(settings.otherOptionsWanted);
-  txtOpts_->setText(TextFromBytes(settings.otherOptions));
-  txtAlbum_->setText(TextFromBytes(settings.album));
-  txtArtist_->setText(TextFromBytes(settings.artist));
-  txtYear_->setText(TextFromBytes(settings.year));
-  cmbGenre_->setEditText(TextFromBytes(settings.genre));
-  txtComment_->setText(TextFromBytes(settings.comment));
+bool TagDialog::IsOn(const SavedControl& control) const {
+  const auto* button = findChild<const QAbstractButton*>(Q(control.control));
+  return button != nullptr && button->isChecked();
+}
+
+void TagDialog::SetOn(const SavedControl& control, bool on) {
+  auto* button = findChild<QAbstractButton*>(Q(control.control));
+  if (button == nullptr) return;
+  // An option button of an exclusive group cannot be cleared by itself.
+  const bool exclusive = button->autoExclusive();
+  if (!on) button->setAutoExclusive(false);
+  button->setChecked(on);
+  button->setAutoExclusive(exclusive);
+}
+
+std::string TagDialog::TextOf(const SavedControl& control) const {
+  if (const auto* box = findChild<const QLineEdit*>(Q(control.control))) return Std(box->text());
+  if (const auto* box = findChild<const QComboBox*>(Q(control.control)))
+    return Std(box->currentText());
+  return {};
+}
+
+void TagDialog::SetTextOf(const SavedControl& control, const std::string& text) {
+  if (auto* box = findChild<QLineEdit*>(Q(control.control))) box->setText(TextFromBytes(text));
+  if (auto* box = findChild<QComboBox*>(Q(control.control))) box->setEditText(TextFromBytes(text));
 }
 
 void TagDialog::SetSchemeEditable(bool editable) { SetTextBoxEnabled(txtScheme_, editable); }
@@ -239,10 +215,9 @@ void TagDialog::ApplySizeRule() {
 }
 
 void TagDialog::keyPressEvent(QKeyEvent* event) {
-  // Esc is the Cancel button, focus step included.
   if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
     event->accept();
-    presenter_->CancelClicked();
+    presenter_->EscPressed();
     return;
   }
   QDialog::keyPressEvent(event);

@@ -43,7 +43,7 @@ class TagDialog final : public QDialog, private TagDialogView {
   TagDialog(QWidget* parent, TagDialogContext context);
   ~TagDialog() override;
 
-  TagSettings Settings() const override;
+  TagSettings Settings() const { return presenter_->Settings(); }
   // Puts settings into the controls (the cleaned ones of a job, the default method)
   // without saving them.
   void SetSettings(const TagSettings& settings);
@@ -59,7 +59,10 @@ class TagDialog final : public QDialog, private TagDialogView {
   void BuildControls();
   void ApplySizeRule();
 
-  void ShowSettings(const TagSettings& settings) override;
+  bool IsOn(const SavedControl& control) const override;
+  void SetOn(const SavedControl& control, bool on) override;
+  std::string TextOf(const SavedControl& control) const override;
+  void SetTextOf(const SavedControl& control, const std::string& text) override;
   void SetSchemeEditable(bool editable) override;
   void SetOptionsEditable(bool editable) override;
   void SetAlwaysOnTop(AlwaysOnTop mode) override;

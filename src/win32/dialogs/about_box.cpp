@@ -150,9 +150,9 @@ LRESULT AboutBox::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND: {
       const int id = LOWORD(wParam);
-      if (id == IDOK || id == IDCANCEL) Finish(DialogEnd::Accepted);
       const auto control = reinterpret_cast<HWND>(lParam);
-      if (control == ControlHandle("cmdOK")) Finish(DialogEnd::Accepted);
+      if (presenter_ && (id == IDOK || control == ControlHandle("cmdOK"))) presenter_->OkClicked();
+      if (presenter_ && id == IDCANCEL) presenter_->EscPressed();
       if (HIWORD(wParam) == STN_CLICKED && presenter_)
         if (const auto part = PartOf(control)) presenter_->Clicked(*part);
       return 0;

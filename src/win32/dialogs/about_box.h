@@ -36,6 +36,7 @@ class AboutBox final : public ModalWindow, private AboutView {
   void SetLinkLit(AboutPart part, bool lit) override;
   void OpenLink(std::string_view address) override;
   void SetAlwaysOnTop(AlwaysOnTop mode) override;
+  void Close() override { Finish(DialogEnd::Accepted); }
   std::optional<AboutPart> PartOf(HWND control) const;
 
   LinkOpener& links_;

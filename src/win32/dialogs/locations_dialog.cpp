@@ -68,8 +68,9 @@ LRESULT LocationsDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
     case WM_COMMAND: {
       const int id = LOWORD(wParam);
       if (HIWORD(wParam) != BN_CLICKED) return 0;
-      // Enter comes as IDOK; no button is bound to Esc, so the dialog stays open.
+      // Enter comes as IDOK, Esc as IDCANCEL.
       if (id == IDOK) presenter_->OkClicked();
+      if (id == IDCANCEL) presenter_->EscPressed();
       if (const Control* control = FindById(id)) {
         if (control->name == "OKButton") presenter_->OkClicked();
         if (control->name == "CancelButton") presenter_->CancelClicked();

@@ -134,9 +134,8 @@ LRESULT TagDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND: {
       if (HIWORD(wParam) != BN_CLICKED) return 0;
       const int id = LOWORD(wParam);
-      // Enter is OK; Esc is the Cancel button, focus step included.
       if (id == IDOK && presenter_) presenter_->OkClicked();
-      if (id == IDCANCEL && presenter_) presenter_->CancelClicked();
+      if (id == IDCANCEL && presenter_) presenter_->EscPressed();
       if (const Control* control = FindById(id)) Clicked(*control);
       return 0;
     }
@@ -161,49 +160,20 @@ LRESULT TagDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-TagSettings TagDialog::Settings() const {
-  TagSettings settings;
-  if (Checked(ControlHandle(kTagAutoControl.control)))
-    settings.method = TagMethod::Auto;
-  else if (Checked(ControlHandle(kTagCustomControl.control)))
-    settings.method = TagMethod::Custom;
-  else if (Checked(ControlHandle(kTagCopyControl.control)))
-    settings.method = TagMethod::Copy;
-  else
-    settings.method = TagMethod::None;
-  settings.scheme = WindowText(ControlHandle(kSchemeControl.control));
-  settings.otherOptionsWanted = Checked(ControlHandle(kOtherOptionsWantedControl.control));
-  settings.otherOptions = WindowText(ControlHandle(kOtherOptionsControl.control));
-  settings.album = WindowText(ControlHandle(kAlbumControl.control));
-  settings.artist = WindowText(ControlHandle(kArtistControl.control));
-  settings.year = WindowText(ControlHandle(kYearControl.control));
-  settings.genre = WindowText(ControlHandle(kGenreControl.control));
-  settings.comment = WindowText(ControlHandle(kCommentControl.control));
-  return settings;
+bool TagDialog::IsOn(const SavedControl& control) const {
+  return Checked(ControlHandle(control.control));
 }
 
-void TagDialog::ShowSettings(const TagSettings& settings) {
-  const std::pair<const SavedControl*, TagMethod> options[] = {
-      {&kTagAutoControl, TagMethod::Auto},
-      {&kTagCustomControl, TagMethod::Custom},
-      {&kTagCopyControl, TagMethod::Copy}};
-  bool chosenNow = false;
-  for (const auto& [control, method] : options) {
-    const HWND option = ControlHandle(control->control);
-    const bool on = settings.method == method;
-    chosenNow = chosenNow || (on && !Checked(option));
-    SetChecked(option, on);
-  }
-  SetText(ControlHandle(kSchemeControl.control), settings.scheme);
-  SetChecked(ControlHandle(kOtherOptionsWantedControl.control), settings.otherOptionsWanted);
-  SetText(ControlHandle(kOtherOptionsControl.control), settings.otherOptions);
-  SetText(ControlHandle(kAlbumControl.control), settings.album);
-  SetText(ControlHandle(kArtistControl.control), settings.artist);
-  SetText(ControlHandle(kYearControl.control), settings.year);
-  SetText(ControlHandle(kGenreControl.control), settings.genre);
-  SetText(ControlHandle(kCommentControl.control), settings.comment);
-  // Choosing an option reports back as a click does.
-  if (chosenNow && presenter_) presenter_->MethodChosen(settings.method);
+void TagDialog::SetOn(const SavedControl& control, bool on) {
+  SetChecked(ControlHandle(control.control), on);
+}
+
+std::string TagDialog::TextOf(const SavedControl& control) const {
+  return WindowText(ControlHandle(control.control));
+}
+
+void TagDialog::SetTextOf(const SavedControl& control, const std::string& text) {
+  SetText(ControlHandle(control.control), text);
 }
 
 void TagDialog::SetSchemeEditable(bool editable) {

@@ -22,7 +22,7 @@ class TagDialog final : public ModalWindow, private TagDialogView {
   TagDialog(HWND owner, DialogOwner* dialogOwner, std::string formStateFile, TagHelpSetup help);
   ~TagDialog() override;
 
-  TagSettings Settings() const override;
+  TagSettings Settings() const { return presenter_->Settings(); }
   // Settings from elsewhere (a job's cleaned texts), not saved.
   void SetSettings(const TagSettings& settings) { presenter_->SetSettings(settings); }
   TagDialogPresenter& Presenter() { return *presenter_; }
@@ -38,7 +38,10 @@ class TagDialog final : public ModalWindow, private TagDialogView {
   void ApplySizeRule();
   void Clicked(const Control& control);
 
-  void ShowSettings(const TagSettings& settings) override;
+  bool IsOn(const SavedControl& control) const override;
+  void SetOn(const SavedControl& control, bool on) override;
+  std::string TextOf(const SavedControl& control) const override;
+  void SetTextOf(const SavedControl& control, const std::string& text) override;
   void SetSchemeEditable(bool editable) override;
   void SetOptionsEditable(bool editable) override;
   void SetAlwaysOnTop(AlwaysOnTop mode) override;
