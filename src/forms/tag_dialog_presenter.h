@@ -64,6 +64,8 @@ class TagDialogPresenter {
   void SetSettings(const TagSettings& settings);
 
   void MethodChosen(TagMethod method);
+  // An option button became chosen: the rule of the method it stands for.
+  void MethodClicked() { MethodChosen(Settings().method); }
   void OtherOptionsClicked();
   void ClearClicked();
   void HelpClicked();

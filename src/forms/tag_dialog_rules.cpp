@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "forms/tag_dialog_controls.h"
 #include "jobs/script_dialect.h"
 
 namespace dunefold {
@@ -235,17 +236,12 @@ std::vector<ControlPlace> TagDialogPlaces(const TagDialogLayout& layout) {
 }
 
 const std::vector<std::string_view>& TagDialogTabOrder() {
-  static const std::vector<std::string_view> order = {
-      "cmdOK",     "cmdCancel", "cmdClear",    "txtArtist",  "txtAlbum",
-      "txtYear",   "cmbGenre",  "txtComment",  "cmdTagHelp", "optAuto",
-      "optCustom", "txtScheme", "optCopyTags", "chkOpts",    "txtOpts"};
+  static const std::vector<std::string_view> order = TabOrderOf(TagDialogControls(Dialect::Batch));
   return order;
 }
 
 const std::vector<std::string_view>& TagDialogCaptionedControls() {
-  static const std::vector<std::string_view> names = {
-      "Frame2", "optAuto", "optCustom", "optCopyTags", "chkOpts",    "Label1", "Label2",
-      "Label3", "Label4",  "Label5",    "cmdClear",    "cmdTagHelp", "cmdOK",  "cmdCancel"};
+  static const std::vector<std::string_view> names = CaptionedOf(TagDialogControls(Dialect::Batch));
   return names;
 }
 
@@ -270,11 +266,11 @@ std::string TagHelpScriptPath(std::string_view tempFolder, Dialect dialect) {
 }
 
 std::string_view TagHelpCaption(Dialect dialect) {
-  return dialect == Dialect::Batch ? "Tag.exe help" : "dunefold-tag help";
+  return dialect == Dialect::Batch ? "Tag.exe &help" : "dunefold-tag &help";
 }
 
 std::string_view OtherTagOptionsCaption(Dialect dialect) {
-  return dialect == Dialect::Batch ? "Other tag.exe options:" : "Other dunefold-tag options:";
+  return dialect == Dialect::Batch ? "&Other tag.exe options:" : "&Other dunefold-tag options:";
 }
 
 }  // namespace dunefold

@@ -56,8 +56,8 @@ struct TagDialogLayout {
   double buttonWidth = 0;       // cmdOK and cmdCancel
 };
 
-// The captions that name the tagging tool: tag.exe, which Windows users bring, or
-// dunefold-tag, which the program ships elsewhere.
+// The captions that name the tagging tool ("&" before the Alt key): tag.exe, which
+// Windows users bring, or dunefold-tag, which the program ships elsewhere.
 std::string_view TagHelpCaption(Dialect dialect);
 std::string_view OtherTagOptionsCaption(Dialect dialect);
 

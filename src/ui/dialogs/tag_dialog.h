@@ -70,23 +70,8 @@ class TagDialog final : public QDialog, private TagDialogView {
   void Close(DialogEnd end) override;
 
   MessageBoxes* messages_;
-  QGroupBox* frame1_ = nullptr;
-  QGroupBox* frame2_ = nullptr;
-  QRadioButton* optAuto_ = nullptr;
-  QRadioButton* optCustom_ = nullptr;
-  QRadioButton* optCopyTags_ = nullptr;
   QLineEdit* txtScheme_ = nullptr;
-  QCheckBox* chkOpts_ = nullptr;
   QLineEdit* txtOpts_ = nullptr;
-  QLineEdit* txtArtist_ = nullptr;
-  QLineEdit* txtAlbum_ = nullptr;
-  QLineEdit* txtYear_ = nullptr;
-  QComboBox* cmbGenre_ = nullptr;
-  QLineEdit* txtComment_ = nullptr;
-  QPushButton* cmdClear_ = nullptr;
-  QPushButton* cmdTagHelp_ = nullptr;
-  QPushButton* cmdOK_ = nullptr;
-  QPushButton* cmdCancel_ = nullptr;
   CaptionNeeds captionNeeds_;
   std::unique_ptr<QtFormView> formView_;
   std::unique_ptr<TagDialogPresenter> presenter_;

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "forms/desktop_program.h"
+#include "forms/tag_dialog_controls.h"
 #include "forms/tag_dialog_rules.h"
 #include "settings/job_settings_model.h"
 #include "win32/win32_services.h"
@@ -41,49 +42,29 @@ TagDialog::TagDialog(HWND owner, DialogOwner* dialogOwner, std::string formState
 
 TagDialog::~TagDialog() = default;
 
-// Controls are created in the order the form state store walks and keys them. The
-// marked letters are the Alt keys.
+// Controls are created in the order of the dialog's table, which is the order the form
+// state store walks and keys them. The marked letters are the Alt keys.
 void TagDialog::BuildControls() {
-  Add("Frame2", ControlKind::Frame, "BUTTON", "Method", BS_GROUPBOX);
-  Add(Std(kTagAutoControl.control), ControlKind::Option, "BUTTON", "&Auto detect filename scheme",
-      WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, "Frame2");
-  Add(Std(kTagCustomControl.control), ControlKind::Option, "BUTTON",
-      "C&ustom filename scheme:", WS_TABSTOP | BS_AUTORADIOBUTTON, "Frame2");
-  Add(Std(kSchemeControl.control), ControlKind::Text, "EDIT", "", WS_TABSTOP | ES_AUTOHSCROLL,
-      "Frame2");
-  Add(Std(kTagCopyControl.control), ControlKind::Option, "BUTTON", "Co&py tags from source files",
-      WS_TABSTOP | BS_AUTORADIOBUTTON, "Frame2");
-  Add(Std(kOtherOptionsWantedControl.control), ControlKind::CheckBox, "BUTTON",
-      "&Other tag.exe options:", WS_TABSTOP | WS_GROUP | BS_AUTOCHECKBOX, "Frame2");
-  Add(Std(kOtherOptionsControl.control), ControlKind::Text, "EDIT", "", WS_TABSTOP | ES_AUTOHSCROLL,
-      "Frame2");
-
-  Add("Frame1", ControlKind::Frame, "BUTTON", "", BS_GROUPBOX);
-  const SavedControl fields[] = {kArtistControl, kAlbumControl, kYearControl, kGenreControl,
-                                 kCommentControl};
-  const char* labels[] = {"Artist:", "Album:", "Year:", "Genre:", "Comment:"};
-  for (std::size_t i = 0; i < std::size(fields); ++i) {
-    Add("Label" + std::to_string(i + 1), ControlKind::Label, "STATIC", labels[i],
-        SS_LEFTNOWORDWRAP | SS_CENTERIMAGE | SS_NOPREFIX, "Frame1");
-    if (fields[i].type == SavedType::ComboBox) {
-      const HWND genre = Add(Std(fields[i].control), ControlKind::Combo, "COMBOBOX", "",
-                             WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, "Frame1");
+  for (const TagDialogControl& c : TagDialogControls(Dialect::Batch)) {
+    DWORD style = StyleOf(c.kind);
+    if (c.kind == ControlKind::Label) style |= SS_CENTERIMAGE;
+    if (c.rule.startsGroup) style |= WS_GROUP;
+    if (c.rule.defaultButton) style = (style & ~DWORD{BS_PUSHBUTTON}) | BS_DEFPUSHBUTTON;
+    const std::string caption =
+        c.kind == ControlKind::Label ? CaptionText(c.caption) : std::string(c.caption);
+    const HWND control =
+        Add(Std(c.name), c.kind, WindowClassOf(c.kind), caption, style, Std(c.frame), c.index);
+    if (c.kind == ControlKind::Combo)
       for (const std::string_view name : kGenreNames)
-        SendMessageA(genre, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Std(name).c_str()));
-    } else {
-      Add(Std(fields[i].control), ControlKind::Text, "EDIT", "", WS_TABSTOP | ES_AUTOHSCROLL,
-          "Frame1");
-    }
+        SendMessageA(control, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Std(name).c_str()));
   }
-  Add("cmdClear", ControlKind::Button, "BUTTON", "Clear all &fields", kDialogButton, "Frame1");
-  Add("cmdTagHelp", ControlKind::Button, "BUTTON", "Tag.exe &help", kDialogButton, "Frame1");
-  Add("cmdOK", ControlKind::Button, "BUTTON", "OK", kDialogDefaultButton | WS_GROUP);
-  Add("cmdCancel", ControlKind::Button, "BUTTON", "Cancel", kDialogButton);
 
   ArrangeForKeyboard(TagDialogTabOrder());
 
-  AddToolTips({{ControlHandle(kTagCustomControl.control), std::string(kSchemeToolTip)},
-               {ControlHandle(kSchemeControl.control), std::string(kSchemeToolTip)}});
+  std::vector<std::pair<HWND, std::string>> tips;
+  for (const TagDialogControl& c : TagDialogControls(Dialect::Batch))
+    if (!c.toolTip.empty()) tips.emplace_back(ControlHandle(c.name), std::string(c.toolTip));
+  AddToolTips(tips);
 }
 
 void TagDialog::Layout() {
@@ -113,20 +94,14 @@ void TagDialog::ApplySizeRule() {
   InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
+// A button pressed, or an option or check box set as a click would: the table's
+// handler; an option button's only when it is chosen.
 void TagDialog::Clicked(const Control& control) {
   if (!presenter_) return;
-  const std::string_view name = control.name;
-  if (name == kTagAutoControl.control && Checked(control.hwnd))
-    presenter_->MethodChosen(TagMethod::Auto);
-  if (name == kTagCustomControl.control && Checked(control.hwnd))
-    presenter_->MethodChosen(TagMethod::Custom);
-  if (name == kTagCopyControl.control && Checked(control.hwnd))
-    presenter_->MethodChosen(TagMethod::Copy);
-  if (name == kOtherOptionsWantedControl.control) presenter_->OtherOptionsClicked();
-  if (name == "cmdClear") presenter_->ClearClicked();
-  if (name == "cmdTagHelp") presenter_->HelpClicked();
-  if (name == "cmdOK") presenter_->OkClicked();
-  if (name == "cmdCancel") presenter_->CancelClicked();
+  const TagDialogControl* c = FindControl(TagDialogControls(Dialect::Batch), control.name);
+  if (c == nullptr || c->handler == nullptr) return;
+  if (c->kind == ControlKind::Option && !Checked(control.hwnd)) return;
+  ((*presenter_).*(c->handler))();
 }
 
 LRESULT TagDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
