@@ -1,6 +1,7 @@
 #include "win32/dialogs/locations_dialog.h"
 
 #include "forms/desktop_program.h"
+#include "forms/locations_controls.h"
 #include "forms/locations_rows.h"
 #include "settings/job_settings_model.h"
 
@@ -13,27 +14,22 @@ LocationsDialog::LocationsDialog(HWND owner, DialogOwner* dialogOwner, std::stri
          kLocationsInsideHeight);
   font_ = CreateDesignedFont(dpi_);
 
-  // Created in keyboard order: OK, Cancel, the text boxes, then the browse buttons.
-  Add("OKButton", ControlKind::Button, "BUTTON", "OK", kDialogDefaultButton);
-  Add("CancelButton", ControlKind::Button, "BUTTON", "Cancel", kDialogButton);
-  for (const Tool tool : kLocationsRows)
-    boxes_[static_cast<std::size_t>(tool)] =
-        Add(std::string(ToolPathControl(tool).control), ControlKind::Text, "EDIT", "",
-            WS_TABSTOP | ES_AUTOHSCROLL);
-  for (std::size_t row = 0; row < kToolCount; ++row) {
-    const Tool tool = kLocationsRows[row];
-    Add(LocationsBrowseNames()[row], ControlKind::Button, "BUTTON", "...", kDialogButton);
-    Add(LocationsLabelNames()[row], ControlKind::Label, "STATIC", ToolName(tool),
-        SS_LEFTNOWORDWRAP | SS_CENTERIMAGE | SS_NOPREFIX);
+  // Created in the table's order, which is the keyboard order.
+  std::vector<std::pair<HWND, std::string>> tips;
+  for (const LocationsControl& c : LocationsControls()) {
+    DWORD style = StyleOf(c.kind);
+    if (c.kind == ControlKind::Label) style |= SS_CENTERIMAGE;
+    if (c.rule.defaultButton) style = (style & ~DWORD{BS_PUSHBUTTON}) | BS_DEFPUSHBUTTON;
+    const HWND control =
+        Add(std::string(c.name), c.kind, WindowClassOf(c.kind),
+            c.kind == ControlKind::Label ? CaptionText(c.caption) : std::string(c.caption), style,
+            std::string(c.frame), c.index);
+    if (!c.toolTip.empty()) tips.emplace_back(control, std::string(c.toolTip));
   }
-  // Made last, so the store walks the designed controls first.
-  Add("lblJobs", ControlKind::Label, "STATIC", "Jobs",
-      SS_LEFTNOWORDWRAP | SS_CENTERIMAGE | SS_NOPREFIX);
-  jobs_ = Add(std::string(kJobsControl.control), ControlKind::Text, "EDIT", "",
-              WS_TABSTOP | ES_AUTOHSCROLL);
-  Add("lblJobsNote", ControlKind::Label, "STATIC", "files or albums at once",
-      SS_LEFTNOWORDWRAP | SS_CENTERIMAGE | SS_NOPREFIX);
-  AddToolTips({{jobs_, std::string(kJobsToolTip)}});
+  for (const Tool tool : kLocationsRows)
+    boxes_[static_cast<std::size_t>(tool)] = ControlHandle(ToolPathControl(tool).control);
+  jobs_ = ControlHandle(kJobsControl.control);
+  AddToolTips(tips);
 
   Layout();
   CentreOnMonitor(hwnd_, owner);
@@ -72,11 +68,10 @@ LRESULT LocationsDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
       if (id == IDOK) presenter_->OkClicked();
       if (id == IDCANCEL) presenter_->EscPressed();
       if (const Control* control = FindById(id)) {
-        if (control->name == "OKButton") presenter_->OkClicked();
-        if (control->name == "CancelButton") presenter_->CancelClicked();
-        for (std::size_t row = 0; row < kToolCount; ++row)
-          if (control->name == LocationsBrowseNames()[row])
-            presenter_->BrowseClicked(kLocationsRows[row]);
+        if (const LocationsControl* c = FindControl(LocationsControls(), control->name)) {
+          if (c->handler != nullptr) ((*presenter_).*(c->handler))();
+          if (c->rule.browses) presenter_->BrowseClicked(*c->rule.browses);
+        }
       }
       return 0;
     }
