@@ -10,6 +10,7 @@
 #include "common/files.h"
 #include "common/host.h"
 #include "forms/job_settings_source.h"
+#include "forms/main_window_layout.h"
 #include "jobs/job_plan.h"
 #include "jobs/job_request.h"
 #include "jobs/job_result.h"
@@ -107,6 +108,11 @@ void MainWindowPresenter::Load() {
 }
 
 void MainWindowPresenter::Closing() {
+  // The size saved is that of the designed window, without the status line.
+  if (statusLineShown_) {
+    statusLineShown_ = false;
+    view_.SetStatusLineRoom(0);
+  }
   // Neither failure is the user's to handle at closing: the old files stay as they were,
   // and the failure is told.
   ReportIfFailed(SaveFormState(form_, FormStatePathIn(setup_.programFolder), TextBoxes::Kept),
@@ -131,6 +137,19 @@ void MainWindowPresenter::RemovePresetClicked() {
   RemovePreset(presets);
   view_.ShowPresets(presets);
   if (presets.items.size() != before) SavePresetsNow(presets);
+}
+
+void MainWindowPresenter::PresetPicked(std::size_t index) {
+  PresetList presets = view_.Presets();
+  if (index >= presets.items.size()) return;
+  PickPreset(presets, index);
+  view_.SetPickedPreset(presets.picked);
+}
+
+void MainWindowPresenter::PresetTyped() {
+  PresetList presets = view_.Presets();
+  TypePresetText(presets, presets.text);
+  view_.SetPickedPreset(presets.picked);
 }
 
 void MainWindowPresenter::SavePresetsNow(const PresetList& presets) {
@@ -212,13 +231,24 @@ void MainWindowPresenter::RunJob(JobKind kind) {
   const std::string startedText =
       JobStartedText(kind, files, started.unitLabels.size(), request.jobs);
   if (outcome.updateSummary.empty())
-    view_.ShowJobStatus(startedText);
+    ShowStatus(startedText);
   else
     TellUpdate(outcome, startedText + " ");
   if (jobRows_)
     jobRows_->Started(kind, listed, request, answer == ExistingOutputs::Update, started.files,
                       JobRows::Clock::now());
   watcher_.Watch(std::move(started));
+  view_.FollowJobs();
+}
+
+void MainWindowPresenter::ShowStatus(const std::string& text) {
+  // The window grows by the line the first time, so every designed control keeps its
+  // place.
+  if (!statusLineShown_) {
+    statusLineShown_ = true;
+    view_.SetStatusLineRoom(kStatusLineTwips);
+  }
+  view_.ShowJobStatus(text);
 }
 
 void MainWindowPresenter::StopClicked() {
@@ -238,7 +268,7 @@ void MainWindowPresenter::TellUpdate(const JobOutcome& outcome, std::string stat
   // the user may want to remove them by hand.
   const auto lineEnd = summary.find('\n');
   statusStart += summary.substr(0, lineEnd) + ".";
-  view_.ShowJobStatus(statusStart);
+  ShowStatus(statusStart);
   if (lineEnd != std::string::npos && lineEnd + 1 < summary.size())
     view_.ShowMessage(summary.substr(lineEnd + 1));
 }
@@ -246,7 +276,7 @@ void MainWindowPresenter::TellUpdate(const JobOutcome& outcome, std::string stat
 void MainWindowPresenter::PollJobs() {
   const auto now = JobRows::Clock::now();
   if (jobRows_) {
-    if (const auto status = jobRows_->Follow(now)) view_.ShowJobStatus(*status);
+    if (const auto status = jobRows_->Follow(now)) ShowStatus(*status);
   }
   for (const EndedJob& ended : watcher_.Poll()) {
     std::string text = JobEndSummary(ended.job.kind, ended.job.unitLabels, ended.report,
@@ -255,7 +285,7 @@ void MainWindowPresenter::PollJobs() {
       if (auto stopped = jobRows_->Ended(ended.progress, ended.report.has_value(), now))
         text = std::move(*stopped);
     }
-    view_.ShowJobStatus(text);
+    ShowStatus(text);
     if (!view_.IsActiveWindow()) view_.NotifyDesktop(text);
   }
 }
@@ -324,7 +354,9 @@ void MainWindowPresenter::ClearClicked() {
 }
 
 void MainWindowPresenter::AlbumSeparatorClicked() {
-  if (!view_.AppendAlbumSeparator()) return;
+  const std::optional<SourceEntry> last = view_.LastSource();
+  if (!AlbumSeparatorMayFollow(last ? &*last : nullptr)) return;
+  view_.AppendSources({SourceEntry::AlbumSeparator()});
   view_.FitLastColumn();
   view_.SetCurrentRowSelected(false);
 }

@@ -6,6 +6,7 @@
 #include "common/diagnostics.h"
 #include "common/files.h"
 #include "common/host.h"
+#include "settings/foreign_control_types.h"
 #include "settings/layout_state.h"
 #include "settings/number_text.h"
 #include "settings/property_text.h"
@@ -14,40 +15,23 @@ namespace dunefold {
 
 namespace {
 
-// The control types of the value table and the property each one keeps.
-enum class ValueKind { Number, Truth, Text, TextBox };
-
-struct ValueRow {
-  std::string_view typeName;
-  std::string_view property;
-  ValueKind kind;
-};
-
-constexpr std::array<ValueRow, 11> kValueRows = {{
+// The control types the program's windows make, and the property each one keeps.
+constexpr std::array<ValueRow, 4> kValueRows = {{
     {"CheckBox", "Value", ValueKind::Number},
     {"OptionButton", "Value", ValueKind::Truth},
-    {"Slider", "Value", ValueKind::Number},
-    {"HScrollBar", "Value", ValueKind::Number},
-    {"VScrollBar", "Value", ValueKind::Number},
-    {"FolderTreeview", "SelectedFolder", ValueKind::Text},
-    {"DriveListBox", "Drive", ValueKind::Text},
-    {"DirListBox", "Path", ValueKind::Text},
-    {"FileListBox", "Path", ValueKind::Text},
     {"TextBox", "Text", ValueKind::TextBox},
     {"ComboBox", "Text", ValueKind::Text},
 }};
 
 constexpr std::string_view kTextBoxType = "TextBox";
 constexpr std::string_view kComboBoxType = "ComboBox";
-constexpr std::string_view kTreeViewType = "CcXploreTreeView";
-constexpr std::string_view kFolderListType = "CcXploreListView";
 constexpr std::string_view kPasswordChar = "PasswordChar";
-constexpr std::string_view kCurrentFolder = "CurrentFolder";
-constexpr std::string_view kRootFolder = "RootFolder";
-constexpr std::string_view kPattern = "Pattern";
 
 const ValueRow* FindValueRow(std::string_view typeName) {
   for (const auto& row : kValueRows) {
+    if (row.typeName == typeName) return &row;
+  }
+  for (const auto& row : kForeignValueRows) {
     if (row.typeName == typeName) return &row;
   }
   return nullptr;
@@ -64,7 +48,7 @@ std::string Resolve(const std::string& file) {
   return file.empty() ? DefaultFormStatePath() : file;
 }
 
-// The folder views key their values by name alone, without an array index.
+// The key stem without an array index.
 std::string PlainStem(const FormView& form, const ControlView& control) {
   return form.Name() + "." + control.Name();
 }
@@ -82,37 +66,6 @@ std::string StepOf(std::string_view doing, const FormView& form, const ControlVi
 IniDocument OpenForReading(const std::string& path) {
   auto ini = IniDocument::Open(path);
   return ini ? std::move(ini.value()) : IniDocument();
-}
-
-void SaveFolderView(const FormView& form, ControlView& control, IniDocument& ini) {
-  const std::string stem = PlainStem(form, control);
-  const std::string_view type =
-      control.TypeName() == kTreeViewType ? kTreeViewType : kFolderListType;
-  if (auto current = control.Property(kCurrentFolder))
-    ini.SetValue(kControlDataSection, stem + std::string(kCurrentFolderKey),
-                 PropertyText(*current));
-  if (type == kTreeViewType) {
-    if (auto root = control.Property(kRootFolder))
-      ini.SetValue(kControlDataSection, stem + std::string(kRootFolderKey), PropertyText(*root));
-    return;
-  }
-  const auto pattern = control.Property(kPattern);
-  if (pattern && PropertyText(*pattern).empty()) {
-    control.SetProperty(kPattern, std::string(kAllFilesPattern));
-    ini.SetValue(kControlDataSection, stem + std::string(kPatternKey), kAllFilesPattern);
-  }
-}
-
-void LoadFolderView(const FormView& form, ControlView& control, const IniDocument& ini) {
-  const std::string stem = PlainStem(form, control);
-  control.SetProperty(kCurrentFolder,
-                      ini.Value(kControlDataSection, stem + std::string(kCurrentFolderKey)));
-  if (control.TypeName() == kTreeViewType) return;
-  const std::string pattern = ini.Value(kControlDataSection, stem + std::string(kPatternKey));
-  control.SetProperty(kPattern, pattern);
-  const auto now = control.Property(kPattern);
-  if (now ? PropertyText(*now).empty() : pattern.empty())
-    control.SetProperty(kPattern, std::string(kAllFilesPattern));
 }
 
 }  // namespace
@@ -234,7 +187,7 @@ void SaveControlValues(FormView& form, IniDocument& ini, TextBoxes texts) {
                 value = row->kind == ValueKind::Truth ? FormatBool(PropertyTruth(*property))
                                                       : PropertyText(*property);
             }
-          } else if (type == kTreeViewType || type == kFolderListType) {
+          } else if (IsFolderView(type)) {
             SaveFolderView(form, *control, ini);
           }
           // Text and combo boxes store an empty text too, so an emptied box is recorded.
@@ -251,7 +204,7 @@ void LoadControlValues(FormView& form, const IniDocument& ini) {
     RunContained(
         [&] {
           const std::string type = control->TypeName();
-          if (type == kTreeViewType || type == kFolderListType) {
+          if (IsFolderView(type)) {
             LoadFolderView(form, *control, ini);
             return;
           }

@@ -15,6 +15,7 @@
 #include "forms/main_window_layout.h"
 #include "forms/main_window_presenter.h"
 #include "jobs/job_command.h"
+#include "settings/job_settings_model.h"
 #include "settings/presets.h"
 #include "ui/platform_services.h"
 
@@ -89,9 +90,12 @@ class MainWindow final : public QWidget, public DialogOwner, private MainWindowV
   ExistingOutputs AskAboutExistingOutputs(const std::string& question) override;
   bool TaggingChecked() const override;
   std::vector<SourceEntry> SourceEntries() const override;
+  void SetPickedPreset(std::optional<std::size_t> picked) override;
   void FitPresetDropDown();
-  void RunJob(JobKind kind);
   void ShowJobStatus(const std::string& text) override;
+  void SetStatusLineRoom(double twips) override;
+  void FollowJobs() override;
+  void ShowDialog(MainWindowDialog dialog) override;
   bool IsActiveWindow() const override;
   void NotifyDesktop(const std::string& text) override;
   void SetMinimumForLayout();
@@ -108,22 +112,18 @@ class MainWindow final : public QWidget, public DialogOwner, private MainWindowV
   void AppendSources(std::vector<SourceEntry> entries) override;
   void RemoveSelectedSources() override;
   void ClearSources() override;
-  bool AppendAlbumSeparator() override;
+  std::optional<SourceEntry> LastSource() const override;
   void SetCurrentRowSelected(bool selected) override;
   void FitLastColumn() override;
   void ShowFolderScan(std::size_t found) override;
   void EndFolderScan() override;
 
   QWidget* Control(std::string_view name) const;
-  QPushButton* MakeButton(QWidget* parent, std::string_view name, const char* caption);
+  bool Checked(const SavedControl& control) const;
 
   MainWindowServices services_;
   SourceListModel* model_ = nullptr;
   SourceListView* lvMp3_ = nullptr;
-  QCheckBox* chkNogap_ = nullptr;
-  QCheckBox* chkTag_ = nullptr;
-  QPushButton* chkOntop_ = nullptr;
-  QPushButton* cmdAlbum_ = nullptr;
   QAction* subfolders_ = nullptr;  // the list's "Include sub-folders"
 
   QComboBox* cmbPreset_ = nullptr;

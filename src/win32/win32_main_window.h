@@ -88,7 +88,6 @@ class MainWindow final : public Window, public DialogOwner, private MainWindowVi
   void MeasureAndLimit();
   void ApplyLayout();
   void Clicked(const Control& control);
-  void RunJob(JobKind kind);
   // The inside height the layout rules see: the window's less the status line.
   int DesignedInsideHeight() const;
   void Command(const Control& control, int code);
@@ -109,15 +108,19 @@ class MainWindow final : public Window, public DialogOwner, private MainWindowVi
   void AppendSources(std::vector<SourceEntry> entries) override;
   void RemoveSelectedSources() override;
   void ClearSources() override;
-  bool AppendAlbumSeparator() override;
+  std::optional<SourceEntry> LastSource() const override;
   void SetCurrentRowSelected(bool selected) override;
   void FitLastColumn() override;
   std::vector<SourceEntry> SourceEntries() const override;
   PresetList Presets() const override;
   void ShowPresets(const PresetList& presets) override;
+  void SetPickedPreset(std::optional<std::size_t> picked) override;
   void ShowMessage(std::string_view text) override;
   ExistingOutputs AskAboutExistingOutputs(const std::string& question) override;
   void ShowJobStatus(const std::string& text) override;
+  void SetStatusLineRoom(double twips) override;
+  void FollowJobs() override;
+  void ShowDialog(MainWindowDialog dialog) override;
   bool IsActiveWindow() const override;
   void NotifyDesktop(const std::string& text) override;
   void ShowFolderScan(std::size_t found) override;

@@ -90,10 +90,14 @@ TEST(LocationsPresenter, LoadShowsTheDefaultsUnderWhatOkSavedAndOkSavesWhatJobsR
   EXPECT_TRUE(again.onTop.empty()) << "no owner, no On Top";
 }
 
-TEST(LocationsPresenter, CancelClosesWithoutSaving) {
+TEST(LocationsPresenter, CancelClosesWithoutSavingAndEscDoesNothing) {
   Fixture f;
   f.presenter.Load();
   f.view.SetPathText(Tool::Flac, "E:\\flac.exe");
+  f.presenter.EscPressed();
+  EXPECT_TRUE(f.view.ends.empty()) << "no button is bound to Esc";
+  EXPECT_TRUE(f.owner.focused.empty());
+  EXPECT_EQ(f.view.PathText(Tool::Flac), "E:\\flac.exe");
   f.presenter.CancelClicked();
   EXPECT_EQ(f.view.ends, std::vector<DialogEnd>{DialogEnd::Rejected});
   EXPECT_EQ(f.owner.focused, std::vector<FocusWhen>{FocusWhen::Always});

@@ -26,6 +26,7 @@
 #include "desktop_driver.h"
 #include "forms/about_box_content.h"
 #include "forms/desktop_program.h"
+#include "forms/main_window_controls.h"
 #include "forms/main_window_layout.h"
 #include "forms/tag_dialog_rules.h"
 #include "forms/twips.h"
@@ -36,7 +37,8 @@
 #include "settings/number_text.h"
 #include "settings/presets.h"
 #include "support/temp_folder.h"
-#include "win32/win32_dialogs.h"
+#include "win32/dialogs/about_box.h"
+#include "win32/dialogs/dialog_set.h"
 #include "win32/win32_main_window.h"
 #include "windows_support.h"
 
@@ -445,6 +447,32 @@ TEST_F(DesktopWindowTest, DropsAndTheListButtons) {
   Click(session->Control("cmdClear"));
   EXPECT_TRUE(ListViewRows(session->Control("lvMp3")).empty());
   EXPECT_EQ(session->window.Sources().Count(), 0u);
+  Close(session);
+}
+
+// Every control of the window's table is a child of its kind, in its frame, with its
+// caption (the Alt key marked as the table marks it), as the Qt window is.
+TEST_F(DesktopWindowTest, TheWindowIsBuiltFromItsTable) {
+  auto session = Open();
+  const std::vector<win32::Control>& made = session->window.Controls();
+  std::size_t at = 0;
+  for (const MainWindowControl& c : MainWindowControls()) {
+    SCOPED_TRACE(c.name);
+    const auto control = std::find_if(made.begin(), made.end(),
+                                      [&](const win32::Control& m) { return m.name == c.name; });
+    ASSERT_NE(control, made.end());
+    EXPECT_GE(static_cast<std::size_t>(control - made.begin()), at) << "made in table order";
+    at = static_cast<std::size_t>(control - made.begin());
+    EXPECT_EQ(control->kind, c.kind);
+    EXPECT_EQ(control->frame, c.frame);
+    EXPECT_EQ(control->index, c.index);
+    EXPECT_EQ(GetParent(control->hwnd), session->Main());
+    if (c.kind == ControlKind::Label) {
+      EXPECT_EQ(TextOf(control->hwnd), CaptionText(c.caption));
+    } else if (c.kind != ControlKind::List && c.kind != ControlKind::Combo) {
+      EXPECT_EQ(TextOf(control->hwnd), c.caption);
+    }
+  }
   Close(session);
 }
 
