@@ -1027,7 +1027,10 @@ TEST_F(DesktopWindowTest, TheProgramTakesTheFilesItIsStartedWithAndSavesOnClose)
   ASSERT_NE(found.window, nullptr) << "no main window";
   EXPECT_EQ(TextOf(found.window), "DUNEFOLD");
   // The folder it was started with, as a drop: its two files.
+  // The folder is read off the window's thread: its rows come a moment later.
   HWND list = FindWindowExA(found.window, nullptr, WC_LISTVIEWA, nullptr);
+  for (int tries = 0; tries < 200 && SendMessageA(list, LVM_GETITEMCOUNT, 0, 0) < 2; ++tries)
+    Sleep(50);
   EXPECT_EQ(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0), 2);
   PostMessageA(found.window, WM_CLOSE, 0, 0);
   EXPECT_EQ(WaitForSingleObject(started.hProcess, 20000), WAIT_OBJECT_0);
