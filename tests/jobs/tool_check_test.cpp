@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "common/text.h"
 #include "support/temp_folder.h"
 
 namespace dunefold {
@@ -94,8 +95,10 @@ TEST(LookUpTool, ABatchJobFindsABareNameInTheProgramFolderFirstWithItsExtensions
 #endif
   EXPECT_EQ(LookUpTool("lame.EXE", Dialect::Batch, program.str()), (ToolLookup{true, "found"}));
   EXPECT_EQ(LookUpTool("lame", Dialect::Batch, program.str()), (ToolLookup{true, "found"}));
-  EXPECT_EQ(LookUpTool("faad", Dialect::Batch, program.str()),
-            (ToolLookup{true, "found: " + faad}));
+  // Found under a PATHEXT extension, in whatever letter case that spells it.
+  const ToolLookup lookup = LookUpTool("faad", Dialect::Batch, program.str());
+  EXPECT_TRUE(lookup.found);
+  EXPECT_EQ(AsciiLower(lookup.text), AsciiLower("found: " + faad));
   EXPECT_EQ(LookUpTool("flac.exe", Dialect::Batch, program.str()),
             (ToolLookup{false, "not found on PATH"}));
 }
