@@ -330,7 +330,8 @@ long CurrentProcessId() {
 }
 
 JobFilesResult WriteJobFiles(const std::string& programFolder, const std::string& scriptBytes,
-                             Dialect dialect, const std::vector<std::string>& outputs) {
+                             Dialect dialect, const std::vector<std::string>& outputs,
+                             const std::string& userScriptBytes) {
   JobFilesResult result;
   const PathStyle style = NativePathStyle();
   const std::string scriptName(DialectFor(dialect).ScriptFileName());
@@ -393,7 +394,9 @@ JobFilesResult WriteJobFiles(const std::string& programFolder, const std::string
     }
   }
   // The copy for the user to read; the job does not depend on it.
-  if (Status written = WriteFileAtomically(files.userScript, scriptBytes); !written) {
+  if (Status written = WriteFileAtomically(files.userScript,
+                                           userScriptBytes.empty() ? scriptBytes : userScriptBytes);
+      !written) {
     RemoveJobFiles(files);
     result.status = Status::Failure("The job script could not be written to " + files.userScript +
                                     ".\n" + written.message());
