@@ -2,7 +2,11 @@
 // whose MP3 tree is complete and newer, run again with `dunefold-cli encode --recursive
 // --update`. Every output is up to date, so the run plans, checks and ends without
 // starting a tool; this prints its wall time and the peak memory of the process. It
-// reports; it decides nothing.
+// also drops the tree as the window does (sub-folders included): the scan runs on its
+// own thread while this one polls it as the window's timer does, and it prints how long
+// the reading took, the longest the polling thread was held by one poll (the rows taken
+// over at the end included), and how soon a cancel ends a scan. It reports; it decides
+// nothing.
 //
 // Usage: dunefold_library_update_bench [FOLDERS [FILES_PER_FOLDER [RUNS]]]
 
@@ -17,7 +21,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "sources/background_scan.h"
+#include "sources/source_list.h"
 
 namespace {
 
@@ -58,6 +66,47 @@ RunFigures RunCli(const std::vector<std::string>& args, const fs::path& log) {
 
 void Touch(const fs::path& path, const char* bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The window's drop of the library: polled every 100 ms until its rows join the list.
+void MeasureDrop(const fs::path& library) {
+  const auto start = std::chrono::steady_clock::now();
+  dunefold::BackgroundScan scan({library.string()}, dunefold::NativePathStyle(), {true, false});
+  dunefold::SourceList list;
+  double longestPoll = 0;
+  int polls = 0;
+  for (;;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const auto poll = std::chrono::steady_clock::now();
+    ++polls;
+    const bool finished = scan.Finished();
+    if (finished) {
+      auto rows = scan.TakeRows();
+      if (rows) list.AppendAll(std::move(*rows));
+    } else {
+      (void)scan.Found();
+    }
+    longestPoll = std::max(longestPoll, SecondsSince(poll));
+    if (finished) break;
+  }
+  std::printf(
+      "drop with sub-folders: %zu rows in %.2f s off the window's thread, %d polls, "
+      "longest poll %.1f ms\n",
+      list.Count(), SecondsSince(start), polls, longestPoll * 1000);
+
+  dunefold::BackgroundScan cancelled({library.string()}, dunefold::NativePathStyle(),
+                                     {true, false});
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const auto cancel = std::chrono::steady_clock::now();
+  const std::size_t found = cancelled.Found();
+  cancelled.Cancel();
+  while (!cancelled.Finished()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::printf("a cancel after 0.2 s (%zu files found) ended the scan in %.1f ms\n", found,
+              SecondsSince(cancel) * 1000);
 }
 
 }  // namespace
@@ -126,6 +175,7 @@ int main(int argc, char** argv) {
                 seconds[seconds.size() / 2], runs, static_cast<double>(peakKiB) / 1024.0);
     std::printf("it said: %s\n", first.c_str());
   }
+  MeasureDrop(library);
   std::error_code ec;
   fs::remove_all(root, ec);
   return ok ? 0 : 1;

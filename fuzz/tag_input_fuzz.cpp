@@ -27,6 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size > 4096) return 0;
   const auto pieces = dunefold::fuzz::Pieces(data, size);
 
+  // Any answer will do here; that none of these crashes is what is checked.
   (void)dunefold::ParseTagArgs(pieces);
 
   const std::string& scheme = pieces[0];

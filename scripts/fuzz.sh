@@ -17,11 +17,9 @@ if ! "$here/scripts/install-packages.sh" clang libclang-rt-14-dev || ! command -
   exit 0
 fi
 
-CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DDUNEFOLD_SANITIZE=ON -DDUNEFOLD_BUILD_FUZZ=ON -DDUNEFOLD_BUILD_UI=OFF \
-  -DDUNEFOLD_BUILD_TESTS=OFF -DDUNEFOLD_BUILD_BENCH=OFF \
-  -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
-cmake --build "$build" --target fuzz_ini_file fuzz_presets fuzz_tag_input fuzz_switch_words
+cd "$here"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
 
 for name in ini_file presets tag_input switch_words; do
   # The seeds stay as they are; what the run finds goes into the build folder.

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs what DUNEFOLD needs from Debian's packages (only what is missing) and builds
-# it. Usage: scripts/setup.sh [BUILD_DIR [cmake options...]]
+# it through a configure preset of CMakePresets.json (default: "default", in build/).
+# Usage: scripts/setup.sh [PRESET [cmake options...]]
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -13,7 +14,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 # CI. lintian checks the Debian package. shellcheck lints the sh programs of the job
 # scripts.
 packages="cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev libtag1-dev clang libclang-rt-14-dev fonts-dejavu-core fonts-liberation2
+  libcli11-dev qt6-base-dev libtag1-dev clang clang-tidy libclang-rt-14-dev fonts-dejavu-core fonts-liberation2
   lame flac vorbis-tools faad musepack-tools wavpack sox ffmpeg python3-mutagen
   parallel openssh-server
   xvfb xauth xterm dbus-daemon dosfstools
@@ -21,7 +22,8 @@ packages="cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmar
 
 "$here/scripts/install-packages.sh" $packages
 
-build="${1:-$here/build}"
+preset="${1:-default}"
 [ $# -gt 0 ] && shift
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-cmake --build "$build"
+cd "$here"
+cmake --preset "$preset" "$@" >/dev/null
+cmake --build --preset "$preset"

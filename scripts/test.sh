@@ -1,26 +1,30 @@
 #!/bin/sh
 # Sets everything up and runs every test: the formatting check, shellcheck over the job
-# scripts' sh programs, the suite with warnings as errors, then the same suite under
-# AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzzers' short runs, then the
-# Windows leg.
+# scripts' sh programs, the suite with warnings as errors, clang-tidy, then the same
+# suite under AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzzers' short
+# runs, then the Windows leg. Each build is a preset of CMakePresets.json.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
+cd "$here"
 jobs=$(nproc 2>/dev/null || echo 2)
 
 # Formatting first: it takes a second and says what to fix.
 "$here/scripts/format-check.sh"
 
-"$here/scripts/setup.sh" "$here/build" -DDUNEFOLD_WERROR=ON
+"$here/scripts/setup.sh" default
 
 # The job scripts' own sh programs, linted as the sh they are (setup installs shellcheck).
 shellcheck "$here"/src/jobs/*.sh
 
-ctest --test-dir "$here/build" --output-on-failure -j "$jobs"
+ctest --preset default -j "$jobs"
 
-"$here/scripts/setup.sh" "$here/build-asan" -DDUNEFOLD_WERROR=ON -DDUNEFOLD_SANITIZE=ON \
-  -DDUNEFOLD_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir "$here/build-asan" --output-on-failure -j "$jobs"
+# --- clang-tidy: the bugprone and performance checks of .clang-tidy over src/, with the
+# compile commands of the build above.
+"$here/scripts/clang-tidy.sh" "$here/build"
+# --- end of clang-tidy
+
+"$here/scripts/setup.sh" asan
+ctest --preset asan -j "$jobs"
 
 if [ -x "$here/scripts/fuzz.sh" ]; then
   "$here/scripts/fuzz.sh"

@@ -11,7 +11,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 build="${1:-$here/build-mingw}"
 jobs=$(nproc 2>/dev/null || echo 2)
 
-packages="cmake ninja-build googletest g++-mingw-w64-x86-64 wine wine64"
+packages="cmake ninja-build googletest libcli11-dev g++-mingw-w64-x86-64 wine wine64"
 if ! "$here/scripts/install-packages.sh" $packages; then
   if [ "${CI:-}" = "true" ]; then
     echo "Windows leg: could not install the cross compiler and Wine" >&2
@@ -38,11 +38,8 @@ emulator=/usr/lib/wine/wine64
 server=$(dirname "$emulator")/wineserver
 [ -x "$server" ] || server=$(command -v wineserver || echo true)
 
-cmake -S "$here" -B "$build" -G Ninja \
-  -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-x86_64.cmake" \
-  -DCMAKE_CROSSCOMPILING_EMULATOR="$emulator" \
-  -DCMAKE_BUILD_TYPE=Release -DDUNEFOLD_WERROR=ON \
-  -DDUNEFOLD_BUILD_UI=OFF -DDUNEFOLD_BUILD_BENCH=OFF >/dev/null
+cd "$here"
+cmake --preset mingw -B "$build" -DCMAKE_CROSSCOMPILING_EMULATOR="$emulator" >/dev/null
 cmake --build "$build" -j "$jobs"
 
 # Console programs need no display; a UTF-8 locale gives Wine the code pages 1252 and

@@ -1,11 +1,15 @@
 #include "app/cli.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string_view>
 #include <system_error>
 
+#include "command_line/command_line.h"
+#include "common/diagnostics.h"
 #include "common/files.h"
 #include "common/host.h"
 #include "common/process.h"
@@ -27,59 +31,6 @@ namespace dunefold {
 
 namespace {
 
-constexpr std::string_view kUsage = R"(Usage: dunefold-cli encode|decode [OPTION]... ITEM...
-Writes a DUNEFOLD job script for the items and runs it (or prints it).
-Exits 0 when every file was made, 1 when something failed or stopped the job.
-The defaults are the settings the desktop program saved in dunefold.ini in the
-program folder; the options override them.
-
-An ITEM is a file (one source), a folder (its audio files, one level deep, or
-its whole tree with --recursive) or --separator (an album separator at that
-place in the list).
-
-Options:
-  --switches TEXT         LAME switches for every encode line (default: none)
-  --output-folder TEXT    output folder (default: "<< same as input folder >>",
-                          next to each source)
-  --tool NAME=PATH        path of a back-end tool; NAME is one of lame tag oggdec
-                          faad mppdec flac mac lpac shorten optimfrog la wvunpack
-  --dialect batch|sh      script dialect and path style (default: this system's)
-  --program-folder DIR    where the script is written and run (default: the
-                          program's settings folder)
-  --pause, --no-pause     end the script with a pause (default: no pause)
-  --jobs N                run up to N sources (or gapless albums) at once, each
-                          tool's output in a log beside the job script (default:
-                          the saved Jobs setting, else the number of processors
-                          for sh, 1 for batch)
-  --nogap, --no-nogap     encode each album of WAV files gaplessly, or not
-  --tag, --no-tag         add ID3 tag lines after encoding, or not
-  --tag-method auto|custom|copy|none   how tags are found (default: auto)
-  --scheme TEXT           the custom file name scheme
-  --tag-options TEXT      other options for the tagging tool
-  --album, --artist, --year, --genre, --comment TEXT   tag fields
-  --recursive             a folder brings the audio files of its whole tree;
-                          with an output folder, each output takes its source's
-                          place in the tree under it (the folder's own name
-                          first), and cover pictures are copied beside them
-  --album-per-folder      with --recursive: an album separator between the
-                          files of two folders (for --nogap)
-  --overwrite             replace output files that exist already
-  --skip-existing         leave output files that exist already, with their
-                          sources out of the job (default: stop when one exists)
-  --update                redo only what changed: a source whose output is
-                          missing or older than it; tells how many were new,
-                          changed and up to date, and which files under the
-                          output folder no source leads to any more
-  --print                 print the script instead of writing and running it
-  --units FILE            write the job's units (a source, or a gapless album)
-                          to FILE instead of running them: one self-contained sh
-                          command line each, for GNU parallel or a batch
-                          system's array jobs; with --update a unit whose
-                          outputs are up to date exits at once (sh jobs only)
-  --help                  show this help
-  --version               show the version
-)";
-
 struct CliOptions {
   JobKind kind = JobKind::Encode;
   JobRequest request;
@@ -90,10 +41,9 @@ struct CliOptions {
   std::string unitsFile;  // --units: where the unit lines go
   DropOptions drop;
   ExistingOutputs existing = ExistingOutputs::Stop;
-  std::vector<std::string> items;  // paths, or the separator marker below
+  std::vector<std::optional<std::string>> items;  // paths; none for an album separator
 };
 
-constexpr std::string_view kSeparatorItem = "--separator";
 // More workers than this only crowd the machine.
 constexpr unsigned kMaxJobs = kMaxJobCount;
 
@@ -139,117 +89,204 @@ std::string ToolPathFromHere(const std::string& path, Dialect dialect) {
   return hasFolder ? Absolute(path, dialect) : path;
 }
 
-// Parses everything after the command word. Throws UsageError (caught in RunCli).
-void ParseOptions(const std::vector<std::string>& args, std::size_t first, CliOptions& o,
-                  const SavedJobSettings& saved) {
+// What the options say, taken in the order given; the tool paths wait for the dialect.
+struct CliParse {
+  CliOptions& o;
   std::vector<std::pair<Tool, std::string>> tools;
-  auto& req = o.request;
-  bool optionsEnded = false;
-  for (std::size_t i = first; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&]() -> const std::string& {
-      if (i + 1 >= args.size()) throw UsageError("option " + a + " needs a value");
-      return args[++i];
-    };
-    if (optionsEnded || a.empty() || a[0] != '-' || a == "-") {
-      o.items.push_back(a);
-    } else if (a == "--") {
-      optionsEnded = true;
-    } else if (a == kSeparatorItem) {
-      o.items.emplace_back(kSeparatorItem);
-    } else if (a == "--switches") {
-      req.switchLine = value();
-    } else if (a == "--output-folder") {
-      req.outputFolder = value();
-    } else if (a == "--tool") {
-      const std::string& assignment = value();
-      const auto eq = assignment.find('=');
-      const auto tool =
-          eq == std::string::npos ? std::nullopt : ToolFromName(assignment.substr(0, eq));
-      if (!tool)
-        throw UsageError("--tool wants NAME=PATH with a known tool name, not '" + assignment + "'");
-      tools.emplace_back(*tool, assignment.substr(eq + 1));
-    } else if (a == "--dialect") {
-      const std::string& d = value();
-      if (d == "batch")
-        req.dialect = Dialect::Batch;
-      else if (d == "sh")
-        req.dialect = Dialect::Sh;
-      else
-        throw UsageError("--dialect wants batch or sh, not '" + d + "'");
-      o.dialectSet = true;
-    } else if (a == "--program-folder") {
-      req.programFolder = value();
-      o.programFolderSet = true;
-    } else if (a == "--jobs") {
-      const std::string& n = value();
-      const bool digits =
-          !n.empty() && n.size() <= 4 && n.find_first_not_of("0123456789") == std::string::npos;
-      const unsigned count = digits ? static_cast<unsigned>(std::stoul(n)) : 0;
-      if (count < 1 || count > kMaxJobs)
-        throw UsageError("--jobs wants a whole number from 1 to " + std::to_string(kMaxJobs) +
-                         ", not '" + n + "'");
-      req.jobs = count;
-      o.jobsSet = true;
-    } else if (a == "--pause") {
-      req.pauseWanted = true;
-    } else if (a == "--no-pause") {
-      req.pauseWanted = false;
-    } else if (a == "--print") {
-      o.print = true;
-    } else if (a == "--units") {
-      o.unitsFile = value();
-      if (o.unitsFile.empty()) throw UsageError("--units wants a file name");
-    } else if (a == "--overwrite") {
-      o.existing = ExistingOutputs::Overwrite;
-    } else if (a == "--skip-existing") {
-      o.existing = ExistingOutputs::Skip;
-    } else if (a == "--update") {
-      o.existing = ExistingOutputs::Update;
-    } else if (a == "--recursive") {
-      o.drop.subfolders = true;
-    } else if (a == "--album-per-folder") {
-      o.drop.albumPerFolder = true;
-    } else if (a == "--nogap") {
-      req.gapless = true;
-    } else if (a == "--no-nogap") {
-      req.gapless = false;
-    } else if (a == "--tag") {
-      req.tagging = true;
-    } else if (a == "--no-tag") {
-      req.tagging = false;
-    } else if (a == "--tag-method") {
-      const std::string& m = value();
-      const auto method = TagMethodFromName(m);
-      if (!method)
-        throw UsageError("--tag-method wants auto, custom, copy or none, not '" + m + "'");
-      req.tags.method = *method;
-    } else if (a == "--scheme") {
-      req.tags.scheme = value();
-    } else if (a == "--tag-options") {
-      req.tags.otherOptionsWanted = true;
-      req.tags.otherOptions = value();
-    } else if (a == "--album") {
-      req.tags.album = value();
-    } else if (a == "--artist") {
-      req.tags.artist = value();
-    } else if (a == "--year") {
-      req.tags.year = value();
-    } else if (a == "--genre") {
-      req.tags.genre = value();
-    } else if (a == "--comment") {
-      req.tags.comment = value();
-    } else {
-      throw UsageError("unknown option " + a + " (see dunefold-cli --help)");
-    }
+};
+
+// One row per option: what --help says of it beside what it does. An action throws
+// UsageError for a value it cannot take.
+struct CliOption {
+  OptionSpec spec;
+  void (*apply)(CliParse& p, const GivenArgument& a);
+};
+
+constexpr std::string_view kOptionsSection = "Options";
+
+constexpr std::array kCliOptions = {
+    CliOption{{"--switches", "TEXT", "LAME switches for every encode line (default: none)",
+               kOptionsSection},
+              [](CliParse& p, const GivenArgument& a) { p.o.request.switchLine = a.value; }},
+    CliOption{{"--output-folder", "TEXT",
+               "output folder (default: \"<< same as input folder >>\",\nnext to each source)",
+               kOptionsSection},
+              [](CliParse& p, const GivenArgument& a) { p.o.request.outputFolder = a.value; }},
+    CliOption{{"--tool", "NAME=PATH",
+               "path of a back-end tool; NAME is one of lame tag oggdec\nfaad mppdec flac mac "
+               "lpac shorten optimfrog la wvunpack",
+               kOptionsSection},
+              [](CliParse& p, const GivenArgument& a) {
+                const auto eq = a.value.find('=');
+                const auto tool =
+                    eq == std::string::npos ? std::nullopt : ToolFromName(a.value.substr(0, eq));
+                if (!tool)
+                  throw UsageError("--tool wants NAME=PATH with a known tool name, not '" +
+                                   a.value + "'");
+                p.tools.emplace_back(*tool, a.value.substr(eq + 1));
+              }},
+    CliOption{{"--dialect", "batch|sh", "script dialect and path style (default: this system's)",
+               kOptionsSection},
+              [](CliParse& p, const GivenArgument& a) {
+                if (a.value == "batch")
+                  p.o.request.dialect = Dialect::Batch;
+                else if (a.value == "sh")
+                  p.o.request.dialect = Dialect::Sh;
+                else
+                  throw UsageError("--dialect wants batch or sh, not '" + a.value + "'");
+                p.o.dialectSet = true;
+              }},
+    CliOption{{"--program-folder", "DIR",
+               "where the script is written and run (default: the\nprogram's settings folder)",
+               kOptionsSection},
+              [](CliParse& p, const GivenArgument& a) {
+                p.o.request.programFolder = a.value;
+                p.o.programFolderSet = true;
+              }},
+    CliOption{{"--pause,!--no-pause", "", "end the script with a pause (default: no pause)",
+               kOptionsSection},
+              [](CliParse& p, const GivenArgument& a) { p.o.request.pauseWanted = !a.negated; }},
+    CliOption{{"--jobs", "N",
+               "run up to N sources (or gapless albums) at once, each\ntool's output in a log "
+               "beside the job script (default:\nthe saved Jobs setting, else the number of "
+               "processors\nfor sh, 1 for batch)",
+               kOptionsSection},
+              [](CliParse& p, const GivenArgument& a) {
+                const std::string& n = a.value;
+                const bool digits = !n.empty() && n.size() <= 4 &&
+                                    n.find_first_not_of("0123456789") == std::string::npos;
+                const unsigned count = digits ? static_cast<unsigned>(std::stoul(n)) : 0;
+                if (count < 1 || count > kMaxJobs)
+                  throw UsageError("--jobs wants a whole number from 1 to " +
+                                   std::to_string(kMaxJobs) + ", not '" + n + "'");
+                p.o.request.jobs = count;
+                p.o.jobsSet = true;
+              }},
+    CliOption{{"--nogap,!--no-nogap", "", "encode each album of WAV files gaplessly, or not",
+               kOptionsSection},
+              [](CliParse& p, const GivenArgument& a) { p.o.request.gapless = !a.negated; }},
+    CliOption{{"--tag,!--no-tag", "", "add ID3 tag lines after encoding, or not", kOptionsSection},
+              [](CliParse& p, const GivenArgument& a) { p.o.request.tagging = !a.negated; }},
+    CliOption{{"--tag-method", "auto|custom|copy|none", "how tags are found (default: auto)",
+               kOptionsSection},
+              [](CliParse& p, const GivenArgument& a) {
+                const auto method = TagMethodFromName(a.value);
+                if (!method)
+                  throw UsageError("--tag-method wants auto, custom, copy or none, not '" +
+                                   a.value + "'");
+                p.o.request.tags.method = *method;
+              }},
+    CliOption{{"--scheme", "TEXT", "the custom file name scheme", kOptionsSection},
+              [](CliParse& p, const GivenArgument& a) { p.o.request.tags.scheme = a.value; }},
+    CliOption{{"--tag-options", "TEXT", "other options for the tagging tool", kOptionsSection},
+              [](CliParse& p, const GivenArgument& a) {
+                p.o.request.tags.otherOptionsWanted = true;
+                p.o.request.tags.otherOptions = a.value;
+              }},
+    CliOption{{"--album", "TEXT", "tag field: the album", kOptionsSection},
+              [](CliParse& p, const GivenArgument& a) { p.o.request.tags.album = a.value; }},
+    CliOption{{"--artist", "TEXT", "tag field: the artist", kOptionsSection},
+              [](CliParse& p, const GivenArgument& a) { p.o.request.tags.artist = a.value; }},
+    CliOption{{"--year", "TEXT", "tag field: the year", kOptionsSection},
+              [](CliParse& p, const GivenArgument& a) { p.o.request.tags.year = a.value; }},
+    CliOption{{"--genre", "TEXT", "tag field: the genre", kOptionsSection},
+              [](CliParse& p, const GivenArgument& a) { p.o.request.tags.genre = a.value; }},
+    CliOption{{"--comment", "TEXT", "tag field: the comment", kOptionsSection},
+              [](CliParse& p, const GivenArgument& a) { p.o.request.tags.comment = a.value; }},
+    CliOption{{"--recursive", "",
+               "a folder brings the audio files of its whole tree;\nwith an output folder, each "
+               "output takes its source's\nplace in the tree under it (the folder's own name\n"
+               "first), and cover pictures are copied beside them",
+               kOptionsSection},
+              [](CliParse& p, const GivenArgument&) { p.o.drop.subfolders = true; }},
+    CliOption{{"--album-per-folder", "",
+               "with --recursive: an album separator between the\nfiles of two folders (for "
+               "--nogap)",
+               kOptionsSection},
+              [](CliParse& p, const GivenArgument&) { p.o.drop.albumPerFolder = true; }},
+    CliOption{
+        {"--separator", "", "an album separator at this place among the items", kOptionsSection},
+        [](CliParse& p, const GivenArgument&) { p.o.items.emplace_back(std::nullopt); }},
+    CliOption{{"--overwrite", "", "replace output files that exist already", kOptionsSection},
+              [](CliParse& p, const GivenArgument&) { p.o.existing = ExistingOutputs::Overwrite; }},
+    CliOption{{"--skip-existing", "",
+               "leave output files that exist already, with their\nsources out of the job "
+               "(default: stop when one exists)",
+               kOptionsSection},
+              [](CliParse& p, const GivenArgument&) { p.o.existing = ExistingOutputs::Skip; }},
+    CliOption{{"--update", "",
+               "redo only what changed: a source whose output is\nmissing or older than it; "
+               "tells how many were new,\nchanged and up to date, and which files under the\n"
+               "output folder no source leads to any more",
+               kOptionsSection},
+              [](CliParse& p, const GivenArgument&) { p.o.existing = ExistingOutputs::Update; }},
+    CliOption{
+        {"--print", "", "print the script instead of writing and running it", kOptionsSection},
+        [](CliParse& p, const GivenArgument&) { p.o.print = true; }},
+    CliOption{{"--units", "FILE",
+               "write the job's units (a source, or a gapless album)\nto FILE instead of running "
+               "them: one self-contained sh\ncommand line each, for GNU parallel or a batch\n"
+               "system's array jobs; with --update a unit whose\noutputs are up to date exits at "
+               "once (sh jobs only)",
+               kOptionsSection},
+              [](CliParse& p, const GivenArgument& a) {
+                if (a.value.empty()) throw UsageError("--units wants a file name");
+                p.o.unitsFile = a.value;
+              }},
+    // Help and version are answered before any other option is looked at.
+    CliOption{{"--help,-h", "", "show this help", kOptionsSection},
+              [](CliParse&, const GivenArgument&) {}},
+    CliOption{{"--version", "", "show the version", kOptionsSection},
+              [](CliParse&, const GivenArgument&) {}},
+};
+
+constexpr std::size_t kHelpRow = kCliOptions.size() - 2;
+constexpr std::size_t kVersionRow = kCliOptions.size() - 1;
+static_assert(kCliOptions[kHelpRow].spec.names == "--help,-h");
+static_assert(kCliOptions[kVersionRow].spec.names == "--version");
+
+constexpr std::string_view kHelpHead = R"(Usage: dunefold-cli encode|decode [OPTION]... ITEM...
+Writes a DUNEFOLD job script for the items and runs it (or prints it).
+Exits 0 when every file was made, 1 when something failed or stopped the job.
+The defaults are the settings the desktop program saved in dunefold.ini in the
+program folder; the options override them.
+
+An ITEM is a file (one source), a folder (its audio files, one level deep, or
+its whole tree with --recursive) or --separator (an album separator at that
+place in the list).
+)";
+
+constexpr std::string_view kHelpFoot =
+    R"(An option's value may also be joined to it: --option=VALUE. After --, every
+argument is an ITEM, even one that begins with a dash.
+)";
+
+std::vector<OptionSpec> CliOptionSpecs() {
+  std::vector<OptionSpec> specs;
+  specs.reserve(kCliOptions.size());
+  for (const CliOption& option : kCliOptions) specs.push_back(option.spec);
+  return specs;
+}
+
+// Applies the options and items after the command word, in the order given. Throws
+// UsageError (caught in RunCli).
+void ApplyOptions(const std::vector<GivenArgument>& given, CliOptions& o,
+                  const SavedJobSettings& saved) {
+  CliParse p{o, {}};
+  for (const GivenArgument& a : given) {
+    if (a.option == GivenArgument::kOperand)
+      o.items.emplace_back(a.value);
+    else
+      kCliOptions[a.option].apply(p, a);
   }
+  auto& req = o.request;
   // The tool defaults follow the dialect, which may come after a --tool; saved paths
   // replace the defaults and --tool replaces both.
   req.tools = DefaultToolPaths(req.dialect);
   for (const auto& [name, path] : saved.toolPaths) {
     if (const auto tool = ToolFromName(name)) req.tools[*tool] = path;
   }
-  for (auto& [tool, path] : tools) req.tools[tool] = ToolPathFromHere(path, req.dialect);
+  for (auto& [tool, path] : p.tools) req.tools[tool] = ToolPathFromHere(path, req.dialect);
 }
 
 // What the desktop program saved becomes the request's starting point.
@@ -272,14 +309,14 @@ void ApplySavedSettings(const SavedJobSettings& saved, JobRequest& req) {
   take(saved.comment, req.tags.comment);
 }
 
-std::vector<SourceEntry> EntriesOf(const std::vector<std::string>& items, Dialect dialect,
-                                   const DropOptions& drop) {
+std::vector<SourceEntry> EntriesOf(const std::vector<std::optional<std::string>>& items,
+                                   Dialect dialect, const DropOptions& drop) {
   std::vector<SourceEntry> entries;
   for (const auto& item : items) {
-    if (item == kSeparatorItem) {
+    if (!item) {
       entries.push_back(SourceEntry::AlbumSeparator());
     } else {
-      auto dropped = AddDroppedItems({Absolute(item, dialect)}, StyleOf(dialect), drop);
+      auto dropped = AddDroppedItems({Absolute(*item, dialect)}, StyleOf(dialect), drop);
       entries.insert(entries.end(), std::make_move_iterator(dropped.begin()),
                      std::make_move_iterator(dropped.end()));
     }
@@ -290,27 +327,41 @@ std::vector<SourceEntry> EntriesOf(const std::vector<std::string>& items, Dialec
 }  // namespace
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (args.empty()) {
+  const std::vector<OptionSpec> specs = CliOptionSpecs();
+  Result<std::vector<GivenArgument>> parsed = ParseCommandLine(specs, args);
+  if (!parsed) {
+    err << "dunefold-cli: " << parsed.message() << " (see dunefold-cli --help)\n";
+    return 2;
+  }
+  std::vector<GivenArgument>& given = parsed.value();
+  for (const GivenArgument& a : given) {
+    if (a.option == kHelpRow) {
+      out << CommandLineHelp(specs, {kHelpHead, kHelpFoot, 26});
+      return 0;
+    }
+    if (a.option == kVersionRow) {
+      out << "dunefold-cli " << DUNEFOLD_VERSION_TEXT << "\n";
+      return 0;
+    }
+  }
+  // The first item is the command word.
+  const auto command = std::find_if(given.begin(), given.end(), [](const GivenArgument& a) {
+    return a.option == GivenArgument::kOperand;
+  });
+  if (command == given.end()) {
     err << "dunefold-cli: a command is needed: encode or decode (see dunefold-cli --help)\n";
     return 2;
   }
-  if (args[0] == "--help" || args[0] == "-h") {
-    out << kUsage;
-    return 0;
-  }
-  if (args[0] == "--version") {
-    out << "dunefold-cli " << DUNEFOLD_VERSION_TEXT << "\n";
-    return 0;
-  }
   CliOptions o;
-  if (args[0] == "encode") {
+  if (command->value == "encode") {
     o.kind = JobKind::Encode;
-  } else if (args[0] == "decode") {
+  } else if (command->value == "decode") {
     o.kind = JobKind::Decode;
   } else {
-    err << "dunefold-cli: unknown command '" << args[0] << "': use encode or decode\n";
+    err << "dunefold-cli: unknown command '" << command->value << "': use encode or decode\n";
     return 2;
   }
+  given.erase(command);
   o.request.dialect = NativeDialect();
   o.request.outputFolder = std::string(kOutputFolderPlaceholder);
   std::string formStateFile;
@@ -318,7 +369,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     // A first pass finds the program folder whose saved settings are the defaults; the
     // second applies the options over them.
     CliOptions probe = o;
-    ParseOptions(args, 1, probe, {});
+    ApplyOptions(given, probe, {});
     formStateFile = FormStatePathIn(probe.programFolderSet ? probe.request.programFolder
                                                            : ProgramFolder(false));
     const SavedJobSettings saved = ReadSavedJobSettings(formStateFile);
@@ -328,7 +379,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       err << "dunefold-cli: " << UnreadableFileText(formStateFile, saved.fileProblem)
           << "; using the built-in defaults\n";
     ApplySavedSettings(saved, o.request);
-    ParseOptions(args, 1, o, saved);
+    ApplyOptions(given, o, saved);
   } catch (const UsageError& e) {
     err << "dunefold-cli: " << e.text() << "\n";
     return 2;
@@ -375,18 +426,22 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
     if (Status carried = CheckScriptCarried(script, req.dialect); !carried) return carried;
     std::vector<std::string> paths;
+    paths.reserve(outputs.size());
     for (const auto& planned : outputs) paths.push_back(planned.output);
-    const JobFilesResult written =
+    const Result<JobFiles> writtenFiles =
         WriteJobFiles(req.programFolder, JobScriptBytes(script, req.dialect), req.dialect, paths);
-    if (!written.status) return written.status;
+    if (!writtenFiles) return writtenFiles.status();
+    const JobFiles& jobFiles = writtenFiles.value();
     out.flush();
     const auto started = std::filesystem::file_time_type::clock::now();
     // The process that runs the job is the one other jobs ask after: it may outlive
-    // this program for the moment it takes to stop.
-    const int status = RunScriptInForeground(
-        written.files.runScript, [&](long job) { (void)RecordJobProcess(written.files, job); });
-    RemoveJobFiles(written.files);
-    if (status < 0) return Status::Failure("cannot run the job script " + written.files.runScript);
+    // this program for the moment it takes to stop. The job runs already when it is
+    // recorded, so a record that fails is told, and the job goes on.
+    const int status = RunScriptInForeground(jobFiles.runScript, [&](long job) {
+      ReportIfFailed(RecordJobProcess(jobFiles, job), "the job's process was not recorded");
+    });
+    RemoveJobFiles(jobFiles);
+    if (status < 0) return Status::Failure("cannot run the job script " + jobFiles.runScript);
     exitStatus = status;
 #ifdef _WIN32
     // A batch job says nothing of its results, so the files it was to make tell.

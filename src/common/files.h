@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "common/result.h"
 
@@ -15,6 +17,10 @@ namespace dunefold {
 // On POSIX they are the bytes of the name as they are.
 std::filesystem::path NativePath(std::string_view text);
 std::string NativeText(const std::filesystem::path& path);
+
+// Whether the path names a regular file that this system starts as a program: on POSIX
+// one that this user may execute; on Windows any (its extension decides how).
+bool IsRunnableFile(const std::filesystem::path& path);
 
 // True when a normal (not hidden, not a folder) file matches the name or, with only a
 // folder given, when that folder exists. Empty texts are false without a search.
@@ -87,6 +93,12 @@ Status WriteTextFile(std::string_view text, const std::string& path, bool append
 // Reads a whole regular file of at most maxBytes (see ReadRegularFile); nullopt when it
 // is missing, cannot be read or is larger.
 std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t maxBytes);
+
+// What the system knows a file by, whatever the name that reaches it: the device and
+// the file's number there (inode; volume serial and file index on Windows).
+using FileId = std::pair<std::uint64_t, std::uint64_t>;
+// The file's id; none when there is no file or it cannot be told.
+std::optional<FileId> FileIdOf(const std::string& path);
 
 // Creates the folder and every missing parent; failures are ignored.
 void CreateFolders(const std::string& folder);

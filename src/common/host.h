@@ -14,11 +14,7 @@ constexpr PathStyle StyleOf(Dialect dialect) {
 }
 
 constexpr Dialect NativeDialect() {
-#ifdef _WIN32
-  return Dialect::Batch;
-#else
-  return Dialect::Sh;
-#endif
+  return NativePathStyle() == PathStyle::Windows ? Dialect::Batch : Dialect::Sh;
 }
 
 // The system's version record as GetVersionExA fills it; `queried` is false when the

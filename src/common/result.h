@@ -7,7 +7,8 @@
 namespace dunefold {
 
 // Success, or a failure with a text for the user. No exceptions cross into the UI.
-class Status {
+// Never dropped unseen: a caller acts on the failure, or says why it need not.
+class [[nodiscard]] Status {
  public:
   Status() = default;
   static Status Failure(std::string message) { return Status(std::move(message)); }
@@ -22,9 +23,10 @@ class Status {
   std::string message_;
 };
 
-// A value, or the text that tells the user why there is none.
+// A value, or the text that tells the user why there is none; as Status, never dropped
+// unseen.
 template <typename T>
-class Result {
+class [[nodiscard]] Result {
  public:
   Result(T value) : value_(std::move(value)) {}  // implicit, so a function can return its value
   static Result Failure(std::string message) { return Result(std::nullopt, std::move(message)); }

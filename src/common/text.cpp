@@ -104,10 +104,6 @@ bool SamePath(std::string_view a, std::string_view b, PathStyle style) {
                     [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
 }
 
-bool EndsWith(std::string_view text, std::string_view tail) {
-  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
-}
-
 std::string_view LastChars(std::string_view text, std::size_t n) {
   return text.size() <= n ? text : text.substr(text.size() - n);
 }

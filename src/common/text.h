@@ -45,8 +45,6 @@ double RoundHalfToEven(double value);
 char AsciiLower(char c);
 std::string AsciiLower(std::string_view text);
 
-bool EndsWith(std::string_view text, std::string_view tail);
-
 // The last n characters of a text, all of it when it is shorter.
 std::string_view LastChars(std::string_view text, std::size_t n);
 

@@ -21,6 +21,7 @@ class AboutView {
   // Opens an address with the desktop's handler; what it makes of it is not looked at.
   virtual void OpenLink(std::string_view address) = 0;
   virtual void SetAlwaysOnTop(AlwaysOnTop mode) = 0;
+  virtual void Close() = 0;
 };
 
 // Every rule of the About box: the version text, the two text links that light up
@@ -33,6 +34,9 @@ class AboutPresenter {
   void PointerOver(AboutPart part);
   void PointerOverBackground();
   void Clicked(AboutPart part);
+  // OK, and Enter and Esc with it, close the box.
+  void OkClicked() { view_.Close(); }
+  void EscPressed() { view_.Close(); }
 
  private:
   AboutView& view_;

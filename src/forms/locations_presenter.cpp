@@ -1,5 +1,6 @@
 #include "forms/locations_presenter.h"
 
+#include "common/diagnostics.h"
 #include "forms/locations_rows.h"
 #include "jobs/job_request.h"
 #include "settings/form_state.h"
@@ -49,9 +50,10 @@ void LocationsPresenter::BrowseClicked(Tool tool) {
 void LocationsPresenter::OkClicked() {
   // What is saved is what jobs will use, so the box never keeps a count they ignore.
   view_.SetJobsText(std::to_string(JobCount()));
-  // A file that cannot be written keeps its old settings; nothing tells the user, as
-  // with every other form state save.
-  (void)SaveFormState(form_, formStateFile_, TextBoxes::Kept);
+  // A file that cannot be written keeps its old settings; no message box tells the
+  // user, as with every other form state save, but the failure is told.
+  ReportIfFailed(SaveFormState(form_, formStateFile_, TextBoxes::Kept),
+                 "the Locations dialog's settings were not saved");
   view_.Close(DialogEnd::Accepted);
   if (owner_ != nullptr) owner_->FocusSourceList(FocusWhen::Always);
 }

@@ -43,6 +43,8 @@ class LocationsPresenter {
   void BrowseClicked(Tool tool);
   void OkClicked();
   void CancelClicked();
+  // No button is bound to Esc: the dialog stays open.
+  void EscPressed() {}
 
  private:
   LocationsView& view_;

@@ -1,15 +1,21 @@
 #include "forms/main_window_presenter.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <system_error>
+#include <utility>
 
+#include "common/diagnostics.h"
 #include "common/files.h"
 #include "common/host.h"
 #include "forms/job_settings_source.h"
+#include "forms/main_window_layout.h"
 #include "jobs/job_plan.h"
 #include "jobs/job_request.h"
 #include "jobs/job_result.h"
 #include "jobs/job_script_context.h"
+#include "jobs/output_tree.h"
 #include "settings/form_state.h"
 #include "settings/ini_file.h"
 #include "settings/job_settings_model.h"
@@ -90,23 +96,31 @@ void MainWindowPresenter::Load() {
   // file) is never replaced; the store leaves it alone, and the user is told why once.
   if (!presetsRead) view_.ShowMessage(presetsRead.message() + std::string(kPresetsLeftAlone));
   const std::string formStateFile = FormStatePathIn(setup_.programFolder);
-  std::string problem;
-  const auto formState = IniDocument::Open(formStateFile, &problem);
+  const auto formState = IniDocument::Open(formStateFile);
   formStateReadFailed_ = !formState;
   if (!formState)
-    view_.ShowMessage(UnreadableFileText(formStateFile, problem) +
+    view_.ShowMessage(UnreadableFileText(formStateFile, formState.message()) +
                       std::string(kFormStateLeftAlone));
   LoadFormState(form_, formStateFile, FormStateLoad::Restore);
   view_.SetIncludeSubfolders(formState &&
-                             SavedCheck(*formState, kSubfoldersControl).value_or(false));
+                             SavedCheck(formState.value(), kSubfoldersControl).value_or(false));
   Loaded();
 }
 
 void MainWindowPresenter::Closing() {
-  // Neither failure is the user's to handle at closing: the old files stay as they were.
-  (void)SaveFormState(form_, FormStatePathIn(setup_.programFolder), TextBoxes::Kept);
+  // The size saved is that of the designed window, without the status line.
+  if (statusLineShown_) {
+    statusLineShown_ = false;
+    view_.SetStatusLineRoom(0);
+  }
+  // Neither failure is the user's to handle at closing: the old files stay as they were,
+  // and the failure is told.
+  ReportIfFailed(SaveFormState(form_, FormStatePathIn(setup_.programFolder), TextBoxes::Kept),
+                 "the main window's settings were not saved");
   // Presets that could not be read are not replaced by what little the list holds.
-  if (!presetsReadFailed_) (void)SavePresets(PresetsPathIn(setup_.programFolder), view_.Presets());
+  if (!presetsReadFailed_)
+    ReportIfFailed(SavePresets(PresetsPathIn(setup_.programFolder), view_.Presets()),
+                   "the presets were not saved");
   jobSettings_.UnloadAll();
 }
 
@@ -123,6 +137,19 @@ void MainWindowPresenter::RemovePresetClicked() {
   RemovePreset(presets);
   view_.ShowPresets(presets);
   if (presets.items.size() != before) SavePresetsNow(presets);
+}
+
+void MainWindowPresenter::PresetPicked(std::size_t index) {
+  PresetList presets = view_.Presets();
+  if (index >= presets.items.size()) return;
+  PickPreset(presets, index);
+  view_.SetPickedPreset(presets.picked);
+}
+
+void MainWindowPresenter::PresetTyped() {
+  PresetList presets = view_.Presets();
+  TypePresetText(presets, presets.text);
+  view_.SetPickedPreset(presets.picked);
 }
 
 void MainWindowPresenter::SavePresetsNow(const PresetList& presets) {
@@ -211,13 +238,24 @@ void MainWindowPresenter::RunJob(JobKind kind) {
   const std::string startedText =
       JobStartedText(kind, files, started.unitLabels.size(), request.jobs);
   if (outcome.updateSummary.empty())
-    view_.ShowJobStatus(startedText);
+    ShowStatus(startedText);
   else
     TellUpdate(outcome, startedText + " ");
   if (jobRows_)
     jobRows_->Started(kind, listed, request, answer == ExistingOutputs::Update, started.files,
                       JobRows::Clock::now());
   watcher_.Watch(std::move(started));
+  view_.FollowJobs();
+}
+
+void MainWindowPresenter::ShowStatus(const std::string& text) {
+  // The window grows by the line the first time, so every designed control keeps its
+  // place.
+  if (!statusLineShown_) {
+    statusLineShown_ = true;
+    view_.SetStatusLineRoom(kStatusLineTwips);
+  }
+  view_.ShowJobStatus(text);
 }
 
 void MainWindowPresenter::StopClicked() {
@@ -237,7 +275,7 @@ void MainWindowPresenter::TellUpdate(const JobOutcome& outcome, std::string stat
   // the user may want to remove them by hand.
   const auto lineEnd = summary.find('\n');
   statusStart += summary.substr(0, lineEnd) + ".";
-  view_.ShowJobStatus(statusStart);
+  ShowStatus(statusStart);
   if (lineEnd != std::string::npos && lineEnd + 1 < summary.size())
     view_.ShowMessage(summary.substr(lineEnd + 1));
 }
@@ -245,7 +283,7 @@ void MainWindowPresenter::TellUpdate(const JobOutcome& outcome, std::string stat
 void MainWindowPresenter::PollJobs() {
   const auto now = JobRows::Clock::now();
   if (jobRows_) {
-    if (const auto status = jobRows_->Follow(now)) view_.ShowJobStatus(*status);
+    if (const auto status = jobRows_->Follow(now)) ShowStatus(*status);
   }
   for (const EndedJob& ended : watcher_.Poll()) {
     std::string text = JobEndSummary(ended.job.kind, ended.job.unitLabels, ended.report,
@@ -254,7 +292,7 @@ void MainWindowPresenter::PollJobs() {
       if (auto stopped = jobRows_->Ended(ended.progress, ended.report.has_value(), now))
         text = std::move(*stopped);
     }
-    view_.ShowJobStatus(text);
+    ShowStatus(text);
     if (!view_.IsActiveWindow()) view_.NotifyDesktop(text);
   }
 }
@@ -323,16 +361,61 @@ void MainWindowPresenter::ClearClicked() {
 }
 
 void MainWindowPresenter::AlbumSeparatorClicked() {
-  if (!view_.AppendAlbumSeparator()) return;
+  const std::optional<SourceEntry> last = view_.LastSource();
+  if (!AlbumSeparatorMayFollow(last ? &*last : nullptr)) return;
+  view_.AppendSources({SourceEntry::AlbumSeparator()});
   view_.FitLastColumn();
   view_.SetCurrentRowSelected(false);
 }
 
+std::string FolderScanText(std::size_t found) {
+  return "Reading folders: " + GroupedCount(found) + (found == 1 ? " audio file" : " audio files") +
+         " found";
+}
+
 void MainWindowPresenter::Dropped(const std::vector<std::string>& paths) {
+  if (scan_) {
+    waitingDrops_.push_back(paths);
+    return;
+  }
   const bool subfolders = view_.IncludeSubfoldersChecked();
-  view_.AppendSources(AddDroppedItems(paths, NativePathStyle(),
-                                      {subfolders, subfolders && view_.GaplessChecked()}));
-  view_.FitLastColumn();
+  const DropOptions options{subfolders, subfolders && view_.GaplessChecked()};
+  // Files alone are taken at once; a folder may hold a library.
+  if (std::none_of(paths.begin(), paths.end(), [](const auto& p) { return IsFolder(p); })) {
+    view_.AppendSources(AddDroppedItems(paths, NativePathStyle(), options));
+    view_.FitLastColumn();
+    return;
+  }
+  scan_ = std::make_unique<BackgroundScan>(paths, NativePathStyle(), options);
+  view_.ShowFolderScan(0);
+}
+
+bool MainWindowPresenter::PollFolderScan() {
+  if (!scan_) return false;
+  if (!scan_->Finished()) {
+    view_.ShowFolderScan(scan_->Found());
+    return true;
+  }
+  std::optional<std::vector<SourceEntry>> rows = scan_->TakeRows();
+  scan_.reset();
+  if (rows) {
+    view_.AppendSources(std::move(*rows));
+    view_.FitLastColumn();
+  }
+  while (!scan_ && !waitingDrops_.empty()) {
+    std::vector<std::string> next = std::move(waitingDrops_.front());
+    waitingDrops_.pop_front();
+    Dropped(next);
+  }
+  if (scan_) return true;
+  view_.EndFolderScan();
+  return false;
+}
+
+void MainWindowPresenter::CancelFolderScan() {
+  // A cancel ends what the user waits for: the scan and the drops behind it.
+  waitingDrops_.clear();
+  if (scan_) scan_->Cancel();
 }
 
 }  // namespace dunefold

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <deque>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +16,7 @@
 #include "jobs/job_watcher.h"
 #include "settings/form_view.h"
 #include "settings/presets.h"
+#include "sources/background_scan.h"
 #include "sources/source_list.h"
 
 namespace dunefold {
@@ -22,6 +27,15 @@ class Launcher;
 // The filter of the "Add Files" dialog: fourteen description/pattern pairs, NUL
 // separated.
 std::string AudioFileFilter();
+
+// What the window shows while dropped folders are read: "Reading folders: 1,234 audio
+// files found".
+std::string FolderScanText(std::size_t found);
+// How often a window asks after a folder scan that runs.
+inline constexpr int kFolderScanPollMilliseconds = 100;
+
+// The dialogs the main window opens, each modally.
+enum class MainWindowDialog { Locations, TagConfiguration, About };
 
 // The main window's own controls as its rules see them.
 class MainWindowView {
@@ -44,12 +58,18 @@ class MainWindowView {
   virtual OpenDialogResult AskForSourceFiles(std::string_view filterText) = 0;
   virtual std::string AskForFolder(std::string_view title) = 0;
 
+  // The count of a folder scan that runs, with a way to cancel it (which calls
+  // MainWindowPresenter::CancelFolderScan); the window polls PollFolderScan meanwhile,
+  // and EndFolderScan takes the count away.
+  virtual void ShowFolderScan(std::size_t found) = 0;
+  virtual void EndFolderScan() = 0;
+
   // The source list.
   virtual void AppendSources(std::vector<SourceEntry> entries) = 0;
   virtual void RemoveSelectedSources() = 0;
   virtual void ClearSources() = 0;
-  // False when the list is empty or ends in a separator already.
-  virtual bool AppendAlbumSeparator() = 0;
+  // The list's last row; none while it is empty.
+  virtual std::optional<SourceEntry> LastSource() const = 0;
   // Selects or deselects the row that has the focus, when there is one.
   virtual void SetCurrentRowSelected(bool selected) = 0;
   virtual void FitLastColumn() = 0;
@@ -58,6 +78,8 @@ class MainWindowView {
   // The switch line box: its list, the item picked from it and its text.
   virtual PresetList Presets() const = 0;
   virtual void ShowPresets(const PresetList& presets) = 0;
+  // Which item counts as picked; the box shows the text the user picked or typed.
+  virtual void SetPickedPreset(std::optional<std::size_t> picked) = 0;
 
   // A message box with the program title and OK, owned by the window.
   virtual void ShowMessage(std::string_view text) = 0;
@@ -67,6 +89,13 @@ class MainWindowView {
 
   // The line below the designed controls that tells how the last job went.
   virtual void ShowJobStatus(const std::string& text) = 0;
+  // The room (twips) below the designed controls for that line: the window grows or
+  // shrinks by the difference, so every designed control keeps its place; 0 hides it.
+  virtual void SetStatusLineRoom(double twips) = 0;
+  // Asks PollJobs now and then until WatchingJobs turns false.
+  virtual void FollowJobs() = 0;
+  // Shows a dialog modally; returns when it is closed.
+  virtual void ShowDialog(MainWindowDialog dialog) = 0;
   // Whether the window is the one the user works in; when not, a job that ends is also
   // told through the desktop's notifications (none where the desktop has none).
   virtual bool IsActiveWindow() const = 0;
@@ -104,11 +133,20 @@ class MainWindowPresenter {
 
   void AddPresetClicked();
   void RemovePresetClicked();
+  // An item picked from the switch line box's list, or a text typed into the box.
+  void PresetPicked(std::size_t index);
+  void PresetTyped();
+  void EncodeClicked() { RunJob(JobKind::Encode); }
+  void DecodeClicked() { RunJob(JobKind::Decode); }
+  void LocationsClicked() { view_.ShowDialog(MainWindowDialog::Locations); }
+  void TagConfigurationClicked() { view_.ShowDialog(MainWindowDialog::TagConfiguration); }
+  void AboutClicked() { view_.ShowDialog(MainWindowDialog::About); }
   // Starts the job and follows it (an sh job, whose terminal records its process and
   // asks for its result): when it ends, PollJobs tells how it went.
   void RunJob(JobKind kind);
   // Asked now and then (a timer) while jobs run: the summary of each job that ended
-  // goes to the status line, and to the desktop when the window is not active.
+  // goes to the status line, and to the desktop when the window is not active. The
+  // window is asked to follow the jobs (FollowJobs) while any is watched.
   void PollJobs();
   // Whether a job it started is yet to be told, or to be cleaned up after.
   bool WatchingJobs() const { return watcher_.Busy(); }
@@ -122,10 +160,12 @@ class MainWindowPresenter {
   // An exactly empty box gets the placeholder back; blanks stay.
   void OutputFolderLeft();
   void GaplessToggled(bool checked);
+  void GaplessClicked() { GaplessToggled(view_.GaplessChecked()); }
   // The option is saved at once under its own key (unless the settings file is left
   // alone), so that it outlives a program that is killed.
   void IncludeSubfoldersToggled(bool checked);
   void OnTopToggled(bool checked);
+  void OnTopClicked() { OnTopToggled(view_.OnTopChecked()); }
   void BrowseOutputFolderClicked();
 
   // New rows leave the focused row unselected; after a removal the row that takes the
@@ -135,12 +175,20 @@ class MainWindowPresenter {
   void RemoveClicked();
   void ClearClicked();
   void AlbumSeparatorClicked();
+  // Folders are read on a thread of their own, their rows added once all are read:
+  // the window polls PollFolderScan (often, a timer) while it returns true, and a
+  // cancelled scan adds nothing. Paths dropped meanwhile wait for their turn, so rows
+  // keep the order of the drops.
   void Dropped(const std::vector<std::string>& paths);
+  bool PollFolderScan();
+  void CancelFolderScan();
+  bool ScanningFolders() const { return scan_ != nullptr; }
 
  private:
   void Loaded();
   void SavePresetsNow(const PresetList& presets);
   void TellUpdate(const JobOutcome& outcome, std::string statusStart);
+  void ShowStatus(const std::string& text);
 
   MainWindowView& view_;
   FormView& form_;
@@ -148,7 +196,10 @@ class MainWindowPresenter {
   MainWindowSetup setup_;
   bool presetsReadFailed_ = false;
   bool formStateReadFailed_ = false;
+  bool statusLineShown_ = false;
   JobWatcher watcher_;
+  std::unique_ptr<BackgroundScan> scan_;
+  std::deque<std::vector<std::string>> waitingDrops_;
   std::optional<JobRows> jobRows_;
 };
 

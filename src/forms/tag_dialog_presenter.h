@@ -8,19 +8,24 @@
 #include "forms/dialog_owner.h"
 #include "jobs/tag_settings.h"
 #include "settings/form_view.h"
+#include "settings/job_settings_model.h"
 
 namespace dunefold {
 
 class Launcher;
 
-// The Tag configuration dialog as its rules see it.
+// The Tag configuration dialog as its rules see it: its saved controls by name (which
+// option stands for which method is the rules' to know), and the rest.
 class TagDialogView {
  public:
   virtual ~TagDialogView() = default;
-  // What the controls hold; the method None when no option is chosen.
-  virtual TagSettings Settings() const = 0;
-  // Puts settings into the controls; choosing an option reports MethodChosen back.
-  virtual void ShowSettings(const TagSettings& settings) = 0;
+  // A check box checked or an option button chosen; unchoosing an option button leaves
+  // the others as they are, so that none may be chosen.
+  virtual bool IsOn(const SavedControl& control) const = 0;
+  virtual void SetOn(const SavedControl& control, bool on) = 0;
+  // A text box's or the genre box's text.
+  virtual std::string TextOf(const SavedControl& control) const = 0;
+  virtual void SetTextOf(const SavedControl& control, const std::string& text) = 0;
   // Enabled on the text background, or disabled on the button face.
   virtual void SetSchemeEditable(bool editable) = 0;
   virtual void SetOptionsEditable(bool editable) = 0;
@@ -52,16 +57,22 @@ class TagDialogPresenter {
   // Restores the last OK (a restored option reports MethodChosen), makes sure one
   // method is chosen, applies "On Top" and the options rule.
   void Load();
-  TagSettings Settings() const { return view_.Settings(); }
-  // Settings from elsewhere (a job's cleaned texts), not saved.
+  // What the controls hold; the method None when no option is chosen.
+  TagSettings Settings() const;
+  // Settings from elsewhere (a job's cleaned texts), not saved; the scheme rule follows
+  // the method, as a click on its option would.
   void SetSettings(const TagSettings& settings);
 
   void MethodChosen(TagMethod method);
+  // An option button became chosen: the rule of the method it stands for.
+  void MethodClicked() { MethodChosen(Settings().method); }
   void OtherOptionsClicked();
   void ClearClicked();
   void HelpClicked();
   void OkClicked();
   void CancelClicked();
+  // Esc is the Cancel button, focus step included.
+  void EscPressed() { CancelClicked(); }
 
  private:
   TagDialogView& view_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "forms/tag_dialog_controls.h"
 #include "jobs/script_dialect.h"
 
 namespace dunefold {
@@ -167,7 +168,8 @@ TagDialogLayout LayOutTagDialog(double windowWidth, const CaptionNeeds& needs) {
       growth = std::max(growth, RoomGrowth(room, NeedOf(needs, name)));
     return growth;
   };
-  const double boxes = widest(2300 - 120 - kGap, {"optCustom", "chkOpts"});
+  const double boxes =
+      widest(2300 - 120 - kGap, {kTagCustomControl.control, kOtherOptionsWantedControl.control});
   const double fields =
       widest(840 - 120 - kGap, {"Label1", "Label2", "Label3", "Label4", "Label5"});
   const double frameButtons = widest(1455, {"cmdClear", "cmdTagHelp"});
@@ -175,7 +177,7 @@ TagDialogLayout LayOutTagDialog(double windowWidth, const CaptionNeeds& needs) {
   // The designed frames are 4600 wide; what their contents need of more. The help
   // button keeps 145 from the frame's right edge and clear of "Clear all fields".
   const double frame = std::max(
-      {boxes, fields, widest(4600 - 120 - kGap, {"optAuto", "optCopyTags"}),
+      {boxes, fields, widest(4600 - 120 - kGap, {kTagAutoControl.control, kTagCopyControl.control}),
        widest(4600, {"Frame2"}), RoomGrowth(4600, 120 + 2 * (1455 + frameButtons) + kGap + 145)});
   // OK and Cancel stand either side of the middle and keep clear of the edges.
   const double window = std::max(frame, RoomGrowth(kTagDialogMinWidth, 2 * (1400 + buttons + 60)));
@@ -210,23 +212,23 @@ std::vector<ControlPlace> TagDialogPlaces(const TagDialogLayout& layout) {
   const double fieldWidth = layout.fieldWidth;
   return {
       {"Frame2", {60, 60, layout.frameWidth, kFrame2Height}},
-      {"optAuto", {120, 260, 0, kOptionHeight}},
-      {"optCustom", {120, 550, 0, kOptionHeight}},
-      {"txtScheme", {layout.boxesLeft, 520, 2155, kTextHeight}},
-      {"optCopyTags", {120, 840, 0, kOptionHeight}},
-      {"chkOpts", {120, 1150, 0, kOptionHeight}},
-      {"txtOpts", {layout.boxesLeft, 1080, layout.optionsWidth, kTextHeight}},
+      {kTagAutoControl.control, {120, 260, 0, kOptionHeight}},
+      {kTagCustomControl.control, {120, 550, 0, kOptionHeight}},
+      {kSchemeControl.control, {layout.boxesLeft, 520, 2155, kTextHeight}},
+      {kTagCopyControl.control, {120, 840, 0, kOptionHeight}},
+      {kOtherOptionsWantedControl.control, {120, 1150, 0, kOptionHeight}},
+      {kOtherOptionsControl.control, {layout.boxesLeft, 1080, layout.optionsWidth, kTextHeight}},
       {"Frame1", {60, kFrame1Top, layout.frameWidth, kFrame1Height}},
       {"Label1", {120, 300, 0, kTextHeight}},
-      {"txtArtist", {fieldLeft, 300, fieldWidth, kTextHeight}},
+      {kArtistControl.control, {fieldLeft, 300, fieldWidth, kTextHeight}},
       {"Label2", {120, 700, 0, kTextHeight}},
-      {"txtAlbum", {fieldLeft, 700, fieldWidth, kTextHeight}},
+      {kAlbumControl.control, {fieldLeft, 700, fieldWidth, kTextHeight}},
       {"Label3", {120, 1100, 0, kTextHeight}},
-      {"txtYear", {fieldLeft, 1100, fieldWidth, kTextHeight}},
+      {kYearControl.control, {fieldLeft, 1100, fieldWidth, kTextHeight}},
       {"Label4", {120, 1500, 0, kTextHeight}},
-      {"cmbGenre", {fieldLeft, 1500, fieldWidth, kComboHeight}},
+      {kGenreControl.control, {fieldLeft, 1500, fieldWidth, kComboHeight}},
       {"Label5", {120, 1930, 0, kTextHeight}},
-      {"txtComment", {fieldLeft, 1930, fieldWidth, kTextHeight}},
+      {kCommentControl.control, {fieldLeft, 1930, fieldWidth, kTextHeight}},
       {"cmdClear", {120, 2330, layout.frameButtonWidth, kButtonHeight}},
       {"cmdTagHelp", {layout.helpLeft, 2330, layout.frameButtonWidth, kButtonHeight}},
       {"cmdOK", {layout.okLeft, kButtonsTop, layout.buttonWidth, kButtonHeight}},
@@ -235,17 +237,12 @@ std::vector<ControlPlace> TagDialogPlaces(const TagDialogLayout& layout) {
 }
 
 const std::vector<std::string_view>& TagDialogTabOrder() {
-  static const std::vector<std::string_view> order = {
-      "cmdOK",     "cmdCancel", "cmdClear",    "txtArtist",  "txtAlbum",
-      "txtYear",   "cmbGenre",  "txtComment",  "cmdTagHelp", "optAuto",
-      "optCustom", "txtScheme", "optCopyTags", "chkOpts",    "txtOpts"};
+  static const std::vector<std::string_view> order = TabOrderOf(TagDialogControls(Dialect::Batch));
   return order;
 }
 
 const std::vector<std::string_view>& TagDialogCaptionedControls() {
-  static const std::vector<std::string_view> names = {
-      "Frame2", "optAuto", "optCustom", "optCopyTags", "chkOpts",    "Label1", "Label2",
-      "Label3", "Label4",  "Label5",    "cmdClear",    "cmdTagHelp", "cmdOK",  "cmdCancel"};
+  static const std::vector<std::string_view> names = CaptionedOf(TagDialogControls(Dialect::Batch));
   return names;
 }
 
@@ -270,11 +267,11 @@ std::string TagHelpScriptPath(std::string_view tempFolder, Dialect dialect) {
 }
 
 std::string_view TagHelpCaption(Dialect dialect) {
-  return dialect == Dialect::Batch ? "Tag.exe help" : "dunefold-tag help";
+  return dialect == Dialect::Batch ? "Tag.exe &help" : "dunefold-tag &help";
 }
 
 std::string_view OtherTagOptionsCaption(Dialect dialect) {
-  return dialect == Dialect::Batch ? "Other tag.exe options:" : "Other dunefold-tag options:";
+  return dialect == Dialect::Batch ? "&Other tag.exe options:" : "&Other dunefold-tag options:";
 }
 
 }  // namespace dunefold

@@ -19,6 +19,18 @@ inline constexpr std::string_view kSchemeToolTip =
     "A = artist, L = album, N = track number, T = title, Y = year, C = comment, G = genre, "
     "X = disregard";
 
+// The tag method each option button stands for, in the order the dialog declares them.
+struct TagMethodOption {
+  const SavedControl* option;
+  TagMethod method;
+};
+inline const std::array<TagMethodOption, 3>& TagMethodOptions() {
+  static const std::array<TagMethodOption, 3> options = {{{&kTagAutoControl, TagMethod::Auto},
+                                                          {&kTagCustomControl, TagMethod::Custom},
+                                                          {&kTagCopyControl, TagMethod::Copy}}};
+  return options;
+}
+
 // The ID3v1 genre names with the Winamp extensions, alphabetical ignoring case. The
 // tagging tool receives the chosen name as text, so these spellings (the shortened
 // "Contemporary C" among them) are what the files get.
@@ -44,8 +56,8 @@ struct TagDialogLayout {
   double buttonWidth = 0;       // cmdOK and cmdCancel
 };
 
-// The captions that name the tagging tool: tag.exe, which Windows users bring, or
-// dunefold-tag, which the program ships elsewhere.
+// The captions that name the tagging tool ("&" before the Alt key): tag.exe, which
+// Windows users bring, or dunefold-tag, which the program ships elsewhere.
 std::string_view TagHelpCaption(Dialect dialect);
 std::string_view OtherTagOptionsCaption(Dialect dialect);
 

@@ -61,7 +61,7 @@ std::string FirstNameOutsideAnsi(const std::string& scriptText) {
   std::size_t start = 0;
   while (start < scriptText.size()) {
     const auto end = scriptText.find('\n', start);
-    const std::string line = scriptText.substr(start, end - start);
+    std::string line = scriptText.substr(start, end - start);
     if (!BatchAnsiBytes(line)) return line;
     if (end == std::string::npos) break;
     start = end + 1;
@@ -82,16 +82,17 @@ Status RunJobScript(const std::string& programFolder, const std::string& scriptT
                     JobFiles* started, const std::string& userScriptText) {
   if (Status carried = CheckScriptCarried(scriptText, dialect); !carried) return carried;
   std::vector<std::string> paths;
+  paths.reserve(outputs.size());
   for (const auto& planned : outputs) paths.push_back(planned.output);
-  const JobFilesResult written = WriteJobFiles(
+  const Result<JobFiles> written = WriteJobFiles(
       programFolder, JobScriptBytes(scriptText, dialect), dialect, paths,
       userScriptText.empty() ? std::string() : JobScriptBytes(userScriptText, dialect));
-  if (!written.status) return written.status;
-  Status launched = launcher.Start(written.files.runScript);
+  if (!written) return written.status();
+  Status launched = launcher.Start(written.value().runScript);
   if (!launched)
-    RemoveJobFiles(written.files);
+    RemoveJobFiles(written.value());
   else if (started != nullptr)
-    *started = written.files;
+    *started = written.value();
   return launched;
 }
 

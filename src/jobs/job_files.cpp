@@ -6,36 +6,27 @@
 #include <map>
 #include <random>
 #include <system_error>
-#include <thread>
 
 #include "common/files.h"
 #include "common/process.h"
 #include "common/text.h"
+#include "jobs/job_files_system.h"
 #include "jobs/job_plan.h"
 #include "jobs/script_dialect.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#endif
+// What is the same on every system; the rest is in job_files_posix.cpp and
+// job_files_win32.cpp.
 
 namespace dunefold {
 
 namespace fs = std::filesystem;
+using job_files_system::FolderLock;
+using job_files_system::ProcessAlive;
+using job_files_system::YoungerThan;
 
 namespace {
 
 constexpr char kJobsFolder[] = "jobs";
-constexpr char kLockName[] = ".lock";
 constexpr char kOutputsSuffix[] = ".outputs";
 constexpr char kPidSuffix[] = ".pid";
 constexpr char kResultSuffix[] = ".result";
@@ -47,8 +38,6 @@ constexpr auto kStartingGrace = std::chrono::seconds(60);
 // What ended jobs leave stays this long for the user or a program to read.
 constexpr auto kUnreadResultAge = std::chrono::hours(24);
 constexpr auto kLogAge = std::chrono::hours(24 * 7);
-// A lock left by a crashed program is taken over after this time.
-constexpr auto kStaleLock = std::chrono::seconds(10);
 
 std::string RandomHex() {
   static std::mt19937_64 engine{std::random_device{}()};
@@ -57,36 +46,6 @@ std::string RandomHex() {
   std::string out;
   for (int i = 0; i < 10; ++i) out += kDigits[(value >> (4 * i)) & 0xF];
   return out;
-}
-
-bool ProcessAlive(long pid) {
-  if (pid <= 0) return false;
-#ifdef _WIN32
-  const HANDLE process =
-      OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
-  if (process == nullptr) return GetLastError() == ERROR_ACCESS_DENIED;
-  const bool alive = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
-  CloseHandle(process);
-  return alive;
-#else
-  if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno != EPERM) return false;
-  // A job that ended after its starter died waits as a zombie until someone reaps it,
-  // which in some containers nobody does.
-  if (const auto stat = ReadWholeFile("/proc/" + std::to_string(pid) + "/stat", 4096)) {
-    const auto close = stat->rfind(')');
-    if (close != std::string::npos && close + 2 < stat->size() && (*stat)[close + 2] == 'Z')
-      return false;
-  }
-  return true;
-#endif
-}
-
-template <typename Duration>
-bool YoungerThan(const fs::path& path, Duration age) {
-  std::error_code ec;
-  const auto written = fs::last_write_time(path, ec);
-  if (ec) return false;
-  return fs::file_time_type::clock::now() - written < age;
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -100,74 +59,6 @@ std::vector<std::string> Lines(const std::string& text) {
   }
   return lines;
 }
-
-// A short critical section over the folder where jobs note their outputs, so that two
-// jobs started at the same moment cannot both find the other's outputs free. On POSIX
-// the lock goes with its holder: a program that crashed holding it leaves no lock.
-class FolderLock {
- public:
-  explicit FolderLock(const fs::path& folder) : path_(folder / kLockName) {
-#ifdef _WIN32
-    for (int attempt = 0; attempt < 500; ++attempt) {
-      const Status created =
-          CreateFileExclusively(NativeText(path_), std::to_string(CurrentProcessId()));
-      if (created) {
-        held_ = true;
-        return;
-      }
-      std::error_code ec;
-      if (!fs::exists(path_, ec)) {
-        problem_ =
-            "The job folder " + NativeText(folder) + " cannot be written: " + created.message();
-        return;
-      }
-      if (!YoungerThan(path_, kStaleLock)) {
-        fs::remove(path_, ec);
-        continue;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-#else
-    fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd_ < 0) {
-      problem_ =
-          "The job folder " + NativeText(folder) + " cannot be written: " + std::strerror(errno);
-      return;
-    }
-    for (int attempt = 0; attempt < 500; ++attempt) {
-      if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
-        held_ = true;
-        return;
-      }
-      if (errno != EWOULDBLOCK && errno != EINTR) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-#endif
-    problem_ = "The job folder " + NativeText(folder) + " is locked by another job";
-  }
-  ~FolderLock() {
-#ifdef _WIN32
-    if (!held_) return;
-    std::error_code ignored;
-    fs::remove(path_, ignored);
-#else
-    if (fd_ >= 0) ::close(fd_);
-#endif
-  }
-  FolderLock(const FolderLock&) = delete;
-  FolderLock& operator=(const FolderLock&) = delete;
-  bool held() const { return held_; }
-  // Why the lock is not held.
-  const std::string& problem() const { return problem_; }
-
- private:
-  fs::path path_;
-  bool held_ = false;
-  std::string problem_;
-#ifndef _WIN32
-  int fd_ = -1;
-#endif
-};
 
 // The name of a job's note among the running jobs: its script's name and a digest of
 // its whole path, so that jobs of different program folders never share one.
@@ -258,35 +149,6 @@ JobFiles JobFilesOf(const std::string& runScript) {
   return files;
 }
 
-std::string RunningJobsFolder() {
-  std::error_code ec;
-#ifdef _WIN32
-  // The temporary folder is the user's own on Windows.
-  const std::string temp = TempFolder();
-  if (temp.empty()) return {};
-  const std::string folder = JoinPath(temp, "dunefold-running", PathStyle::Windows);
-  fs::create_directories(NativePath(folder), ec);
-  return fs::is_directory(NativePath(folder), ec) ? folder : std::string();
-#else
-  const uid_t uid = ::getuid();
-  std::string folder;
-  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && runtime[0] == '/')
-    folder = std::string(runtime) + "/dunefold";
-  else if (const std::string temp = TempFolder(); !temp.empty())
-    folder = temp + "dunefold-" + std::to_string(uid);
-  else
-    return {};
-  ::mkdir(folder.c_str(), 0700);
-  // A folder that another user made, or that others may write, could hide or fake
-  // running jobs: then every program folder keeps to its own jobs folder.
-  struct stat info {};
-  if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != uid ||
-      (info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
-    return {};
-  return folder;
-#endif
-}
-
 bool JobStillRuns(const JobFiles& files) {
   // A job's script is there until its end.
   std::error_code ec;
@@ -321,27 +183,17 @@ void SweepEndedJobs(const std::string& jobsFolder) {
   for (const auto& path : leftovers) fs::remove_all(path, ec);
 }
 
-long CurrentProcessId() {
-#ifdef _WIN32
-  return static_cast<long>(GetCurrentProcessId());
-#else
-  return static_cast<long>(::getpid());
-#endif
-}
-
-JobFilesResult WriteJobFiles(const std::string& programFolder, const std::string& scriptBytes,
-                             Dialect dialect, const std::vector<std::string>& outputs,
-                             const std::string& userScriptBytes) {
-  JobFilesResult result;
+Result<JobFiles> WriteJobFiles(const std::string& programFolder, const std::string& scriptBytes,
+                               Dialect dialect, const std::vector<std::string>& outputs,
+                               const std::string& userScriptBytes) {
+  using Written = Result<JobFiles>;
   const PathStyle style = NativePathStyle();
   const std::string scriptName(DialectFor(dialect).ScriptFileName());
   const std::string jobsFolder = JoinPath(programFolder, kJobsFolder, style);
   std::error_code ec;
   fs::create_directories(NativePath(jobsFolder), ec);
-  if (!fs::is_directory(NativePath(jobsFolder), ec)) {
-    result.status = Status::Failure("The job folder " + jobsFolder + " cannot be created");
-    return result;
-  }
+  if (!fs::is_directory(NativePath(jobsFolder), ec))
+    return Written::Failure("The job folder " + jobsFolder + " cannot be created");
 
   std::map<std::string, std::string> outputByKey;
   std::string record;
@@ -354,18 +206,13 @@ JobFilesResult WriteJobFiles(const std::string& programFolder, const std::string
 
   const std::string runningFolder = RunningJobsFolder();
   const FolderLock lock(NativePath(runningFolder.empty() ? jobsFolder : runningFolder));
-  if (!lock.held()) {
-    result.status = Status::Failure(lock.problem());
-    return result;
-  }
+  if (!lock.held()) return Written::Failure(lock.problem());
   if (const std::string busy = RunningWriterOf(NativePath(jobsFolder), runningFolder, outputByKey);
-      !busy.empty()) {
-    result.status = Status::Failure(std::string(kRunningJobWrites) + busy);
-    return result;
-  }
+      !busy.empty())
+    return Written::Failure(std::string(kRunningJobWrites) + busy);
   SweepEndedJobs(jobsFolder);
 
-  JobFiles& files = result.files;
+  JobFiles files;
   const auto dot = scriptName.rfind('.');
   Status created = Status::Failure("No free name for the job script in " + jobsFolder);
   for (int attempt = 0; attempt < 20 && !created; ++attempt) {
@@ -375,33 +222,26 @@ JobFilesResult WriteJobFiles(const std::string& programFolder, const std::string
         files.runScript,
         RunCopyBytes(scriptBytes, dialect, std::string(kJobsFolder) + "\\" + name));
   }
-  if (!created) {
-    result.status = created;
-    return result;
-  }
+  if (!created) return Written::Failure(created.message());
   files = JobFilesOf(files.runScript);
   files.userScript = JoinPath(programFolder, scriptName, style);
-  if (Status written = CreateFileExclusively(files.outputsFile, record); !written) {
+  const auto failed = [&](std::string message) {
     RemoveJobFiles(files);
-    result.status = written;
-    return result;
-  }
+    return Written::Failure(std::move(message));
+  };
+  if (Status written = CreateFileExclusively(files.outputsFile, record); !written)
+    return failed(written.message());
   if (!files.runningNote.empty()) {
-    if (Status noted = CreateFileExclusively(files.runningNote, files.runScript); !noted) {
-      RemoveJobFiles(files);
-      result.status = noted;
-      return result;
-    }
+    if (Status noted = CreateFileExclusively(files.runningNote, files.runScript); !noted)
+      return failed(noted.message());
   }
   // The copy for the user to read; the job does not depend on it.
   if (Status written = WriteFileAtomically(files.userScript,
                                            userScriptBytes.empty() ? scriptBytes : userScriptBytes);
-      !written) {
-    RemoveJobFiles(files);
-    result.status = Status::Failure("The job script could not be written to " + files.userScript +
-                                    ".\n" + written.message());
-  }
-  return result;
+      !written)
+    return failed("The job script could not be written to " + files.userScript + ".\n" +
+                  written.message());
+  return files;
 }
 
 Status StopJob(const JobFiles& files) {
@@ -413,22 +253,7 @@ Status StopJob(const JobFiles& files) {
     pid = 0;
   }
   if (pid <= 0) return Status::Failure("The job's process is not known: " + files.pidFile);
-#ifdef _WIN32
-  // cmd passes no signal on to the tools it runs: the whole tree ends.
-  const int status = RunAndWait({"taskkill", "/T", "/F", "/PID", std::to_string(pid)});
-  if (status != 0 && ProcessAlive(pid))
-    return Status::Failure("The job (process " + std::to_string(pid) + ") could not be stopped");
-  return {};
-#else
-  // The terminal's command leads the job's process group; a process that leads none
-  // (started some other way) is ended alone, never its starter's group.
-  const auto target = static_cast<pid_t>(pid);
-  const int sent = ::getpgid(target) == target ? ::kill(-target, SIGTERM) : ::kill(target, SIGTERM);
-  if (sent != 0 && errno != ESRCH)
-    return Status::Failure("The job (process " + std::to_string(pid) +
-                           ") could not be stopped: " + std::strerror(errno));
-  return {};
-#endif
+  return job_files_system::StopProcessTree(pid);
 }
 
 Status RecordJobProcess(const JobFiles& files, long processId) {

@@ -9,7 +9,7 @@
 
 # Each file is made under a hidden name beside its output and takes its own name
 # only when every step of it succeeded; the end tells what failed.
-files=0 failed=0 failures= part= stage= unit=0 bad= status=0 tracks=0 opened= nl='
+files=0 failed=0 failures= part= stage= unit=0 bad= status=0 tracks=0 opened= batch= staged= held= nl='
 '
 exec 4>&1
 # A program that follows the job names its result file; the job then tells it each file's
@@ -55,9 +55,10 @@ failed_source() {
 "
 }
 # begin SOURCE OUTPUT [WORKING]: the next file is made as .NAME.part-PID beside OUTPUT,
-# or under WORKING where that name would be too long for the system
+# or under WORKING where that name would be too long for the system; a worker of a job
+# of many units makes it in a hidden folder of its own instead (see hold_in_stage)
 begin() {
-  files=$((files + 1)) src=$1 out=$2 bad= tracks=0
+  files=$((files + 1)) src=$1 out=$2 bad= tracks=0 staged=
   if [ -n "$progress_file" ]; then
     finish
     opened=$files failed_at=$failed
@@ -65,9 +66,11 @@ begin() {
   fi
   case $2 in */*) part=${2%/*}/.${2##*/}.part-$$ ;; *) part=.$2.part-$$ ;; esac
   [ -z "${3-}" ] || part=$3
+  [ -z "$batch" ] || [ -n "${3-}" ] || hold_in_stage
 }
 # made STATUS...: with every status 0 and something made, the file takes its name (a
-# link there is replaced, never written through), else it is removed
+# link there is replaced, never written through), else it is removed; a file made in a
+# worker's folder is held complete there until the worker gives it its name
 made() {
   s=0
   for s in "$@"; do [ "$s" = 0 ] || break; done
@@ -75,7 +78,16 @@ made() {
     printf 'Nothing came out for %s\n' "$src" >&2
     s=1
   fi
-  if [ "$s" = 0 ] && [ ! -d "$out" ] && mv -f -- "$part" "$out"; then part=; return 0; fi
+  if [ "$s" = 0 ] && [ ! -d "$out" ]; then
+    if [ -n "$staged" ]; then
+      held=$part part=
+      return 0
+    fi
+    if mv -f -- "$part" "$out"; then
+      part=
+      return 0
+    fi
+  fi
   rm -f -- "$part"
   part= bad=1
   failed_source "$src"
@@ -92,6 +104,17 @@ tagged() {
   [ -z "$bad" ] || return 0
   t=$1
   shift
+  if [ -n "$held" ]; then
+    # The tag goes on the file under its own name, which it takes now.
+    if [ ! -d "$out" ] && mv -f -- "$held" "$out"; then
+      held=
+    else
+      rm -f -- "$held"
+      held= bad=1
+      failed_source "$t"
+      return 0
+    fi
+  fi
   "$@" || failed_source "$t"
 }
 # album SOURCE OUTPUT...: one call makes a whole album in a hidden folder beside its first
@@ -144,7 +167,13 @@ album_made() {
 # stop STATUS: an interrupted job leaves no part of a file behind
 stop() {
   [ -z "$part" ] || rm -f -- "$part"
+  [ -z "$held" ] || rm -f -- "$held"
   [ -z "$stage" ] || rm -rf -- "$stage"
+  # A worker's units that ended before take their names; its folder goes.
+  if [ -n "$batch" ]; then
+    place_units
+    [ -z "$stage_dir" ] || rm -rf -- "$stage_dir"
+  fi
   exit "$1"
 }
 trap 'stop 129' HUP

@@ -14,26 +14,15 @@
 #include "jobs/job_script_context.h"
 #include "jobs/output_tree.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <sys/stat.h>
-#endif
-
 namespace dunefold {
 
 namespace fs = std::filesystem;
 
 namespace {
 
-#ifdef _WIN32
-// The ANSI functions take no longer path.
-constexpr std::size_t kMaxPath = 259;
+// The ANSI functions of Windows take no longer path.
+constexpr std::size_t kMaxPath = NativePathStyle() == PathStyle::Windows ? 259 : 4095;
 constexpr std::size_t kMaxName = 255;
-#else
-constexpr std::size_t kMaxPath = 4095;
-constexpr std::size_t kMaxName = 255;
-#endif
 
 }  // namespace
 
@@ -44,9 +33,8 @@ std::string FileIdentityKey(const std::string& path) {
   fs::path resolved = fs::weakly_canonical(p, ec);
   if (ec) resolved = p.lexically_normal();
   std::string key = NativeText(resolved);
-#ifdef _WIN32
-  key = AsciiLower(key);
-#endif
+  // Windows names match without letter case.
+  if constexpr (NativePathStyle() == PathStyle::Windows) key = AsciiLower(key);
   return key;
 }
 
@@ -62,36 +50,12 @@ std::string FileIdentityKeys::Of(const std::string& path) {
   auto folder = folders_.find(parent);
   if (folder == folders_.end()) folder = folders_.emplace(parent, FileIdentityKey(parent)).first;
   std::string key = NativeText(NativePath(folder->second) / name);
-#ifdef _WIN32
-  key = AsciiLower(key);
-#endif
+  // Windows names match without letter case.
+  if constexpr (NativePathStyle() == PathStyle::Windows) key = AsciiLower(key);
   return key;
 }
 
 namespace {
-
-// What the system knows a file by, whatever the name that reaches it: the device and
-// the file's number there (inode; volume serial and file index on Windows).
-using FileId = std::pair<std::uint64_t, std::uint64_t>;
-
-std::optional<FileId> IdentityOf(const std::string& path) {
-#ifdef _WIN32
-  const HANDLE file =
-      CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
-  BY_HANDLE_FILE_INFORMATION info{};
-  const bool known = GetFileInformationByHandle(file, &info) != 0;
-  CloseHandle(file);
-  if (!known) return std::nullopt;
-  return FileId{info.dwVolumeSerialNumber,
-                (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
-#else
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
-  return FileId{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
-#endif
-}
 
 bool Exists(const fs::path& path) {
   std::error_code ec;
@@ -204,7 +168,7 @@ FileCheckReport CheckJobFiles(JobKind kind, const JobRequest& request) {
   std::map<FileId, const PlannedOutput*> sourceIds;
   for (const auto& planned : outputs) {
     sourceKeys.emplace(keys.Of(planned.source), &planned);
-    if (const auto id = IdentityOf(planned.source)) sourceIds.emplace(*id, &planned);
+    if (const auto id = FileIdOf(planned.source)) sourceIds.emplace(*id, &planned);
   }
   std::map<std::string, const PlannedOutput*> outputKeys;
   std::vector<PlannedOutput> existing;
@@ -218,7 +182,7 @@ FileCheckReport CheckJobFiles(JobKind kind, const JobRequest& request) {
       return stop(kOutputIsFolder, planned.output);
     if (Exists(NativePath(planned.output))) {
       // Hard links and case-blind file systems hide behind different keys.
-      if (const auto id = IdentityOf(planned.output)) {
+      if (const auto id = FileIdOf(planned.output)) {
         if (const auto hit = sourceIds.find(*id); hit != sourceIds.end())
           return stop(kOutputReplacesSource, hit->second->source);
       }

@@ -97,11 +97,14 @@ std::string JobContext::Begin() const {
 }
 
 std::string JobContext::End(std::string text, std::size_t units) const {
-  if (!Parallel())
-    return text + (request.followed ? dialect.FollowedJobEnd(request.pauseWanted)
-                                    : dialect.JobEnd(request.pauseWanted));
+  if (!Parallel()) {
+    text += request.followed ? dialect.FollowedJobEnd(request.pauseWanted)
+                             : dialect.JobEnd(request.pauseWanted);
+    return text;
+  }
   const std::size_t workers = std::max<std::size_t>(1, std::min<std::size_t>(request.jobs, units));
-  return text + dialect.ParallelEnd(units, workers, request.pauseWanted);
+  text += dialect.ParallelEnd(units, workers, request.pauseWanted);
+  return text;
 }
 
 std::string JobContext::UnitStart(std::size_t index, std::size_t firstFile, std::string_view label,

@@ -87,8 +87,7 @@ JobResult BuildUnitLines(JobKind kind, const JobRequest& request, bool skipUpToD
     unit.pauseWanted = false;
     // The program folder may not exist where the unit runs.
     unit.programFolder = "/";
-    const JobResult built =
-        kind == JobKind::Encode ? BuildEncodeScript(unit) : BuildDecodeScript(unit);
+    JobResult built = kind == JobKind::Encode ? BuildEncodeScript(unit) : BuildDecodeScript(unit);
     if (built.IsStop()) return built;
     lines += OneLine(UnitPrelude(kind, unit, skipUpToDate) + built.script);
   }

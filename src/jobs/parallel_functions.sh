@@ -10,7 +10,7 @@
 # shellcheck disable=SC1007,SC2154
 
 # The units run several at a time; each unit's tools write to JOB.UNIT.log.
-state=$job.units-$$
+state=$job.units-$$ pending=0 placed_at= stage_dir=
 # run_unit I: runs unit I here, its output in its log, and notes how it went; its files
 # are numbered in the list from first_I on (from I when the unit is one file)
 run_unit() {
@@ -19,10 +19,24 @@ run_unit() {
   eval "label=\$label_$1 first=\${first_$1-$1}"
   printf "$line_format %-7s %s\n" "$1" started "$label"
   t0=$t1
-  files=$((first - 1)) failed=0 failures=
+  files=$((first - 1)) failed=0 failures= held=
   "unit_$1" >"$log" 2>&1 4>&1
-  finish
   read -r t1 <"$state/clock"
+  if [ -n "$held" ]; then
+    # Its note and its end wait for its name, given with others' once a second.
+    pending=$((pending + 1))
+    eval "hp_$pending=\$held ho_$pending=\$out hu_$pending=\$1 hn_$pending=\$opened" \
+      "hf_$pending=\$((files - first + 1)) hb_$pending=\$failed hs_$pending=\$((t1 - t0))" \
+      "hx_$pending=\$failures hsrc_$pending=\$src"
+    # shellcheck disable=SC2034 # opened belongs to job_functions.sh, which reads it
+    held= opened=
+    if [ "$t1" != "$placed_at" ] || [ "$pending" -ge 200 ]; then
+      place_units
+      placed_at=$t1
+    fi
+    return 0
+  fi
+  finish
   printf '%s %s %s\n%s' $((files - first + 1)) "$failed" $((t1 - t0)) "$failures" \
     >"$state/$1.status"
   if [ "$failed" = 0 ]; then
@@ -43,7 +57,9 @@ tick() {
 worker() {
   trap 'stop 129' HUP
   trap 'stop 143' TERM
+  batch=$1
   read -r t1 <"$state/clock"
+  placed_at=$t1
   i=0
   while [ "$i" -lt "$units" ]; do
     i=$((i + 1))
@@ -54,6 +70,82 @@ worker() {
     fi
     set +C
   done
+  place_units
+  [ -z "$stage_dir" ] || rmdir -- "$stage_dir" 2>/dev/null
+}
+# hold_in_stage: a worker makes each file under its own name in a hidden folder of its
+# own beside the output, .dunefold-PID-WORKER, and gives the files it made in a second
+# their names with one rename call per folder: a rename program started for every file
+# would slow a job of many short files by a tenth
+hold_in_stage() {
+  case $out in */*) ;; *) return 0 ;; esac
+  d=${out%/*}/.dunefold-$$-$batch
+  # Well within the longest path the system takes, the file's own name added.
+  [ $((${#d} + ${#out})) -lt 3800 ] || return 0
+  if [ "$d" != "$stage_dir" ]; then
+    [ -d "$d" ] || mkdir -- "$d" 2>/dev/null || return 0
+    stage_dir=$d
+  fi
+  # shellcheck disable=SC2034 # begin and made in job_functions.sh read both
+  part=$d/${out##*/} staged=1
+}
+# place_units: the files held since the last call take their names (one rename call for
+# each folder, a link there replaced and never written through, a folder in the way
+# refused), then each of their units' notes is written and its end told; the folders of
+# the worker's that it left are removed
+place_units() {
+  [ "$pending" -gt 0 ] || return 0
+  pi=0 pfrom=1 pleft=0
+  while [ "$pi" -lt "$pending" ]; do
+    pi=$((pi + 1))
+    eval "pd=\${hp_$pi%/*} pnext="
+    [ "$pi" = "$pending" ] || eval "pnext=\${hp_$((pi + 1))%/*}"
+    [ "$pnext" != "$pd" ] || continue
+    set --
+    pk=$pfrom
+    while [ "$pk" -le "$pi" ]; do
+      eval "set -- \"\$@\" \"\$hp_$pk\""
+      pk=$((pk + 1))
+    done
+    mv -f -- "$@" "${pd%/*}/" 2>/dev/null
+    if [ "$pd" != "$stage_dir" ]; then
+      pleft=$((pleft + 1))
+      eval "pleft_$pleft=\$pd"
+    fi
+    pfrom=$((pi + 1))
+  done
+  pi=0
+  while [ "$pi" -lt "$pending" ]; do
+    pi=$((pi + 1))
+    eval "pp=\$hp_$pi po=\$ho_$pi pu=\$hu_$pi pn=\$hn_$pi pf=\$hf_$pi pb=\$hb_$pi" \
+      "ps=\$hs_$pi px=\$hx_$pi psrc=\$hsrc_$pi"
+    eval "pl=\$label_$pu"
+    pr='done'
+    if [ -e "$pp" ] || [ -L "$pp" ]; then
+      rm -f -- "$pp"
+      printf 'Cannot give %s its name\n' "$po" >>"$job.$pu.log"
+      failed=$pb failures=$px
+      failed_source "$psrc"
+      pb=$failed px=$failures pr=failed
+    fi
+    [ -z "$progress_file" ] || [ -z "$pn" ] || progress end "$pn" "$pr"
+    printf '%s %s %s\n%s' "$pf" "$pb" "$ps" "$px" >"$state/$pu.status"
+    if [ "$pb" = 0 ]; then
+      # shellcheck disable=SC1010 # done is printf's argument here
+      printf "$line_format %-7s %s  %s s\n" "$pu" done "$pl" "$ps"
+    else
+      printf "$line_format %-7s %s  see %s\n" "$pu" FAILED "$pl" "$job.$pu.log"
+    fi
+  done
+  pending=0
+  [ "$pleft" -gt 0 ] || return 0
+  set --
+  while [ "$pleft" -gt 0 ]; do
+    eval "set -- \"\$@\" \"\$pleft_$pleft\""
+    pleft=$((pleft - 1))
+  done
+  rmdir -- "$@" 2>/dev/null
+  return 0
 }
 # halt STATUS: ends every worker and tool of the job (they share its process group);
 # each worker removes the file it was making
@@ -115,7 +207,7 @@ run_units() {
   clock=$! workers= n=0
   while [ "$n" -lt "$1" ]; do
     n=$((n + 1))
-    worker &
+    worker "$n" &
     workers="$workers $!"
   done
   # shellcheck disable=SC2086 # the workers' ids, one word each

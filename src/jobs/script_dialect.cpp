@@ -413,8 +413,4 @@ std::string QuoteToolPath(std::string_view path, const ScriptDialect& dialect) {
   return dialect.Quote(path) + " ";
 }
 
-std::string ScriptHeader(std::string_view programFolder, Dialect dialect) {
-  return DialectFor(dialect).Header(programFolder);
-}
-
 }  // namespace dunefold

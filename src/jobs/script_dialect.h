@@ -157,7 +157,4 @@ const ScriptDialect& DialectFor(Dialect dialect);
 // Double quote, path, double quote, one space (single quotes in sh).
 std::string QuoteToolPath(std::string_view path, const ScriptDialect& dialect);
 
-// The header of a script for the program folder (used by jobs and the tag help).
-std::string ScriptHeader(std::string_view programFolder, Dialect dialect);
-
 }  // namespace dunefold

@@ -1,11 +1,6 @@
 #include "jobs/tool_paths.h"
 
-#include <filesystem>
-#include <system_error>
-
-#ifndef _WIN32
-#include <unistd.h>
-#endif
+#include "common/files.h"
 
 namespace dunefold {
 
@@ -61,12 +56,7 @@ ToolPaths DefaultToolPaths(Dialect dialect, const std::string& programFolder) {
     const std::string beside = JoinPath(
         programFolder, std::string(kTools[static_cast<std::size_t>(Tool::Tag)].posixDefault),
         PathStyle::Posix);
-    std::error_code ec;
-    bool runnable = std::filesystem::is_regular_file(beside, ec);
-#ifndef _WIN32
-    runnable = runnable && ::access(beside.c_str(), X_OK) == 0;
-#endif
-    if (runnable) paths[Tool::Tag] = beside;
+    if (IsRunnableFile(beside)) paths[Tool::Tag] = beside;
   }
   return paths;
 }

@@ -3,8 +3,10 @@
 #include <array>
 #include <utility>
 
+#include "common/diagnostics.h"
 #include "common/files.h"
 #include "common/host.h"
+#include "settings/foreign_control_types.h"
 #include "settings/layout_state.h"
 #include "settings/number_text.h"
 #include "settings/property_text.h"
@@ -13,40 +15,23 @@ namespace dunefold {
 
 namespace {
 
-// The control types of the value table and the property each one keeps.
-enum class ValueKind { Number, Truth, Text, TextBox };
-
-struct ValueRow {
-  std::string_view typeName;
-  std::string_view property;
-  ValueKind kind;
-};
-
-constexpr std::array<ValueRow, 11> kValueRows = {{
+// The control types the program's windows make, and the property each one keeps.
+constexpr std::array<ValueRow, 4> kValueRows = {{
     {"CheckBox", "Value", ValueKind::Number},
     {"OptionButton", "Value", ValueKind::Truth},
-    {"Slider", "Value", ValueKind::Number},
-    {"HScrollBar", "Value", ValueKind::Number},
-    {"VScrollBar", "Value", ValueKind::Number},
-    {"FolderTreeview", "SelectedFolder", ValueKind::Text},
-    {"DriveListBox", "Drive", ValueKind::Text},
-    {"DirListBox", "Path", ValueKind::Text},
-    {"FileListBox", "Path", ValueKind::Text},
     {"TextBox", "Text", ValueKind::TextBox},
     {"ComboBox", "Text", ValueKind::Text},
 }};
 
 constexpr std::string_view kTextBoxType = "TextBox";
 constexpr std::string_view kComboBoxType = "ComboBox";
-constexpr std::string_view kTreeViewType = "CcXploreTreeView";
-constexpr std::string_view kFolderListType = "CcXploreListView";
 constexpr std::string_view kPasswordChar = "PasswordChar";
-constexpr std::string_view kCurrentFolder = "CurrentFolder";
-constexpr std::string_view kRootFolder = "RootFolder";
-constexpr std::string_view kPattern = "Pattern";
 
 const ValueRow* FindValueRow(std::string_view typeName) {
   for (const auto& row : kValueRows) {
+    if (row.typeName == typeName) return &row;
+  }
+  for (const auto& row : kForeignValueRows) {
     if (row.typeName == typeName) return &row;
   }
   return nullptr;
@@ -63,54 +48,24 @@ std::string Resolve(const std::string& file) {
   return file.empty() ? DefaultFormStatePath() : file;
 }
 
-// The folder views key their values by name alone, without an array index.
+// The key stem without an array index.
 std::string PlainStem(const FormView& form, const ControlView& control) {
   return form.Name() + "." + control.Name();
 }
 
-// Runs one step of a load or save; whatever goes wrong inside ends that step only.
-template <typename Step>
-void Contained(Step&& step) {
-  try {
-    step();
-  } catch (...) {
-  }
+// What a step of a load or save does, for the diagnostic that tells of its failure.
+std::string StepOf(std::string_view doing, const FormView& form) {
+  return "form state: " + std::string(doing) + " " + form.Name();
+}
+std::string StepOf(std::string_view doing, const FormView& form, const ControlView& control) {
+  return "form state: " + std::string(doing) + " " + KeyStem(form, control);
 }
 
+// A file that cannot be used restores nothing: every value keeps its design value. The
+// main window tells the user of such a file once, when it loads.
 IniDocument OpenForReading(const std::string& path) {
   auto ini = IniDocument::Open(path);
-  return ini ? std::move(*ini) : IniDocument();
-}
-
-void SaveFolderView(const FormView& form, ControlView& control, IniDocument& ini) {
-  const std::string stem = PlainStem(form, control);
-  const std::string_view type =
-      control.TypeName() == kTreeViewType ? kTreeViewType : kFolderListType;
-  if (auto current = control.Property(kCurrentFolder))
-    ini.SetValue(kControlDataSection, stem + std::string(kCurrentFolderKey),
-                 PropertyText(*current));
-  if (type == kTreeViewType) {
-    if (auto root = control.Property(kRootFolder))
-      ini.SetValue(kControlDataSection, stem + std::string(kRootFolderKey), PropertyText(*root));
-    return;
-  }
-  const auto pattern = control.Property(kPattern);
-  if (pattern && PropertyText(*pattern).empty()) {
-    control.SetProperty(kPattern, std::string(kAllFilesPattern));
-    ini.SetValue(kControlDataSection, stem + std::string(kPatternKey), kAllFilesPattern);
-  }
-}
-
-void LoadFolderView(const FormView& form, ControlView& control, const IniDocument& ini) {
-  const std::string stem = PlainStem(form, control);
-  control.SetProperty(kCurrentFolder,
-                      ini.Value(kControlDataSection, stem + std::string(kCurrentFolderKey)));
-  if (control.TypeName() == kTreeViewType) return;
-  const std::string pattern = ini.Value(kControlDataSection, stem + std::string(kPatternKey));
-  control.SetProperty(kPattern, pattern);
-  const auto now = control.Property(kPattern);
-  if (now ? PropertyText(*now).empty() : pattern.empty())
-    control.SetProperty(kPattern, std::string(kAllFilesPattern));
+  return ini ? std::move(ini.value()) : IniDocument();
 }
 
 }  // namespace
@@ -127,26 +82,39 @@ std::string KeyStem(const FormView& form, const ControlView& control) {
   return stem;
 }
 
+// Each step is contained: whatever goes wrong inside ends that step only, and is told
+// as a diagnostic, since the store shows the user no message.
 Status SaveFormState(FormView& form, const std::string& file, TextBoxes texts) {
   return EditIniFile(Resolve(file), [&](IniDocument& ini) {
-    Contained([&] { SaveFormData(form, ini); });
-    Contained([&] { SaveLayoutState(form, ini); });
-    Contained([&] { SaveControlValues(form, ini, texts); });
+    RunContained([&] { SaveFormData(form, ini); },
+                 [&] { return StepOf("saving the placement of", form); });
+    RunContained([&] { SaveLayoutState(form, ini); },
+                 [&] { return StepOf("saving the layout of", form); });
+    RunContained([&] { SaveControlValues(form, ini, texts); },
+                 [&] { return StepOf("saving the control values of", form); });
   });
 }
 
 void LoadFormState(FormView& form, const std::string& file, FormStateLoad load) {
-  Contained([&] {
-    const std::string path = Resolve(file);
-    if (load == FormStateLoad::Reset) {
-      DeleteIniFile(path);
-      return;
-    }
-    const IniDocument ini = OpenForReading(path);
-    Contained([&] { LoadFormData(form, ini); });
-    Contained([&] { LoadLayoutState(form, ini); });
-    Contained([&] { LoadControlValues(form, ini); });
-  });
+  RunContained(
+      [&] {
+        const std::string path = Resolve(file);
+        if (load == FormStateLoad::Reset) {
+          // Nothing is restored either way, and the user has nothing to act on: a file
+          // that could not be deleted is told as a diagnostic only.
+          if (Status deleted = DeleteIniFile(path); !deleted)
+            ReportDiagnostic("form state: " + deleted.message());
+          return;
+        }
+        const IniDocument ini = OpenForReading(path);
+        RunContained([&] { LoadFormData(form, ini); },
+                     [&] { return StepOf("restoring the placement of", form); });
+        RunContained([&] { LoadLayoutState(form, ini); },
+                     [&] { return StepOf("restoring the layout of", form); });
+        RunContained([&] { LoadControlValues(form, ini); },
+                     [&] { return StepOf("restoring the control values of", form); });
+      },
+      [&] { return StepOf("restoring", form); });
 }
 
 std::string ReadProfileValue(std::string_view section, std::string_view key,
@@ -204,58 +172,63 @@ void LoadFormData(FormView& form, const IniDocument& ini) {
 
 void SaveControlValues(FormView& form, IniDocument& ini, TextBoxes texts) {
   for (ControlView* control : form.Controls()) {
-    Contained([&] {
-      const std::string type = control->TypeName();
-      std::string value;
-      if (const ValueRow* row = FindValueRow(type)) {
-        bool wanted = true;
-        if (row->kind == ValueKind::TextBox) {
-          const auto password = control->Property(kPasswordChar);
-          wanted = texts == TextBoxes::Kept && (!password || PropertyText(*password).empty());
-        }
-        if (wanted) {
-          if (const auto property = control->Property(row->property))
-            value = row->kind == ValueKind::Truth ? FormatBool(PropertyTruth(*property))
-                                                  : PropertyText(*property);
-        }
-      } else if (type == kTreeViewType || type == kFolderListType) {
-        SaveFolderView(form, *control, ini);
-      }
-      // Text and combo boxes store an empty text too, so an emptied box is recorded.
-      if (!value.empty() || type == kTextBoxType || type == kComboBoxType)
-        ini.SetValue(kControlDataSection, KeyStem(form, *control) + std::string(kValueKey), value);
-    });
+    RunContained(
+        [&] {
+          const std::string type = control->TypeName();
+          std::string value;
+          if (const ValueRow* row = FindValueRow(type)) {
+            bool wanted = true;
+            if (row->kind == ValueKind::TextBox) {
+              const auto password = control->Property(kPasswordChar);
+              wanted = texts == TextBoxes::Kept && (!password || PropertyText(*password).empty());
+            }
+            if (wanted) {
+              if (const auto property = control->Property(row->property))
+                value = row->kind == ValueKind::Truth ? FormatBool(PropertyTruth(*property))
+                                                      : PropertyText(*property);
+            }
+          } else if (IsFolderView(type)) {
+            SaveFolderView(form, *control, ini);
+          }
+          // Text and combo boxes store an empty text too, so an emptied box is recorded.
+          if (!value.empty() || type == kTextBoxType || type == kComboBoxType)
+            ini.SetValue(kControlDataSection, KeyStem(form, *control) + std::string(kValueKey),
+                         value);
+        },
+        [&] { return StepOf("saving", form, *control); });
   }
 }
 
 void LoadControlValues(FormView& form, const IniDocument& ini) {
   for (ControlView* control : form.Controls()) {
-    Contained([&] {
-      const std::string type = control->TypeName();
-      if (type == kTreeViewType || type == kFolderListType) {
-        LoadFolderView(form, *control, ini);
-        return;
-      }
-      const ValueRow* row = FindValueRow(type);
-      if (!row) return;
-      const std::string text =
-          ini.Value(kControlDataSection, KeyStem(form, *control) + std::string(kValueKey));
-      switch (row->kind) {
-        case ValueKind::Truth:
-          // Only the exact text selects; anything else, an absent key included, clears.
-          control->SetProperty(row->property, text == kTrueText);
-          break;
-        case ValueKind::Number:
-          if (text.empty()) break;
-          if (const auto number = ToInt16(text))
-            control->SetProperty(row->property, static_cast<double>(*number));
-          break;
-        case ValueKind::Text:
-        case ValueKind::TextBox:
-          if (!text.empty()) control->SetProperty(row->property, text);
-          break;
-      }
-    });
+    RunContained(
+        [&] {
+          const std::string type = control->TypeName();
+          if (IsFolderView(type)) {
+            LoadFolderView(form, *control, ini);
+            return;
+          }
+          const ValueRow* row = FindValueRow(type);
+          if (!row) return;
+          const std::string text =
+              ini.Value(kControlDataSection, KeyStem(form, *control) + std::string(kValueKey));
+          switch (row->kind) {
+            case ValueKind::Truth:
+              // Only the exact text selects; anything else, an absent key included, clears.
+              control->SetProperty(row->property, text == kTrueText);
+              break;
+            case ValueKind::Number:
+              if (text.empty()) break;
+              if (const auto number = ToInt16(text))
+                control->SetProperty(row->property, static_cast<double>(*number));
+              break;
+            case ValueKind::Text:
+            case ValueKind::TextBox:
+              if (!text.empty()) control->SetProperty(row->property, text);
+              break;
+          }
+        },
+        [&] { return StepOf("restoring", form, *control); });
   }
 }
 

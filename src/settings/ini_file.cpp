@@ -88,7 +88,7 @@ std::string_view Unquote(std::string_view value) {
 
 }  // namespace
 
-std::optional<IniDocument> IniDocument::Open(const std::string& path, std::string* problem) {
+Result<IniDocument> IniDocument::Open(const std::string& path) {
   FileRead read = ReadRegularFile(path, kMaxIniFileBytes);
   switch (read.state) {
     case FileRead::State::Missing:
@@ -98,8 +98,7 @@ std::optional<IniDocument> IniDocument::Open(const std::string& path, std::strin
     case FileRead::State::Unusable:
       break;
   }
-  if (problem != nullptr) *problem = std::move(read.problem);
-  return std::nullopt;
+  return Result<IniDocument>::Failure(std::move(read.problem));
 }
 
 std::optional<std::string> IniDocument::Find(std::string_view section, std::string_view key) const {
@@ -182,15 +181,14 @@ void IniDocument::SetValue(std::string_view section, std::string_view key, std::
 
 std::string ReadIniValue(const std::string& path, std::string_view section, std::string_view key) {
   const auto doc = IniDocument::Open(path);
-  return doc ? doc->Value(section, key) : std::string();
+  return doc ? doc.value().Value(section, key) : std::string();
 }
 
 Status EditIniFile(const std::string& path, const std::function<void(IniDocument&)>& edit) {
-  std::string problem;
-  auto doc = IniDocument::Open(path, &problem);
-  if (!doc) return Status::Failure(UnreadableFileText(path, problem));
-  edit(*doc);
-  return WriteFileAtomically(path, SettingsBytes(doc->Text()));
+  auto doc = IniDocument::Open(path);
+  if (!doc) return Status::Failure(UnreadableFileText(path, doc.message()));
+  edit(doc.value());
+  return WriteFileAtomically(path, SettingsBytes(doc.value().Text()));
 }
 
 Status WriteIniValue(const std::string& path, std::string_view section, std::string_view key,

@@ -31,10 +31,11 @@ class IniDocument {
   IniDocument() = default;
   explicit IniDocument(std::string text) : text_(std::move(text)) {}
 
-  // The file's document: empty when there is no file; none when a file is there but
-  // cannot be read, is not a regular file or is too large, so that a save does not
-  // destroy it. `problem`, when given, then receives the reason.
-  static std::optional<IniDocument> Open(const std::string& path, std::string* problem = nullptr);
+  // The file's document: empty when there is no file. A file that is there but cannot
+  // be read, is not a regular file or is too large fails, so that a save does not destroy
+  // it; the failure's text is the reason alone ("not a regular file", ...), for
+  // UnreadableFileText to name the file with.
+  static Result<IniDocument> Open(const std::string& path);
 
   // The value, or none when the section or key is absent.
   std::optional<std::string> Find(std::string_view section, std::string_view key) const;

@@ -24,7 +24,7 @@ const std::array<std::string, kToolCount>& ToolBoxNames() {
 // A file that cannot be read restores nothing, so every value keeps its design value.
 IniDocument OpenOrEmpty(const std::string& file) {
   auto ini = IniDocument::Open(file);
-  return ini ? std::move(*ini) : IniDocument();
+  return ini ? std::move(ini.value()) : IniDocument();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "common/diagnostics.h"
 #include "common/files.h"
 #include "settings/form_state.h"
 #include "settings/number_text.h"
@@ -119,23 +120,19 @@ void LoadControlLayout(ControlView& control, const std::string& stem, const IniD
 
 }  // namespace
 
+// A control that cannot be read or set is passed over, and told as a diagnostic; the
+// walk goes on.
 void SaveLayoutState(FormView& form, IniDocument& ini) {
   for (ControlView* control : form.Controls()) {
-    try {
-      SaveControlLayout(*control, KeyStem(form, *control), ini);
-    } catch (...) {
-      // A control that cannot be read is passed over; the walk goes on.
-    }
+    RunContained([&] { SaveControlLayout(*control, KeyStem(form, *control), ini); },
+                 [&] { return "form state: saving the layout of " + KeyStem(form, *control); });
   }
 }
 
 void LoadLayoutState(FormView& form, const IniDocument& ini) {
   for (ControlView* control : form.Controls()) {
-    try {
-      LoadControlLayout(*control, KeyStem(form, *control), ini);
-    } catch (...) {
-      // A control that cannot be set is passed over; the walk goes on.
-    }
+    RunContained([&] { LoadControlLayout(*control, KeyStem(form, *control), ini); },
+                 [&] { return "form state: restoring the layout of " + KeyStem(form, *control); });
   }
 }
 
@@ -144,8 +141,9 @@ Status SaveLayoutState(FormView& form, const std::string& file) {
 }
 
 void LoadLayoutState(FormView& form, const std::string& file) {
+  // As the rest of the form state: a file that cannot be used restores nothing.
   const auto ini = IniDocument::Open(file);
-  LoadLayoutState(form, ini ? *ini : IniDocument());
+  LoadLayoutState(form, ini ? ini.value() : IniDocument());
 }
 
 }  // namespace dunefold

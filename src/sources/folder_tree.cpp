@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <set>
 #include <system_error>
 
@@ -20,10 +21,17 @@ struct TreeScan {
   bool albumPerFolder;
   std::set<fs::path> visited;  // folders read already, by their canonical path
   std::vector<SourceEntry>& rows;
+  ScanProgress* progress;
+
+  bool Cancelled() const { return progress && progress->cancelled.load(std::memory_order_relaxed); }
+  void Found(std::size_t count) const {
+    if (progress) progress->found.fetch_add(count, std::memory_order_relaxed);
+  }
 };
 
 // Reads one folder (its text ends in a separator) and then its sub-folders.
 void ScanFolder(TreeScan& scan, const std::string& folder, const std::string& treeFolder) {
+  if (scan.Cancelled()) return;
   std::error_code ec;
   const fs::path canonical = fs::canonical(NativePath(folder), ec);
   if (ec || !scan.visited.insert(canonical).second) return;
@@ -33,6 +41,7 @@ void ScanFolder(TreeScan& scan, const std::string& folder, const std::string& tr
       !scan.rows.back().IsAlbumSeparator())
     scan.rows.push_back(SourceEntry::AlbumSeparator());
   for (const auto& name : files) scan.rows.push_back({name, folder, treeFolder});
+  scan.Found(files.size());
 
   std::vector<std::string> subfolders;
   for (fs::directory_iterator it(NativePath(folder), ec), end; !ec && it != end; it.increment(ec)) {
@@ -51,14 +60,16 @@ void ScanFolder(TreeScan& scan, const std::string& folder, const std::string& tr
 }  // namespace
 
 std::vector<SourceEntry> AddDroppedItems(const std::vector<std::string>& items, PathStyle style,
-                                         const DropOptions& options) {
-  if (!options.subfolders) return AddDroppedItems(items, style);
+                                         const DropOptions& options, ScanProgress* progress) {
   std::vector<SourceEntry> rows;
   const char separator = SeparatorOf(style);
   for (const auto& item : items) {
-    if (!IsFolder(item)) {
+    if (progress && progress->cancelled.load(std::memory_order_relaxed)) break;
+    if (!options.subfolders || !IsFolder(item)) {
       auto single = AddDroppedItems({item}, style);
-      rows.insert(rows.end(), single.begin(), single.end());
+      if (progress) progress->found.fetch_add(single.size(), std::memory_order_relaxed);
+      rows.insert(rows.end(), std::make_move_iterator(single.begin()),
+                  std::make_move_iterator(single.end()));
       continue;
     }
     // The folder's own name heads its tree; a root folder has none.
@@ -66,7 +77,7 @@ std::vector<SourceEntry> AddDroppedItems(const std::vector<std::string>& items, 
     while (bare.size() > 1 && IsSeparator(bare.back(), style)) bare.remove_suffix(1);
     std::string name = SplitPath(bare, SplitMode::FileName, style);
     if (!name.empty()) name += separator;
-    TreeScan scan{style, options.albumPerFolder, {}, rows};
+    TreeScan scan{style, options.albumPerFolder, {}, rows, progress};
     ScanFolder(scan, EnsureTrailingSeparator(item, style), name);
   }
   return rows;

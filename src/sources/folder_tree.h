@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,14 @@ struct DropOptions {
   bool albumPerFolder = false;
 };
 
+// What a scan on another thread shares with the one that waits for it: the audio files
+// found so far, and a request to stop (the scan then ends at its next file or folder
+// with the rows it has, which the caller drops).
+struct ScanProgress {
+  std::atomic<std::size_t> found{0};
+  std::atomic<bool> cancelled{false};
+};
+
 // Rows for dropped paths, as AddDroppedItems makes them. With sub-folders a folder gives
 // the files of each folder of its tree: the folder's own files in the order of the
 // one-level scan, then each sub-folder's tree in name order. Every such row carries its
@@ -24,6 +34,7 @@ struct DropOptions {
 // Folders reached twice (a link back up the tree, or to a folder scanned already) are
 // read once; links that lead nowhere or to devices are skipped as files are.
 std::vector<SourceEntry> AddDroppedItems(const std::vector<std::string>& items, PathStyle style,
-                                         const DropOptions& options);
+                                         const DropOptions& options,
+                                         ScanProgress* progress = nullptr);
 
 }  // namespace dunefold

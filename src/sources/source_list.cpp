@@ -32,7 +32,7 @@ void SourceList::RemoveRows(std::vector<std::size_t> positions) {
 }
 
 bool SourceList::AddAlbumSeparator() {
-  if (entries_.empty() || entries_.back().IsAlbumSeparator()) return false;
+  if (!AlbumSeparatorMayFollow(entries_.empty() ? nullptr : &entries_.back())) return false;
   entries_.push_back(SourceEntry::AlbumSeparator());
   return true;
 }

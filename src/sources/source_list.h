@@ -29,6 +29,12 @@ struct SourceEntry {
   bool operator==(const SourceEntry&) const = default;
 };
 
+// Whether an album separator may follow a list's last row (none: the list is empty):
+// an album ends after a file, never at the start nor after another separator.
+inline bool AlbumSeparatorMayFollow(const SourceEntry* last) {
+  return last != nullptr && !last->IsAlbumSeparator();
+}
+
 // The ordered rows that a job works through. Rows are only appended, never sorted,
 // and may repeat a file. Selection and the current row belong to the view.
 class SourceList {

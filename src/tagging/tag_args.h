@@ -33,6 +33,6 @@ struct TagArgs {
 Result<TagArgs> ParseTagArgs(const std::vector<std::string>& args);
 
 // The text of --help.
-std::string_view TagHelpText();
+std::string TagHelpText();
 
 }  // namespace dunefold

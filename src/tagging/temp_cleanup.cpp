@@ -10,6 +10,9 @@
 #include <cstdio>
 #endif
 
+// The registered file, the same on every system; the handlers are in
+// temp_cleanup_posix.cpp and temp_cleanup_win32.cpp.
+
 namespace dunefold {
 
 namespace {
@@ -20,49 +23,7 @@ constexpr std::size_t kPathBufferSize = 4096;
 char gTempPath[kPathBufferSize];
 volatile std::sig_atomic_t gRegistered = 0;
 
-#ifndef _WIN32
-constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP};
-
-sigset_t CleanupSignalSet() {
-  sigset_t set;
-  sigemptyset(&set);
-  for (const int sig : kCleanupSignals) sigaddset(&set, sig);
-  return set;
-}
-
-extern "C" void OnInterrupt(int sig) {
-  RemoveRegisteredTempFile();
-  // SA_RESETHAND has put the default action back; the signal, held while this handler
-  // runs, ends the program as soon as the handler returns.
-  ::raise(sig);
-}
-#else
-constexpr int kCleanupSignals[] = {SIGINT, SIGTERM};
-
-extern "C" void OnInterrupt(int sig) {
-  RemoveRegisteredTempFile();
-  std::signal(sig, SIG_DFL);
-  std::raise(sig);
-}
-#endif
-
 }  // namespace
-
-void InstallTempFileCleanup() {
-  for (const int sig : kCleanupSignals) {
-#ifndef _WIN32
-    struct sigaction old {};
-    if (::sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
-    struct sigaction action {};
-    action.sa_handler = OnInterrupt;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = static_cast<int>(SA_RESETHAND);
-    ::sigaction(sig, &action, nullptr);
-#else
-    std::signal(sig, OnInterrupt);
-#endif
-  }
-}
 
 bool RegisterTempFile(const std::filesystem::path& path) {
   const std::string text = path.string();
@@ -84,17 +45,5 @@ void RemoveRegisteredTempFile() {
 #endif
   gRegistered = 0;
 }
-
-#ifndef _WIN32
-CleanupSignalsHeld::CleanupSignalsHeld() {
-  const sigset_t held = CleanupSignalSet();
-  ::sigprocmask(SIG_BLOCK, &held, &previous_);
-}
-
-CleanupSignalsHeld::~CleanupSignalsHeld() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }
-#else
-CleanupSignalsHeld::CleanupSignalsHeld() = default;
-CleanupSignalsHeld::~CleanupSignalsHeld() = default;
-#endif
 
 }  // namespace dunefold

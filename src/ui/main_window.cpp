@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QShortcut>
@@ -18,11 +19,13 @@
 #include <functional>
 
 #include "common/host.h"
+#include "forms/main_window_controls.h"
 #include "forms/twips.h"
 #include "settings/job_settings_model.h"
 #include "ui/byte_text.h"
 #include "ui/caption_width.h"
 #include "ui/designed_font.h"
+#include "ui/form_widgets.h"
 #include "ui/qt_form_view.h"
 #include "ui/source_list_model.h"
 #include "ui/source_list_view.h"
@@ -30,13 +33,6 @@
 namespace dunefold {
 
 namespace {
-
-QFont CaptionFont(const QStringList& families, double points) {
-  QFont font;
-  font.setFamilies(families);
-  font.setPointSizeF(points);
-  return font;
-}
 
 QString Q(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -99,6 +95,11 @@ MainWindow::MainWindow(std::string programFolder, MainWindowServices services, Q
     presenter_->PollJobs();
     if (!presenter_->WatchingJobs()) jobTimer_->stop();
   });
+  scanTimer_ = new QTimer(this);
+  scanTimer_->setInterval(kFolderScanPollMilliseconds);
+  connect(scanTimer_, &QTimer::timeout, this, [this] {
+    if (!presenter_->PollFolderScan()) scanTimer_->stop();
+  });
   ConnectControls();
   presenter_->Load();
   ApplyLayout();
@@ -111,23 +112,63 @@ void MainWindow::SetMinimumForLayout() {
                  TwipsToPixels(minimum_.height - kFrameExtraHeight) + statusLine_);
 }
 
-void MainWindow::RunJob(JobKind kind) {
-  presenter_->RunJob(kind);
-  if (presenter_->WatchingJobs() && !jobTimer_->isActive()) jobTimer_->start();
+void MainWindow::FollowJobs() {
+  if (!jobTimer_->isActive()) jobTimer_->start();
+}
+
+void MainWindow::ShowDialog(MainWindowDialog dialog) {
+  switch (dialog) {
+    case MainWindowDialog::Locations:
+      return services_.dialogs->ShowLocations(this);
+    case MainWindowDialog::TagConfiguration:
+      return services_.dialogs->ShowTagConfiguration(this);
+    case MainWindowDialog::About:
+      return services_.dialogs->ShowAbout(this);
+  }
+}
+
+void MainWindow::ShowFolderScan(std::size_t found) {
+  if (scanDialog_ == nullptr) {
+    // Over the window and keeping it from other input, so that no job starts from a
+    // half-read list; shown only when the reading takes a moment.
+    scanDialog_ = new QProgressDialog(this);
+    scanDialog_->setWindowTitle(Q(kProgramTitle));
+    scanDialog_->setWindowModality(Qt::WindowModal);
+    scanDialog_->setAutoReset(false);
+    scanDialog_->setAutoClose(false);
+    scanDialog_->setRange(0, 0);
+    scanDialog_->setMinimumDuration(400);
+    connect(scanDialog_, &QProgressDialog::canceled, this,
+            [this] { presenter_->CancelFolderScan(); });
+    scanDialog_->setValue(0);
+  }
+  scanDialog_->setLabelText(Q(FolderScanText(found)));
+  if (!scanTimer_->isActive()) scanTimer_->start();
+}
+
+void MainWindow::EndFolderScan() {
+  scanTimer_->stop();
+  if (scanDialog_ != nullptr) {
+    scanDialog_->disconnect(this);
+    scanDialog_->deleteLater();
+    scanDialog_ = nullptr;
+  }
 }
 
 void MainWindow::ShowJobStatus(const std::string& text) {
   // The whole text in the tool tip; the line shows what fits (see ApplyLayout).
   lblStatus_->setToolTip(TextFromBytes(text));
-  if (statusLine_ == 0) {
-    // The window grows by the line, so every designed control keeps its place.
-    // Taken before the minimum grows, which may stretch the window on its own.
-    const int grown = height() + TwipsToPixels(kStatusLineTwips);
-    statusLine_ = TwipsToPixels(kStatusLineTwips);
-    SetMinimumForLayout();
-    if (!isMaximized() && !isFullScreen()) resize(width(), grown);
-    lblStatus_->show();
-  }
+  ApplyLayout();
+}
+
+void MainWindow::SetStatusLineRoom(double twips) {
+  const int line = TwipsToPixels(twips);
+  // Taken before the minimum changes, which may stretch the window on its own.
+  const int height = this->height() + line - statusLine_;
+  statusLine_ = line;
+  lblStatus_->setVisible(line > 0);
+  SetMinimumForLayout();
+  if (!isMaximized() && !isFullScreen()) resize(width(), height);
   ApplyLayout();
 }
 
@@ -137,7 +178,7 @@ void MainWindow::NotifyDesktop(const std::string& text) {
   if (services_.notifier != nullptr) services_.notifier->Notify(std::string(kProgramTitle), text);
 }
 
-bool MainWindow::OnTopChecked() const { return chkOntop_->isChecked(); }
+bool MainWindow::OnTopChecked() const { return Checked(kOnTopControl); }
 
 void MainWindow::FocusSourceList(FocusWhen when) {
   if (when == FocusWhen::OnlyWhenEnabled && !lvMp3_->isEnabled()) return;
@@ -150,9 +191,11 @@ void MainWindow::SetOutputFolderText(const std::string& text) {
   txtPath_->setText(TextFromBytes(text));
 }
 
-bool MainWindow::GaplessChecked() const { return chkNogap_->isChecked(); }
+bool MainWindow::GaplessChecked() const { return Checked(kGaplessControl); }
 
-void MainWindow::SetAlbumSeparatorEnabled(bool enabled) { cmdAlbum_->setEnabled(enabled); }
+void MainWindow::SetAlbumSeparatorEnabled(bool enabled) {
+  Control(kAlbumButtonName)->setEnabled(enabled);
+}
 
 bool MainWindow::IncludeSubfoldersChecked() const { return subfolders_->isChecked(); }
 
@@ -160,75 +203,37 @@ void MainWindow::SetIncludeSubfolders(bool checked) { subfolders_->setChecked(ch
 
 void MainWindow::SetAlwaysOnTop(AlwaysOnTop mode) { dunefold::SetAlwaysOnTop(this, mode); }
 
-QPushButton* MainWindow::MakeButton(QWidget* parent, std::string_view name, const char* caption) {
-  auto* button = new QPushButton(QString::fromUtf8(caption), parent);
-  button->setObjectName(Q(name));
-  controls_.emplace_back(name, button);
-  return button;
-}
-
-// Controls are created in the order in which the form state store walks them; the
-// store writes their keys in that order.
+// Controls are created in the order of the window's table, which is the order in which
+// the form state store walks them and writes their keys.
 void MainWindow::BuildControls() {
-  auto* frame2 = new QGroupBox(QStringLiteral("Gapless encoding"), this);
-  frame2->setObjectName("Frame2");
-  controls_.emplace_back("Frame2", frame2);
-  chkNogap_ = new QCheckBox(QStringLiteral("No Gap"), frame2);
-  chkNogap_->setObjectName(Q(kGaplessControl.control));
-  controls_.emplace_back(kGaplessControl.control, chkNogap_);
-  cmdAlbum_ = MakeButton(frame2, "cmdAlbum", "Album Seperator");
-
-  auto* frame1 = new QGroupBox(QStringLiteral("ID3 tags"), this);
-  frame1->setObjectName("Frame1");
-  controls_.emplace_back("Frame1", frame1);
-  chkTag_ = new QCheckBox(QStringLiteral("Add ID3 tags"), frame1);
-  chkTag_->setObjectName(Q(kTaggingControl.control));
-  controls_.emplace_back(kTaggingControl.control, chkTag_);
-  MakeButton(frame1, "cmdConf", "Tag configuration");
-
-  auto* label1 = new QLabel(QStringLiteral("Switches:"), this);
-  label1->setObjectName("Label1");
-  controls_.emplace_back("Label1", label1);
-  auto* presets = new PresetComboBox(this);
-  presets->beforePopup = [this] { FitPresetDropDown(); };
-  cmbPreset_ = presets;
-  cmbPreset_->setObjectName(Q(kSwitchLineControl.control));
-  cmbPreset_->setEditable(true);
-  cmbPreset_->setInsertPolicy(QComboBox::NoInsert);
-  controls_.emplace_back(kSwitchLineControl.control, cmbPreset_);
-  const QFont courier =
-      CaptionFont({QStringLiteral("Courier New"), QStringLiteral("Nimbus Mono PS"),
-                   QStringLiteral("Liberation Mono"), QStringLiteral("Courier")},
-                  9.75);
-  MakeButton(this, "cmd_AddPreset", "+")->setFont(courier);
-  MakeButton(this, "cmd_RmvPreset", "-")->setFont(courier);
-
-  MakeButton(this, "cmdAdd", "Add Files");
-  MakeButton(this, "cmdRmv", "Remove");
-  MakeButton(this, "cmdClear", "Clear");
-  // A check box drawn as a toggle button.
-  chkOntop_ = MakeButton(this, kOnTopControl.control, "On Top");
-  chkOntop_->setCheckable(true);
-  MakeButton(this, "cmdConfig", "Locations");
-  MakeButton(this, "cmdDecode", "Decode");
-  QPushButton* go = MakeButton(this, "cmdGo", "Encode");
-  QFont bold = go->font();
-  bold.setBold(true);
-  go->setFont(bold);
-
-  auto* lblDesc = new QLabel(QStringLiteral("Output folder:"), this);
-  lblDesc->setObjectName("lblDesc");
-  lblDesc->setProperty(kControlIndexProperty, 2);
-  controls_.emplace_back("lblDesc", lblDesc);
-  txtPath_ = new QLineEdit(Q(kOutputFolderPlaceholder), this);
-  txtPath_->setObjectName(Q(kOutputFolderControl.control));
-  controls_.emplace_back(kOutputFolderControl.control, txtPath_);
-  MakeButton(this, "Command1", "...")
-      ->setFont(CaptionFont({QStringLiteral("Times New Roman"), QStringLiteral("Nimbus Roman"),
-                             QStringLiteral("Liberation Serif"), QStringLiteral("Times")},
-                            9));
-  MakeButton(this, "cmdAbout", "?");
-  for (const auto& [name, tip] : MainWindowToolTips()) Control(name)->setToolTip(Q(tip));
+  for (const MainWindowControl& c : MainWindowControls()) {
+    QWidget* parent = c.frame.empty() ? this : Control(c.frame);
+    QWidget* widget = nullptr;
+    if (c.kind == ControlKind::Combo) {
+      auto* presets = new PresetComboBox(parent);
+      presets->beforePopup = [this] { FitPresetDropDown(); };
+      presets->setEditable(true);
+      presets->setInsertPolicy(QComboBox::NoInsert);
+      cmbPreset_ = presets;
+      widget = presets;
+    } else if (c.kind == ControlKind::List) {
+      model_ = new SourceListModel(this);
+      lvMp3_ = new SourceListView(parent);
+      lvMp3_->setModel(model_);
+      widget = lvMp3_;
+    } else {
+      widget = MakeFormWidget(c.kind, c.caption, parent);
+    }
+    NameFormWidget(widget, c.name, c.index);
+    ApplyCaptionFace(widget, c.face);
+    if (!c.toolTip.empty()) widget->setToolTip(Q(c.toolTip));
+    if (c.handler != nullptr)
+      OnControlWorked(widget, this, [this, handler = c.handler] {
+        if (presenter_) ((*presenter_).*handler)();
+      });
+    controls_.emplace_back(c.name, widget);
+  }
+  txtPath_ = static_cast<QLineEdit*>(Control(kOutputFolderControl.control));
 
   // Not a saved control: it tells how the last job went, and shows once a job started.
   lblStatus_ = new QLabel(this);
@@ -236,11 +241,6 @@ void MainWindow::BuildControls() {
   lblStatus_->setTextFormat(Qt::PlainText);
   lblStatus_->hide();
 
-  model_ = new SourceListModel(this);
-  lvMp3_ = new SourceListView(this);
-  lvMp3_->setObjectName("lvMp3");
-  lvMp3_->setModel(model_);
-  controls_.emplace_back("lvMp3", lvMp3_);
   // Where folders are dropped, the option that decides how much of them they bring.
   subfolders_ = new QAction(QStringLiteral("Include sub-folders"), lvMp3_);
   subfolders_->setObjectName(Q(kSubfoldersControl.control));
@@ -259,37 +259,14 @@ QWidget* MainWindow::Control(std::string_view name) const {
   return nullptr;
 }
 
-void MainWindow::ConnectControls() {
-  const auto rule = [this](const char* name, void (MainWindowPresenter::*handler)()) {
-    connect(static_cast<QPushButton*>(Control(name)), &QPushButton::clicked, this,
-            [this, handler] { ((*presenter_).*handler)(); });
-  };
-  rule("cmdAdd", &MainWindowPresenter::AddFilesClicked);
-  rule("cmdRmv", &MainWindowPresenter::RemoveClicked);
-  rule("cmdClear", &MainWindowPresenter::ClearClicked);
-  rule("cmdAlbum", &MainWindowPresenter::AlbumSeparatorClicked);
-  rule("Command1", &MainWindowPresenter::BrowseOutputFolderClicked);
-  rule("cmd_AddPreset", &MainWindowPresenter::AddPresetClicked);
-  rule("cmd_RmvPreset", &MainWindowPresenter::RemovePresetClicked);
-  connect(static_cast<QPushButton*>(Control("cmdGo")), &QPushButton::clicked, this,
-          [this] { RunJob(JobKind::Encode); });
-  connect(static_cast<QPushButton*>(Control("cmdDecode")), &QPushButton::clicked, this,
-          [this] { RunJob(JobKind::Decode); });
-  connect(static_cast<QPushButton*>(Control("cmdConfig")), &QPushButton::clicked, this,
-          [this] { services_.dialogs->ShowLocations(this); });
-  connect(static_cast<QPushButton*>(Control("cmdConf")), &QPushButton::clicked, this,
-          [this] { services_.dialogs->ShowTagConfiguration(this); });
-  connect(static_cast<QPushButton*>(Control("cmdAbout")), &QPushButton::clicked, this,
-          [this] { services_.dialogs->ShowAbout(this); });
+bool MainWindow::Checked(const SavedControl& control) const {
+  return static_cast<const QAbstractButton*>(Control(control.control))->isChecked();
+}
 
+void MainWindow::ConnectControls() {
   // Ctrl+O (the system's Open keys) adds files, as it opens files everywhere else.
   auto* open = new QShortcut(QKeySequence::Open, this);
   connect(open, &QShortcut::activated, this, [this] { presenter_->AddFilesClicked(); });
-
-  connect(chkOntop_, &QPushButton::toggled, this,
-          [this](bool on) { presenter_->OnTopToggled(on); });
-  connect(chkNogap_, &QCheckBox::toggled, this,
-          [this](bool checked) { presenter_->GaplessToggled(checked); });
 
   connect(lvMp3_, &SourceListView::PathsDropped, this,
           [this](const std::vector<std::string>& paths) { presenter_->Dropped(paths); });
@@ -299,8 +276,9 @@ void MainWindow::ConnectControls() {
           [this](bool checked) { presenter_->IncludeSubfoldersToggled(checked); });
 
   connect(cmbPreset_, &QComboBox::activated, this,
-          [this](int index) { pickedPreset_ = static_cast<std::size_t>(index); });
-  connect(cmbPreset_->lineEdit(), &QLineEdit::textEdited, this, [this] { pickedPreset_.reset(); });
+          [this](int index) { presenter_->PresetPicked(static_cast<std::size_t>(index)); });
+  connect(cmbPreset_->lineEdit(), &QLineEdit::textEdited, this,
+          [this] { presenter_->PresetTyped(); });
 
   txtPath_->installEventFilter(this);
 }
@@ -309,14 +287,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   if (!closed_) {
     closed_ = true;
     jobTimer_->stop();
-    // The state saved is that of the designed window, without the status line.
-    if (statusLine_ > 0) {
-      const int line = statusLine_;
-      statusLine_ = 0;
-      lblStatus_->hide();
-      SetMinimumForLayout();
-      if (!isMaximized() && !isFullScreen()) resize(width(), height() - line);
-    }
+    scanTimer_->stop();
     presenter_->Closing();
   }
   event->accept();
@@ -398,7 +369,11 @@ void MainWindow::RemoveSelectedSources() {
 
 void MainWindow::ClearSources() { model_->Clear(); }
 
-bool MainWindow::AppendAlbumSeparator() { return model_->AddAlbumSeparator(); }
+std::optional<SourceEntry> MainWindow::LastSource() const {
+  const SourceList& list = model_->List();
+  if (list.Empty()) return std::nullopt;
+  return list.Entries().back();
+}
 
 void MainWindow::FitLastColumn() { lvMp3_->FitLastColumn(); }
 
@@ -423,7 +398,7 @@ void MainWindow::ShowMessage(std::string_view text) {
   services_.messages->Show(this, ProgramMessage(text));
 }
 
-bool MainWindow::TaggingChecked() const { return chkTag_->isChecked(); }
+bool MainWindow::TaggingChecked() const { return Checked(kTaggingControl); }
 
 std::vector<SourceEntry> MainWindow::SourceEntries() const { return model_->List().Entries(); }
 
@@ -448,6 +423,8 @@ void MainWindow::ShowPresets(const PresetList& presets) {
   cmbPreset_->setCurrentIndex(presets.picked ? static_cast<int>(*presets.picked) : -1);
   cmbPreset_->setEditText(TextFromBytes(presets.text));
 }
+
+void MainWindow::SetPickedPreset(std::optional<std::size_t> picked) { pickedPreset_ = picked; }
 
 void MainWindow::FitPresetDropDown() {
   const QFontMetrics metrics(font());

@@ -15,6 +15,7 @@
 #include "forms/main_window_layout.h"
 #include "forms/main_window_presenter.h"
 #include "jobs/job_command.h"
+#include "settings/job_settings_model.h"
 #include "settings/presets.h"
 #include "ui/platform_services.h"
 
@@ -25,6 +26,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QProgressDialog;
 class QTimer;
 
 namespace dunefold {
@@ -66,6 +68,8 @@ class MainWindow final : public QWidget, public DialogOwner, private MainWindowV
   const CaptionNeeds& CaptionWidths() const { return captionNeeds_; }
   // Whether jobs it started are still followed; a timer asks after them meanwhile.
   bool WatchingJobs() const { return presenter_->WatchingJobs(); }
+  // Whether dropped folders are still being read; their rows come when it ends.
+  bool ScanningFolders() const { return presenter_->ScanningFolders(); }
   // The height the status line adds below the designed window; 0 while it is hidden.
   int StatusLineHeight() const { return statusLine_; }
 
@@ -86,9 +90,12 @@ class MainWindow final : public QWidget, public DialogOwner, private MainWindowV
   ExistingOutputs AskAboutExistingOutputs(const std::string& question) override;
   bool TaggingChecked() const override;
   std::vector<SourceEntry> SourceEntries() const override;
+  void SetPickedPreset(std::optional<std::size_t> picked) override;
   void FitPresetDropDown();
-  void RunJob(JobKind kind);
   void ShowJobStatus(const std::string& text) override;
+  void SetStatusLineRoom(double twips) override;
+  void FollowJobs() override;
+  void ShowDialog(MainWindowDialog dialog) override;
   bool IsActiveWindow() const override;
   void NotifyDesktop(const std::string& text) override;
   void SetMinimumForLayout();
@@ -105,27 +112,27 @@ class MainWindow final : public QWidget, public DialogOwner, private MainWindowV
   void AppendSources(std::vector<SourceEntry> entries) override;
   void RemoveSelectedSources() override;
   void ClearSources() override;
-  bool AppendAlbumSeparator() override;
+  std::optional<SourceEntry> LastSource() const override;
   void SetCurrentRowSelected(bool selected) override;
   void FitLastColumn() override;
+  void ShowFolderScan(std::size_t found) override;
+  void EndFolderScan() override;
 
   QWidget* Control(std::string_view name) const;
-  QPushButton* MakeButton(QWidget* parent, std::string_view name, const char* caption);
+  bool Checked(const SavedControl& control) const;
 
   MainWindowServices services_;
   SourceListModel* model_ = nullptr;
   SourceListView* lvMp3_ = nullptr;
-  QCheckBox* chkNogap_ = nullptr;
-  QCheckBox* chkTag_ = nullptr;
-  QPushButton* chkOntop_ = nullptr;
-  QPushButton* cmdAlbum_ = nullptr;
   QAction* subfolders_ = nullptr;  // the list's "Include sub-folders"
 
   QComboBox* cmbPreset_ = nullptr;
   QLineEdit* txtPath_ = nullptr;
   QLabel* lblStatus_ = nullptr;
   QTimer* jobTimer_ = nullptr;
-  int statusLine_ = 0;  // pixels below the designed client area
+  QTimer* scanTimer_ = nullptr;
+  QProgressDialog* scanDialog_ = nullptr;  // while dropped folders are read
+  int statusLine_ = 0;                     // pixels below the designed client area
   std::vector<std::pair<std::string_view, QWidget*>> controls_;
   CaptionNeeds captionNeeds_;
   OuterSize minimum_;

@@ -17,140 +17,117 @@
 
 namespace dunefold {
 
-namespace {
-
-constexpr std::string_view kValue = "Value";
-constexpr std::string_view kText = "Text";
-constexpr std::string_view kPasswordChar = "PasswordChar";
-
-std::optional<double> AsNumber(const PropertyValue& value) {
-  if (const double* number = std::get_if<double>(&value)) return *number;
+std::optional<ControlKind> FormKindOf(const QWidget* widget) {
+  if (qobject_cast<const QCheckBox*>(widget)) return ControlKind::CheckBox;
+  if (qobject_cast<const QRadioButton*>(widget)) return ControlKind::Option;
+  if (const auto* button = qobject_cast<const QPushButton*>(widget))
+    return button->isCheckable() ? ControlKind::ToggleButton : ControlKind::Button;
+  if (qobject_cast<const QLineEdit*>(widget)) return ControlKind::Text;
+  if (qobject_cast<const QComboBox*>(widget)) return ControlKind::Combo;
+  if (qobject_cast<const QTreeView*>(widget)) return ControlKind::List;
+  if (qobject_cast<const QLabel*>(widget)) return ControlKind::Label;
+  if (qobject_cast<const QGroupBox*>(widget)) return ControlKind::Frame;
   return std::nullopt;
 }
-
-std::optional<std::string> AsText(const PropertyValue& value) {
-  if (const std::string* text = std::get_if<std::string>(&value)) return *text;
-  return std::nullopt;
-}
-
-}  // namespace
 
 std::string FormTypeName(const QWidget* widget) {
-  if (qobject_cast<const QCheckBox*>(widget)) return "CheckBox";
-  if (qobject_cast<const QRadioButton*>(widget)) return "OptionButton";
-  if (const auto* button = qobject_cast<const QPushButton*>(widget))
-    return button->isCheckable() ? "CheckBox" : "CommandButton";
-  if (qobject_cast<const QLineEdit*>(widget)) return "TextBox";
-  if (qobject_cast<const QComboBox*>(widget)) return "ComboBox";
-  if (qobject_cast<const QTreeView*>(widget)) return "ListView";
-  if (qobject_cast<const QLabel*>(widget)) return "Label";
-  if (qobject_cast<const QGroupBox*>(widget)) return "Frame";
-  return {};
+  const auto kind = FormKindOf(widget);
+  return kind ? std::string(TypeNameOf(*kind)) : std::string();
 }
 
-QtControlView::QtControlView(QWidget* widget) : widget_(widget), typeName_(FormTypeName(widget)) {}
+namespace {
 
-std::string QtControlView::Name() const {
-  return widget_ ? widget_->objectName().toStdString() : std::string();
-}
-
-std::optional<int> QtControlView::Index() const {
-  if (!widget_) return std::nullopt;
-  const QVariant index = widget_->property(kControlIndexProperty);
+std::optional<int> IndexOf(const QWidget* widget) {
+  const QVariant index = widget->property(kControlIndexProperty);
   if (!index.isValid()) return std::nullopt;
   return index.toInt();
 }
 
-std::optional<PropertyValue> QtControlView::Property(std::string_view name) const {
-  if (!widget_) return std::nullopt;
-  if (const auto* box = qobject_cast<const QCheckBox*>(widget_.data()); box && name == kValue) {
+}  // namespace
+
+QtControlView::QtControlView(QWidget* widget, ControlKind kind)
+    : TypedControlView(widget->objectName().toStdString(), IndexOf(widget), kind),
+      widget_(widget) {}
+
+int QtControlView::CheckValue() const {
+  if (const auto* box = qobject_cast<const QCheckBox*>(widget_.data())) {
     switch (box->checkState()) {
       case Qt::Unchecked:
-        return 0.0;
+        return 0;
       case Qt::Checked:
-        return 1.0;
+        return 1;
       case Qt::PartiallyChecked:
-        return 2.0;
+        return 2;
     }
   }
-  if (const auto* button = qobject_cast<const QAbstractButton*>(widget_.data());
-      button && typeName_ == "CheckBox" && name == kValue)
-    return button->isChecked() ? 1.0 : 0.0;
-  if (const auto* option = qobject_cast<const QRadioButton*>(widget_.data());
-      option && name == kValue)
-    return option->isChecked();
-  if (const auto* edit = qobject_cast<const QLineEdit*>(widget_.data())) {
-    if (name == kText) return BytesFromText(edit->text());
-    if (name == kPasswordChar) return std::string(edit->echoMode() == QLineEdit::Normal ? "" : "*");
-  }
-  if (const auto* combo = qobject_cast<const QComboBox*>(widget_.data()); combo && name == kText)
-    return BytesFromText(combo->currentText());
-  if (const auto* list = qobject_cast<const QTreeView*>(widget_.data())) {
-    if (name == CountPropertyName(kColumnHeaders))
-      return static_cast<double>(list->header()->count());
-    if (const auto column = ColumnOfWidthProperty(name);
-        column && *column >= 1 && *column <= list->header()->count())
-      return PixelsToTwips(list->header()->sectionSize(*column - 1));
-  }
-  return std::nullopt;
+  const auto* button = qobject_cast<const QAbstractButton*>(widget_.data());
+  return button != nullptr && button->isChecked() ? 1 : 0;
 }
 
-bool QtControlView::SetProperty(std::string_view name, const PropertyValue& value) {
-  if (!widget_) return false;
-  if (auto* box = qobject_cast<QCheckBox*>(widget_.data()); box && name == kValue) {
-    const auto number = AsNumber(value);
-    if (!number) return false;
-    if (*number == 0) {
-      box->setCheckState(Qt::Unchecked);
-    } else if (*number == 1) {
-      box->setCheckState(Qt::Checked);
-    } else if (*number == 2) {
-      box->setTristate(true);
-      box->setCheckState(Qt::PartiallyChecked);
-    } else {
-      return false;
-    }
-    return true;
+void QtControlView::SetCheckValue(int value) {
+  if (auto* box = qobject_cast<QCheckBox*>(widget_.data())) {
+    if (value == 2) box->setTristate(true);
+    box->setCheckState(value == 2   ? Qt::PartiallyChecked
+                       : value == 1 ? Qt::Checked
+                                    : Qt::Unchecked);
+  } else if (auto* button = qobject_cast<QAbstractButton*>(widget_.data())) {
+    button->setChecked(value == 1);
   }
-  if (auto* button = qobject_cast<QAbstractButton*>(widget_.data());
-      button && typeName_ == "CheckBox" && name == kValue) {
-    const auto number = AsNumber(value);
-    if (!number || (*number != 0 && *number != 1)) return false;
-    button->setChecked(*number == 1);
-    return true;
-  }
-  if (auto* option = qobject_cast<QRadioButton*>(widget_.data()); option && name == kValue) {
-    const bool* on = std::get_if<bool>(&value);
-    if (on == nullptr) return false;
-    // An exclusive option button cannot be cleared by itself; the store clears each
-    // button whose key says so, so take the exclusivity away for the moment.
-    const bool exclusive = option->autoExclusive();
-    option->setAutoExclusive(false);
-    option->setChecked(*on);
-    option->setAutoExclusive(exclusive);
-    return true;
-  }
-  if (auto* edit = qobject_cast<QLineEdit*>(widget_.data()); edit && name == kText) {
-    const auto text = AsText(value);
-    if (!text) return false;
-    edit->setText(TextFromBytes(*text));
-    return true;
-  }
-  if (auto* combo = qobject_cast<QComboBox*>(widget_.data()); combo && name == kText) {
-    const auto text = AsText(value);
-    if (!text || !combo->isEditable()) return false;
-    combo->setEditText(TextFromBytes(*text));
-    return true;
-  }
-  if (auto* list = qobject_cast<QTreeView*>(widget_.data())) {
-    const auto column = ColumnOfWidthProperty(name);
-    const auto number = AsNumber(value);
-    if (!column || !number || *column < 1 || *column > list->header()->count() || *number < 0)
-      return false;
-    list->header()->resizeSection(*column - 1, TwipsToPixels(*number));
-    return true;
-  }
-  return false;
+}
+
+bool QtControlView::Chosen() const {
+  const auto* option = qobject_cast<const QAbstractButton*>(widget_.data());
+  return option != nullptr && option->isChecked();
+}
+
+void QtControlView::SetChosen(bool chosen) {
+  auto* option = qobject_cast<QAbstractButton*>(widget_.data());
+  if (option == nullptr) return;
+  // An exclusive option button cannot be cleared by itself; the store clears each
+  // button whose key says so, so take the exclusivity away for the moment.
+  const bool exclusive = option->autoExclusive();
+  option->setAutoExclusive(false);
+  option->setChecked(chosen);
+  option->setAutoExclusive(exclusive);
+}
+
+std::string QtControlView::Text() const {
+  if (const auto* edit = qobject_cast<const QLineEdit*>(widget_.data()))
+    return BytesFromText(edit->text());
+  if (const auto* combo = qobject_cast<const QComboBox*>(widget_.data()))
+    return BytesFromText(combo->currentText());
+  return {};
+}
+
+void QtControlView::SetText(const std::string& text) {
+  if (auto* edit = qobject_cast<QLineEdit*>(widget_.data())) edit->setText(TextFromBytes(text));
+  if (auto* combo = qobject_cast<QComboBox*>(widget_.data()))
+    combo->setEditText(TextFromBytes(text));
+}
+
+std::string QtControlView::PasswordChar() const {
+  const auto* edit = qobject_cast<const QLineEdit*>(widget_.data());
+  return edit != nullptr && edit->echoMode() != QLineEdit::Normal ? "*" : "";
+}
+
+bool QtControlView::TakesTypedText() const {
+  const auto* combo = qobject_cast<const QComboBox*>(widget_.data());
+  return combo != nullptr && combo->isEditable();
+}
+
+int QtControlView::ColumnCount() const {
+  const auto* list = qobject_cast<const QTreeView*>(widget_.data());
+  return list != nullptr ? list->header()->count() : 0;
+}
+
+double QtControlView::ColumnWidth(int column) const {
+  const auto* list = qobject_cast<const QTreeView*>(widget_.data());
+  return list != nullptr ? PixelsToTwips(list->header()->sectionSize(column - 1)) : 0;
+}
+
+void QtControlView::SetColumnWidth(int column, double twips) {
+  if (auto* list = qobject_cast<QTreeView*>(widget_.data()))
+    list->header()->resizeSection(column - 1, TwipsToPixels(twips));
 }
 
 QtFormView::QtFormView(QWidget* window, std::string name, double frameExtraWidth,
@@ -165,10 +142,10 @@ QtFormView::QtFormView(QWidget* window, std::string name, double frameExtraWidth
 void QtFormView::Collect(QWidget* parent) {
   for (QObject* child : parent->children()) {
     auto* widget = qobject_cast<QWidget*>(child);
-    if (widget == nullptr || widget->isWindow() || widget->objectName().isEmpty() ||
-        FormTypeName(widget).empty())
-      continue;
-    controls_.push_back(std::make_unique<QtControlView>(widget));
+    if (widget == nullptr || widget->isWindow() || widget->objectName().isEmpty()) continue;
+    const auto kind = FormKindOf(widget);
+    if (!kind) continue;
+    controls_.push_back(std::make_unique<QtControlView>(widget, *kind));
     if (qobject_cast<QGroupBox*>(widget)) Collect(widget);
   }
 }

@@ -9,32 +9,47 @@
 
 #include "forms/main_window_layout.h"
 #include "settings/form_view.h"
+#include "settings/typed_control_view.h"
 
 namespace dunefold {
 
 // The index of a control array element rides on the widget as this property.
 inline constexpr char kControlIndexProperty[] = "controlIndex";
 
-// The type name the form state store knows a widget by: QCheckBox and a checkable
-// button "CheckBox", QRadioButton "OptionButton", QLineEdit "TextBox", QComboBox
-// "ComboBox", a tree view "ListView"; QLabel "Label", QGroupBox "Frame", other buttons
-// "CommandButton"; empty for widgets that are no control.
+// The kind of control a widget is: QCheckBox a check box, a checkable button a toggle
+// button, QRadioButton an option button, QLineEdit a text box, QComboBox a combo box, a
+// tree view a list, QLabel a label, QGroupBox a frame, other buttons a button; none for
+// widgets that are no control.
+std::optional<ControlKind> FormKindOf(const QWidget* widget);
+
+// The type name the form state store knows a widget by ("CheckBox" for a check box or a
+// toggle button, and so on); empty for widgets that are no control.
 std::string FormTypeName(const QWidget* widget);
 
-// One widget as the form state store's control view.
-class QtControlView final : public ControlView {
+// One widget as the form state store's control view; the store's values are checked
+// by TypedControlView.
+class QtControlView final : public TypedControlView {
  public:
-  explicit QtControlView(QWidget* widget);
-
-  std::string Name() const override;
-  std::optional<int> Index() const override;
-  std::string TypeName() const override { return typeName_; }
-  std::optional<PropertyValue> Property(std::string_view name) const override;
-  bool SetProperty(std::string_view name, const PropertyValue& value) override;
+  QtControlView(QWidget* widget, ControlKind kind);
+  // A widget of the kind FormKindOf says (a label, keeping nothing, when it is none).
+  explicit QtControlView(QWidget* widget)
+      : QtControlView(widget, FormKindOf(widget).value_or(ControlKind::Label)) {}
 
  private:
+  bool Alive() const override { return !widget_.isNull(); }
+  int CheckValue() const override;
+  void SetCheckValue(int value) override;
+  bool Chosen() const override;
+  void SetChosen(bool chosen) override;
+  std::string Text() const override;
+  void SetText(const std::string& text) override;
+  std::string PasswordChar() const override;
+  bool TakesTypedText() const override;
+  int ColumnCount() const override;
+  double ColumnWidth(int column) const override;
+  void SetColumnWidth(int column, double twips) override;
+
   QPointer<QWidget> widget_;
-  std::string typeName_;
 };
 
 // A top-level window as the store's form view. Placement is the outer size in twips:

@@ -17,7 +17,7 @@
 #include "forms/desktop_program.h"
 #include "settings/form_state.h"
 #include "sources/folder_scan.h"
-#include "win32/win32_dialogs.h"
+#include "win32/dialogs/dialog_set.h"
 #include "win32/win32_main_window.h"
 
 namespace {

@@ -9,121 +9,65 @@
 
 namespace dunefold::win32 {
 
-namespace {
+Win32ControlView::Win32ControlView(Control control, std::function<void(const Control&)> clicked)
+    : TypedControlView(control.name, control.index, control.kind),
+      control_(std::move(control)),
+      clicked_(std::move(clicked)) {}
 
-constexpr std::string_view kValue = "Value";
-constexpr std::string_view kText = "Text";
-constexpr std::string_view kPasswordChar = "PasswordChar";
+int Win32ControlView::CheckValue() const {
+  switch (SendMessageA(control_.hwnd, BM_GETCHECK, 0, 0)) {
+    case BST_CHECKED:
+      return 1;
+    case BST_INDETERMINATE:
+      return 2;
+    default:
+      return 0;
+  }
+}
 
-int ColumnCount(HWND list) {
-  const auto header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
+void Win32ControlView::SetCheckValue(int value) {
+  const HWND h = control_.hwnd;
+  WPARAM state = value == 1 ? BST_CHECKED : BST_UNCHECKED;
+  if (value == 2) {
+    // A third state needs a three-state box.
+    SetWindowLongPtrA(h, GWL_STYLE,
+                      (GetWindowLongPtrA(h, GWL_STYLE) & ~LONG_PTR{0xF}) | BS_AUTO3STATE);
+    state = BST_INDETERMINATE;
+  }
+  const bool changed = static_cast<WPARAM>(SendMessageA(h, BM_GETCHECK, 0, 0)) != state;
+  SendMessageA(h, BM_SETCHECK, state, 0);
+  if (changed && clicked_) clicked_(control_);
+}
+
+void Win32ControlView::SetChosen(bool chosen) {
+  const bool changed = Checked(control_.hwnd) != chosen;
+  SetChecked(control_.hwnd, chosen);
+  if (changed && chosen && clicked_) clicked_(control_);
+}
+
+std::string Win32ControlView::PasswordChar() const {
+  const auto mark = static_cast<char>(SendMessageA(control_.hwnd, EM_GETPASSWORDCHAR, 0, 0));
+  return mark == 0 ? std::string() : std::string(1, mark);
+}
+
+bool Win32ControlView::TakesTypedText() const {
+  return (GetWindowLongPtrA(control_.hwnd, GWL_STYLE) & 3) == CBS_DROPDOWN;
+}
+
+int Win32ControlView::ColumnCount() const {
+  const auto header = reinterpret_cast<HWND>(SendMessageA(control_.hwnd, LVM_GETHEADER, 0, 0));
   return header != nullptr ? static_cast<int>(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
 }
 
-}  // namespace
-
-Win32ControlView::Win32ControlView(Control control, std::function<void(const Control&)> clicked)
-    : control_(std::move(control)), clicked_(std::move(clicked)) {}
-
-std::optional<PropertyValue> Win32ControlView::Property(std::string_view name) const {
-  const HWND h = control_.hwnd;
-  switch (control_.kind) {
-    case ControlKind::CheckBox:
-    case ControlKind::ToggleButton:
-      if (name == kValue) {
-        switch (SendMessageA(h, BM_GETCHECK, 0, 0)) {
-          case BST_CHECKED:
-            return 1.0;
-          case BST_INDETERMINATE:
-            return 2.0;
-          default:
-            return 0.0;
-        }
-      }
-      break;
-    case ControlKind::Option:
-      if (name == kValue) return Checked(h);
-      break;
-    case ControlKind::Text:
-      if (name == kText) return WindowText(h);
-      if (name == kPasswordChar) {
-        const auto mark = static_cast<char>(SendMessageA(h, EM_GETPASSWORDCHAR, 0, 0));
-        return mark == 0 ? std::string() : std::string(1, mark);
-      }
-      break;
-    case ControlKind::Combo:
-      if (name == kText) return WindowText(h);
-      break;
-    case ControlKind::List: {
-      const int count = ColumnCount(h);
-      if (name == CountPropertyName(kColumnHeaders)) return static_cast<double>(count);
-      if (const auto column = ColumnOfWidthProperty(name);
-          column && *column >= 1 && *column <= count) {
-        const auto width = static_cast<int>(
-            SendMessageA(h, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(*column - 1), 0));
-        return DeviceToTwips(width, DpiOf(h));
-      }
-      break;
-    }
-    default:
-      break;
-  }
-  return std::nullopt;
+double Win32ControlView::ColumnWidth(int column) const {
+  const auto width = static_cast<int>(
+      SendMessageA(control_.hwnd, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column - 1), 0));
+  return DeviceToTwips(width, DpiOf(control_.hwnd));
 }
 
-bool Win32ControlView::SetProperty(std::string_view name, const PropertyValue& value) {
-  const HWND h = control_.hwnd;
-  const double* number = std::get_if<double>(&value);
-  const std::string* text = std::get_if<std::string>(&value);
-  switch (control_.kind) {
-    case ControlKind::CheckBox:
-    case ControlKind::ToggleButton: {
-      if (name != kValue || number == nullptr) return false;
-      WPARAM state = BST_UNCHECKED;
-      if (*number == 1) {
-        state = BST_CHECKED;
-      } else if (*number == 2 && control_.kind == ControlKind::CheckBox) {
-        // A third state needs a three-state box.
-        SetWindowLongPtrA(h, GWL_STYLE,
-                          (GetWindowLongPtrA(h, GWL_STYLE) & ~LONG_PTR{0xF}) | BS_AUTO3STATE);
-        state = BST_INDETERMINATE;
-      } else if (*number != 0) {
-        return false;
-      }
-      const bool changed = static_cast<WPARAM>(SendMessageA(h, BM_GETCHECK, 0, 0)) != state;
-      SendMessageA(h, BM_SETCHECK, state, 0);
-      if (changed && clicked_) clicked_(control_);
-      return true;
-    }
-    case ControlKind::Option: {
-      const bool* on = std::get_if<bool>(&value);
-      if (name != kValue || on == nullptr) return false;
-      const bool changed = Checked(h) != *on;
-      SetChecked(h, *on);
-      if (changed && *on && clicked_) clicked_(control_);
-      return true;
-    }
-    case ControlKind::Text:
-      if (name != kText || text == nullptr) return false;
-      SetText(h, *text);
-      return true;
-    case ControlKind::Combo:
-      // Only a box one can type into takes any text.
-      if (name != kText || text == nullptr || (GetWindowLongPtrA(h, GWL_STYLE) & 3) != CBS_DROPDOWN)
-        return false;
-      SetText(h, *text);
-      return true;
-    case ControlKind::List: {
-      const auto column = ColumnOfWidthProperty(name);
-      if (!column || number == nullptr || *column < 1 || *column > ColumnCount(h) || *number < 0)
-        return false;
-      SendMessageA(h, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(*column - 1),
-                   MAKELPARAM(TwipsToDevice(*number, DpiOf(h)), 0));
-      return true;
-    }
-    default:
-      return false;
-  }
+void Win32ControlView::SetColumnWidth(int column, double twips) {
+  SendMessageA(control_.hwnd, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column - 1),
+               MAKELPARAM(TwipsToDevice(twips, DpiOf(control_.hwnd)), 0));
 }
 
 Win32FormView::Win32FormView(HWND window, std::string name, const std::vector<Control>& controls,

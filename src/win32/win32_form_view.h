@@ -11,25 +11,31 @@
 #include <vector>
 
 #include "settings/form_view.h"
+#include "settings/typed_control_view.h"
 #include "win32/win32_support.h"
 
 namespace dunefold::win32 {
 
-// One Win32 control as the form state store's control view: check boxes and toggle
-// buttons "CheckBox", option buttons "OptionButton", edit boxes "TextBox", combo boxes
-// "ComboBox", the list view "ListView". Setting a check box's value or choosing an
-// option button tells the window as a click does (`clicked`), when the state changes.
-class Win32ControlView final : public ControlView {
+// One Win32 control as the form state store's control view; the store's values are
+// checked by TypedControlView. Setting a check box's value or choosing an option button
+// tells the window as a click does (`clicked`), when the state changes.
+class Win32ControlView final : public TypedControlView {
  public:
   Win32ControlView(Control control, std::function<void(const Control&)> clicked);
 
-  std::string Name() const override { return control_.name; }
-  std::optional<int> Index() const override { return control_.index; }
-  std::string TypeName() const override { return std::string(TypeNameOf(control_.kind)); }
-  std::optional<PropertyValue> Property(std::string_view name) const override;
-  bool SetProperty(std::string_view name, const PropertyValue& value) override;
-
  private:
+  int CheckValue() const override;
+  void SetCheckValue(int value) override;
+  bool Chosen() const override { return Checked(control_.hwnd); }
+  void SetChosen(bool chosen) override;
+  std::string Text() const override { return WindowText(control_.hwnd); }
+  void SetText(const std::string& text) override { win32::SetText(control_.hwnd, text); }
+  std::string PasswordChar() const override;
+  bool TakesTypedText() const override;
+  int ColumnCount() const override;
+  double ColumnWidth(int column) const override;
+  void SetColumnWidth(int column, double twips) override;
+
   Control control_;
   std::function<void(const Control&)> clicked_;
 };

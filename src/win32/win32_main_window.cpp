@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "forms/desktop_program.h"
+#include "forms/main_window_controls.h"
 #include "settings/job_settings_model.h"
 
 namespace dunefold::win32 {
@@ -32,8 +33,10 @@ LRESULT CALLBACK OutputFolderProcedure(HWND box, UINT message, WPARAM wParam, LP
   return result;
 }
 
-constexpr DWORD kButton = WS_TABSTOP | BS_PUSHBUTTON;
 constexpr UINT_PTR kJobTimer = 1;
+constexpr UINT_PTR kScanTimer = 2;
+// Polls of a folder scan before its window shows: a quick scan shows none.
+constexpr int kScanQuietPolls = 4;
 // The one icon the window puts in the notification area.
 constexpr UINT kJobNoticeId = 1;
 
@@ -76,10 +79,14 @@ MainWindow::~MainWindow() {
 
 void MainWindow::ApplyFonts() {
   SetFonts(font_);
-  SendMessageA(ControlHandle("cmdGo"), WM_SETFONT, reinterpret_cast<WPARAM>(bold_), TRUE);
-  for (const char* name : {"cmd_AddPreset", "cmd_RmvPreset"})
-    SendMessageA(ControlHandle(name), WM_SETFONT, reinterpret_cast<WPARAM>(courier_), TRUE);
-  SendMessageA(ControlHandle("Command1"), WM_SETFONT, reinterpret_cast<WPARAM>(times_), TRUE);
+  for (const MainWindowControl& c : MainWindowControls()) {
+    HFONT face = nullptr;
+    if (c.face == CaptionFace::Bold) face = bold_;
+    if (c.face == CaptionFace::Courier) face = courier_;
+    if (c.face == CaptionFace::Times) face = times_;
+    if (face != nullptr)
+      SendMessageA(ControlHandle(c.name), WM_SETFONT, reinterpret_cast<WPARAM>(face), TRUE);
+  }
 }
 
 void MainWindow::DpiChanged() {
@@ -98,49 +105,28 @@ void MainWindow::MakeFonts() {
   times_ = CreateFaceFont("Times New Roman", 9, dpi_);
 }
 
-// Controls are created in the order in which the form state store walks them; the
-// store writes their keys in that order. The marked letters are the Alt keys.
+// Controls are created in the order of the window's table, which is the order in which
+// the form state store walks them and writes their keys. The marked letters of the
+// captions are the Alt keys.
 void MainWindow::BuildControls() {
-  Add("Frame2", ControlKind::Frame, "BUTTON", "Gapless encoding", BS_GROUPBOX);
-  Add(std::string(kGaplessControl.control), ControlKind::CheckBox, "BUTTON", "No &Gap",
-      WS_TABSTOP | BS_AUTOCHECKBOX, "Frame2");
-  Add("cmdAlbum", ControlKind::Button, "BUTTON", "Album &Seperator", kButton, "Frame2");
-  Add("Frame1", ControlKind::Frame, "BUTTON", "ID3 tags", BS_GROUPBOX);
-  Add(std::string(kTaggingControl.control), ControlKind::CheckBox, "BUTTON", "Add ID&3 tags",
-      WS_TABSTOP | BS_AUTOCHECKBOX, "Frame1");
-  Add("cmdConf", ControlKind::Button, "BUTTON", "Tag &configuration", kButton, "Frame1");
-  Add("Label1", ControlKind::Label, "STATIC", "Switches:", SS_LEFTNOWORDWRAP | SS_NOPREFIX);
-  Add(std::string(kSwitchLineControl.control), ControlKind::Combo, "COMBOBOX", "",
-      WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL);
-  Add("cmd_AddPreset", ControlKind::Button, "BUTTON", "+", kButton);
-  Add("cmd_RmvPreset", ControlKind::Button, "BUTTON", "-", kButton);
-  Add("cmdAdd", ControlKind::Button, "BUTTON", "&Add Files", kButton);
-  Add("cmdRmv", ControlKind::Button, "BUTTON", "&Remove", kButton);
-  Add("cmdClear", ControlKind::Button, "BUTTON", "C&lear", kButton);
-  // A check box drawn as a toggle button.
-  Add(std::string(kOnTopControl.control), ControlKind::ToggleButton, "BUTTON", "On &Top",
-      WS_TABSTOP | BS_AUTOCHECKBOX | BS_PUSHLIKE);
-  Add("cmdConfig", ControlKind::Button, "BUTTON", "L&ocations", kButton);
-  Add("cmdDecode", ControlKind::Button, "BUTTON", "&Decode", kButton);
-  Add("cmdGo", ControlKind::Button, "BUTTON", "&Encode", kButton);
-  Add("lblDesc", ControlKind::Label, "STATIC", "Output folder:", SS_LEFTNOWORDWRAP | SS_NOPREFIX,
-      {}, 2);
-  const HWND path = Add(std::string(kOutputFolderControl.control), ControlKind::Text, "EDIT",
-                        kOutputFolderPlaceholder, WS_TABSTOP | ES_AUTOHSCROLL);
-  Add("Command1", ControlKind::Button, "BUTTON", "...", kButton);
-  Add("cmdAbout", ControlKind::Button, "BUTTON", "?", kButton);
+  for (const MainWindowControl& c : MainWindowControls()) {
+    const std::string caption =
+        c.kind == ControlKind::Label ? CaptionText(c.caption) : std::string(c.caption);
+    Add(std::string(c.name), c.kind, WindowClassOf(c.kind), caption, StyleOf(c.kind),
+        std::string(c.frame), c.index);
+  }
   // Not a saved control: it tells how the last job went, and shows once a job started.
   status_ = Add("lblStatus", ControlKind::Label, "STATIC", "",
-                SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_ENDELLIPSIS | SS_CENTERIMAGE);
+                StyleOf(ControlKind::Label) | SS_ENDELLIPSIS | SS_CENTERIMAGE);
   ShowWindow(status_, SW_HIDE);
-  listView_ = Add("lvMp3", ControlKind::List, WC_LISTVIEWA, "",
-                  WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER);
+  listView_ = ControlHandle(kSourceListName);
   SendMessageA(listView_, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
   LVCOLUMNA column{};
   column.mask = LVCF_TEXT | LVCF_WIDTH;
   column.pszText = const_cast<char*>("Files");
   column.cx = 100;
   SendMessageA(listView_, LVM_INSERTCOLUMNA, 0, reinterpret_cast<LPARAM>(&column));
+  const HWND path = ControlHandle(kOutputFolderControl.control);
 
   ApplyFonts();
 
@@ -216,26 +202,61 @@ int MainWindow::DesignedInsideHeight() const {
   return static_cast<int>(inside.bottom) - statusLine_;
 }
 
-void MainWindow::RunJob(JobKind kind) {
-  presenter_->RunJob(kind);
-  if (presenter_->WatchingJobs()) SetTimer(hwnd_, kJobTimer, kJobPollMilliseconds, nullptr);
+void MainWindow::FollowJobs() { SetTimer(hwnd_, kJobTimer, kJobPollMilliseconds, nullptr); }
+
+void MainWindow::ShowDialog(MainWindowDialog dialog) {
+  switch (dialog) {
+    case MainWindowDialog::Locations:
+      return services_.dialogs->ShowLocations(hwnd_);
+    case MainWindowDialog::TagConfiguration:
+      return services_.dialogs->ShowTagConfiguration(hwnd_);
+    case MainWindowDialog::About:
+      return services_.dialogs->ShowAbout(hwnd_);
+  }
+}
+
+void MainWindow::ShowFolderScan(std::size_t found) {
+  if (scanPolls_++ == 0) {
+    // No job starts from a half-read list, and no drop lands in it meanwhile.
+    EnableWindow(hwnd_, FALSE);
+    SetTimer(hwnd_, kScanTimer, kFolderScanPollMilliseconds, nullptr);
+  }
+  if (scanWindow_ == nullptr && scanPolls_ > kScanQuietPolls) {
+    scanWindow_ =
+        std::make_unique<FolderScanWindow>(hwnd_, [this] { presenter_->CancelFolderScan(); });
+    ShowWindow(scanWindow_->Handle(), SW_SHOW);
+  }
+  if (scanWindow_ != nullptr) scanWindow_->SetText(FolderScanText(found));
+}
+
+void MainWindow::EndFolderScan() {
+  KillTimer(hwnd_, kScanTimer);
+  scanPolls_ = 0;
+  // The window comes back before the count goes, so that it takes the activation.
+  EnableWindow(hwnd_, TRUE);
+  if (scanWindow_ != nullptr) {
+    SetActiveWindow(hwnd_);
+    scanWindow_.reset();
+  }
 }
 
 void MainWindow::ShowJobStatus(const std::string& text) {
   // The line shows what fits, ending in an ellipsis; the tool tip the whole text.
   SetText(status_, text);
   AddToolTips({{status_, text}});
-  if (statusLine_ == 0) {
-    // The window grows by the line, so every designed control keeps its place.
-    statusLine_ = TwipsToDevice(kStatusLineTwips, dpi_);
-    RECT outer{};
-    GetWindowRect(hwnd_, &outer);
-    if (!IsZoomed(hwnd_))
-      SetWindowPos(hwnd_, nullptr, 0, 0, outer.right - outer.left,
-                   outer.bottom - outer.top + statusLine_,
-                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    ShowWindow(status_, SW_SHOWNA);
-  }
+  ApplyLayout();
+}
+
+void MainWindow::SetStatusLineRoom(double twips) {
+  const int line = TwipsToDevice(twips, dpi_);
+  const int change = line - statusLine_;
+  statusLine_ = line;
+  RECT outer{};
+  GetWindowRect(hwnd_, &outer);
+  if (!IsZoomed(hwnd_))
+    SetWindowPos(hwnd_, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top + change,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ShowWindow(status_, line > 0 ? SW_SHOWNA : SW_HIDE);
   ApplyLayout();
 }
 
@@ -289,23 +310,12 @@ void MainWindow::FocusSourceList(FocusWhen when) {
   SetFocus(listView_);
 }
 
-// A button pressed, or a check box's state set as a click would.
+// A button pressed, or a check box's state set as a click would: the table's handler.
 void MainWindow::Clicked(const Control& control) {
-  const std::string_view name = control.name;
-  if (name == "cmdAdd") presenter_->AddFilesClicked();
-  if (name == "cmdRmv") presenter_->RemoveClicked();
-  if (name == "cmdClear") presenter_->ClearClicked();
-  if (name == "cmdAlbum") presenter_->AlbumSeparatorClicked();
-  if (name == "Command1") presenter_->BrowseOutputFolderClicked();
-  if (name == "cmd_AddPreset") presenter_->AddPresetClicked();
-  if (name == "cmd_RmvPreset") presenter_->RemovePresetClicked();
-  if (name == "cmdGo") RunJob(JobKind::Encode);
-  if (name == "cmdDecode") RunJob(JobKind::Decode);
-  if (name == "cmdConfig") services_.dialogs->ShowLocations(hwnd_);
-  if (name == "cmdConf") services_.dialogs->ShowTagConfiguration(hwnd_);
-  if (name == "cmdAbout") services_.dialogs->ShowAbout(hwnd_);
-  if (name == kOnTopControl.control) presenter_->OnTopToggled(Checked(control.hwnd));
-  if (name == kGaplessControl.control) presenter_->GaplessToggled(Checked(control.hwnd));
+  if (!presenter_) return;
+  if (const MainWindowControl* c = FindControl(MainWindowControls(), control.name);
+      c != nullptr && c->handler != nullptr)
+    ((*presenter_).*(c->handler))();
 }
 
 void MainWindow::Command(const Control& control, int code) {
@@ -316,11 +326,11 @@ void MainWindow::Command(const Control& control, int code) {
       if (code == BN_CLICKED && presenter_) Clicked(control);
       break;
     case ControlKind::Combo:
-      if (code == CBN_SELCHANGE) {
+      if (code == CBN_SELCHANGE && presenter_) {
         const auto index = SendMessageA(control.hwnd, CB_GETCURSEL, 0, 0);
-        if (index != CB_ERR) pickedPreset_ = static_cast<std::size_t>(index);
+        if (index != CB_ERR) presenter_->PresetPicked(static_cast<std::size_t>(index));
       }
-      if (code == CBN_EDITCHANGE) pickedPreset_.reset();
+      if (code == CBN_EDITCHANGE && presenter_) presenter_->PresetTyped();
       if (code == CBN_DROPDOWN) FitPresetDropDown();
       break;
     case ControlKind::Text:
@@ -388,6 +398,7 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         presenter_->PollJobs();
         if (!presenter_->WatchingJobs()) KillTimer(hwnd_, kJobTimer);
       }
+      if (wParam == kScanTimer && !presenter_->PollFolderScan()) KillTimer(hwnd_, kScanTimer);
       return 0;
     case kOutputFolderClicked:
       presenter_->OutputFolderClicked();
@@ -411,18 +422,7 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (!closed_) {
         closed_ = true;
         KillTimer(hwnd_, kJobTimer);
-        // The state saved is that of the designed window, without the status line.
-        if (statusLine_ > 0) {
-          const int line = statusLine_;
-          statusLine_ = 0;
-          ShowWindow(status_, SW_HIDE);
-          RECT outer{};
-          GetWindowRect(hwnd_, &outer);
-          if (!IsZoomed(hwnd_))
-            SetWindowPos(hwnd_, nullptr, 0, 0, outer.right - outer.left,
-                         outer.bottom - outer.top - line,
-                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        }
+        KillTimer(hwnd_, kScanTimer);
         presenter_->Closing();
       }
       DestroyWindow(hwnd_);
@@ -455,7 +455,7 @@ bool MainWindow::GaplessChecked() const { return Checked(ControlHandle(kGaplessC
 bool MainWindow::TaggingChecked() const { return Checked(ControlHandle(kTaggingControl.control)); }
 
 void MainWindow::SetAlbumSeparatorEnabled(bool enabled) {
-  EnableWindow(ControlHandle("cmdAlbum"), enabled ? TRUE : FALSE);
+  EnableWindow(ControlHandle(kAlbumButtonName), enabled ? TRUE : FALSE);
 }
 
 void MainWindow::SetAlwaysOnTop(AlwaysOnTop mode) { SetTopMost(hwnd_, mode == AlwaysOnTop::On); }
@@ -495,15 +495,9 @@ void MainWindow::ClearSources() {
   list_.Clear();
 }
 
-bool MainWindow::AppendAlbumSeparator() {
-  if (!list_.AddAlbumSeparator()) return false;
-  LVITEMA item{};
-  item.mask = LVIF_TEXT;
-  item.iItem = static_cast<int>(list_.Count() - 1);
-  std::string text(kAlbumSeparatorMarker);
-  item.pszText = text.data();
-  SendMessageA(listView_, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
-  return true;
+std::optional<SourceEntry> MainWindow::LastSource() const {
+  if (list_.Empty()) return std::nullopt;
+  return list_.Entries().back();
 }
 
 void MainWindow::SetCurrentRowSelected(bool selected) {
@@ -548,6 +542,8 @@ void MainWindow::ShowPresets(const PresetList& presets) {
                presets.picked ? static_cast<WPARAM>(*presets.picked) : static_cast<WPARAM>(-1), 0);
   SetText(box, presets.text);
 }
+
+void MainWindow::SetPickedPreset(std::optional<std::size_t> picked) { pickedPreset_ = picked; }
 
 void MainWindow::FitPresetDropDown() {
   const HWND box = ControlHandle(kSwitchLineControl.control);

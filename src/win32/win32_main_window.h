@@ -14,6 +14,7 @@
 #include "forms/job_settings_source.h"
 #include "forms/main_window_presenter.h"
 #include "sources/source_list.h"
+#include "win32/win32_folder_scan.h"
 #include "win32/win32_form_view.h"
 #include "win32/win32_services.h"
 #include "win32/win32_support.h"
@@ -60,6 +61,8 @@ class MainWindow final : public Window, public DialogOwner, private MainWindowVi
   void Show();
   // Whether jobs it started are still followed; a timer asks after them meanwhile.
   bool WatchingJobs() const { return presenter_->WatchingJobs(); }
+  // Whether dropped folders are still being read; their rows come when it ends.
+  bool ScanningFolders() const { return presenter_->ScanningFolders(); }
   // The height the status line adds below the designed window; 0 while it is hidden.
   int StatusLineHeight() const { return statusLine_; }
   // Whether closing the window ends the message loop (the program's one window).
@@ -85,7 +88,6 @@ class MainWindow final : public Window, public DialogOwner, private MainWindowVi
   void MeasureAndLimit();
   void ApplyLayout();
   void Clicked(const Control& control);
-  void RunJob(JobKind kind);
   // The inside height the layout rules see: the window's less the status line.
   int DesignedInsideHeight() const;
   void Command(const Control& control, int code);
@@ -106,17 +108,23 @@ class MainWindow final : public Window, public DialogOwner, private MainWindowVi
   void AppendSources(std::vector<SourceEntry> entries) override;
   void RemoveSelectedSources() override;
   void ClearSources() override;
-  bool AppendAlbumSeparator() override;
+  std::optional<SourceEntry> LastSource() const override;
   void SetCurrentRowSelected(bool selected) override;
   void FitLastColumn() override;
   std::vector<SourceEntry> SourceEntries() const override;
   PresetList Presets() const override;
   void ShowPresets(const PresetList& presets) override;
+  void SetPickedPreset(std::optional<std::size_t> picked) override;
   void ShowMessage(std::string_view text) override;
   ExistingOutputs AskAboutExistingOutputs(const std::string& question) override;
   void ShowJobStatus(const std::string& text) override;
+  void SetStatusLineRoom(double twips) override;
+  void FollowJobs() override;
+  void ShowDialog(MainWindowDialog dialog) override;
   bool IsActiveWindow() const override;
   void NotifyDesktop(const std::string& text) override;
+  void ShowFolderScan(std::size_t found) override;
+  void EndFolderScan() override;
   void RemoveJobNotice();
 
   MainWindowServices services_;
@@ -131,6 +139,10 @@ class MainWindow final : public Window, public DialogOwner, private MainWindowVi
   OuterSize minimum_{kMinOuterWidth, kMinOuterHeight};
   std::unique_ptr<Win32FormView> formView_;
   std::unique_ptr<MainWindowPresenter> presenter_;
+  // While dropped folders are read: the polls so far, and the count's window, shown
+  // only when the reading takes a moment.
+  int scanPolls_ = 0;
+  std::unique_ptr<FolderScanWindow> scanWindow_;
   std::optional<std::size_t> pickedPreset_;
   bool closed_ = false;
   bool quitOnClose_ = false;

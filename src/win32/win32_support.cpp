@@ -116,27 +116,44 @@ HFONT CreateFaceFont(const char* face, double points, int dpi) {
   return CreateFontIndirectA(&font);
 }
 
-std::string_view TypeNameOf(ControlKind kind) {
+const char* WindowClassOf(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::Label:
+      return "STATIC";
+    case ControlKind::Text:
+      return "EDIT";
+    case ControlKind::Combo:
+      return "COMBOBOX";
+    case ControlKind::List:
+      return WC_LISTVIEWA;
+    default:
+      return "BUTTON";
+  }
+}
+
+DWORD StyleOf(ControlKind kind) {
   switch (kind) {
     case ControlKind::Button:
-      return "CommandButton";
+      return WS_TABSTOP | BS_PUSHBUTTON;
     case ControlKind::CheckBox:
+      return WS_TABSTOP | BS_AUTOCHECKBOX;
     case ControlKind::ToggleButton:
-      return "CheckBox";
+      return WS_TABSTOP | BS_AUTOCHECKBOX | BS_PUSHLIKE;
     case ControlKind::Option:
-      return "OptionButton";
+      return WS_TABSTOP | BS_AUTORADIOBUTTON;
     case ControlKind::Text:
-      return "TextBox";
+      return WS_TABSTOP | ES_AUTOHSCROLL;
     case ControlKind::Combo:
-      return "ComboBox";
+      return WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL;
     case ControlKind::List:
-      return "ListView";
+      return WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER;
     case ControlKind::Label:
-      return "Label";
+      // A label's caption is shown as it stands: it takes no Alt key of its own.
+      return SS_LEFTNOWORDWRAP | SS_NOPREFIX;
     case ControlKind::Frame:
-      return "Frame";
+      return BS_GROUPBOX;
   }
-  return {};
+  return 0;
 }
 
 void PlaceControl(const Control& control, const TwipRect& r, double frameLeft, double frameTop,

@@ -11,6 +11,7 @@
 
 #include "forms/caption_room.h"
 #include "forms/main_window_layout.h"
+#include "settings/control_kind.h"
 
 namespace dunefold::win32 {
 
@@ -31,8 +32,12 @@ HFONT CreateDesignedFont(int dpi, bool bold = false);
 HFONT CreateFaceFont(const char* face, double points, int dpi);
 
 // What a control is, for the form state store and for measuring its caption.
-enum class ControlKind { Button, CheckBox, ToggleButton, Option, Text, Combo, List, Label, Frame };
-std::string_view TypeNameOf(ControlKind kind);
+using ::dunefold::ControlKind;
+using ::dunefold::TypeNameOf;
+
+// The window class and the styles a kind of control is made with.
+const char* WindowClassOf(ControlKind kind);
+DWORD StyleOf(ControlKind kind);
 
 // One control of a window: its name (and array index), what it is, and the frame it
 // is placed in (by name; empty for the window itself).

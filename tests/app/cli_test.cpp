@@ -208,7 +208,30 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{{"encode", "--album-per-folder", "a.wav"}, "with --recursive"},
                       UsageCase{{"encode", "--units", "u.txt", "--print", "a.wav"},
                                 "neither --print nor --dialect batch"},
-                      UsageCase{{"encode", "a.wav", "--units"}, "--units needs a value"}));
+                      UsageCase{{"encode", "a.wav", "--units"}, "--units needs a value"},
+                      UsageCase{{"encode", "--bogus=1", "a.wav"}, "unknown option --bogus"},
+                      UsageCase{{"encode", "--print=yes", "a.wav"}, "--print takes no value"},
+                      UsageCase{{"encode", "--no-tag=", "a.wav"}, "--no-tag takes no value"}));
+
+// dunefold-tag's syntax: a value joined by "=" is the same as the next argument, and
+// "--name=" is an empty value.
+TEST(CliTest, AValueMayBeJoinedToItsOption) {
+  const std::vector<std::string> base = {"encode", "--dialect", "sh",      "--program-folder",
+                                         "/p",     "--print",   "/r/a.wav"};
+  const auto with = [&](std::vector<std::string> more) {
+    more.insert(more.begin(), base.begin(), base.end());
+    return RunCliWith(more);
+  };
+  const CliRun spaced = with({"--switches", "-V 2", "--output-folder", "/o", "--album", ""});
+  ASSERT_EQ(spaced.status, 0) << spaced.err;
+  EXPECT_NE(spaced.out.find("'/o/a.mp3'"), std::string::npos) << spaced.out;
+  const CliRun joined = with({"--switches=-V 2", "--output-folder=/o", "--album="});
+  EXPECT_EQ(joined.status, 0) << joined.err;
+  EXPECT_EQ(joined.out, spaced.out);
+  // An empty output folder is the placeholder, as an empty box is in the window.
+  EXPECT_EQ(with({"--output-folder="}).out, with({"--output-folder", ""}).out);
+  EXPECT_NE(with({"--output-folder="}).out.find("'/r/a.mp3'"), std::string::npos);
+}
 
 // Without --jobs an sh job runs a unit on every processor; a batch job keeps the plain
 // lines of one unit after another until the user asks for more.
@@ -238,6 +261,13 @@ TEST(CliTest, HelpAndVersion) {
   CliRun run = RunCliWith({"--help"});
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(run.out.find("Usage: dunefold-cli encode|decode"), std::string::npos);
+  // --help is an option like the others, and is answered before the command is looked at.
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"encode", "--print", "-h"}, {"convert", "a.wav", "--help"}}) {
+    const CliRun again = RunCliWith(args);
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.out, run.out);
+  }
   run = RunCliWith({"--version"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, std::string("dunefold-cli ") + DUNEFOLD_VERSION_TEXT + "\n");

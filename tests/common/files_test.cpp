@@ -284,6 +284,19 @@ TEST(TempFileTest, FreshNamesAndACommitThatReplacesTheTarget) {
 
 #endif  // _WIN32
 
+TEST(IsRunnableFileTest, AProgramIsARegularFileThatThisSystemWouldStart) {
+  TempDir dir;
+  const std::string plain = dir.Write("plain", "text");
+  const std::string program = dir.Write("program", "#!/bin/sh\n");
+  std::filesystem::permissions(program, std::filesystem::perms::owner_exec,
+                               std::filesystem::perm_options::add);
+  EXPECT_TRUE(IsRunnableFile(program));
+  EXPECT_FALSE(IsRunnableFile(dir.MakeFolder("folder")));
+  EXPECT_FALSE(IsRunnableFile(dir / "absent"));
+  // Windows starts a file by its extension; POSIX only what may be executed.
+  EXPECT_EQ(IsRunnableFile(plain), NativePathStyle() == PathStyle::Windows);
+}
+
 TEST(CreateFileExclusivelyTest, NeverWritesThroughWhatIsAlreadyThere) {
   TempDir dir;
   const std::string victim = dir.Write("victim", "precious");

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "e2e_support.h"
+#include "jobs/source_check.h"
 #include "support/temp_folder.h"
 
 namespace dunefold::testing {
@@ -133,6 +135,41 @@ TEST_F(EndToEnd, EncodeTurnsEveryDebianFormatIntoAnMp3OfTheSourcesLength) {
     EXPECT_NEAR(*seconds, f.seconds, kToleranceSeconds);
   }
   EXPECT_EQ(FilesIn(output), expected);
+}
+
+// What the Debian encoders write is never marked as unusable, tagged at its start or
+// not; the same bytes under another kind's extension are.
+TEST_F(EndToEnd, TheSourceCheckTakesWhatTheFormatsOwnToolsWrite) {
+  std::vector<std::string> paths;
+  for (const auto& f : EveryEncodeFormat()) {
+    paths.push_back(MakeFixture(f, tmp_, sources_, log_));
+    ASSERT_FALSE(paths.back().empty()) << "cannot make the " << f.format << " fixture:\n"
+                                       << LogText(log_);
+    EXPECT_EQ(SourceProblem(paths.back()), "") << f.format;
+  }
+  const std::string wav = tmp_ / "tagged.wav";
+  ASSERT_TRUE(MakeTone(wav, 0.3, log_));
+  const std::string tagged = tmp_ / "tagged.mp3";
+  ASSERT_EQ(RunLogged({"lame", "--quiet", "--id3v2-only", "--tt", "Title", wav, tagged}, log_), 0);
+  EXPECT_EQ(SourceProblem(tagged), "");
+  const std::string flacWithTag = tmp_ / "tagged.flac";
+  ASSERT_EQ(RunLogged({"flac", "-s", "-o", flacWithTag, wav}, log_), 0);
+  // A tagging program that put an ID3v2 tag before the FLAC stream, as some do.
+  const std::string flac = ReadFile(flacWithTag);
+  const std::string mp3 = ReadFile(tagged);
+  ASSERT_EQ(mp3.substr(0, 3), "ID3");
+  std::size_t tagSize = 10;
+  for (std::size_t i = 6; i < 10; ++i)
+    tagSize += static_cast<std::size_t>(static_cast<unsigned char>(mp3[i])) << (7 * (9 - i));
+  std::ofstream(flacWithTag, std::ios::binary | std::ios::trunc) << mp3.substr(0, tagSize) << flac;
+  EXPECT_EQ(SourceProblem(flacWithTag), "");
+
+  const std::string flacAsWav = tmp_ / "really flac.wav";
+  fs::copy_file(paths[7], flacAsWav);
+  EXPECT_EQ(SourceProblem(flacAsWav), "its first bytes are not those of a WAV file");
+  const std::string wavAsFlac = tmp_ / "really wav.flac";
+  fs::copy_file(wav, wavAsFlac);
+  EXPECT_EQ(SourceProblem(wavAsFlac), "its first bytes are not those of a FLAC file");
 }
 
 TEST_F(EndToEnd, DecodeWritesAWavOfTheSourcesLengthNextToEachSource) {

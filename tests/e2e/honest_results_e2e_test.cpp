@@ -318,11 +318,18 @@ TEST_F(HonestJob, AnInterruptedJobLeavesNoPartialFile) {
       0);
   const int pid = StartInOwnGroup({"sh", script_}, tmp_ / "job.err");
   ASSERT_GT(pid, 0);
-  // Wait until LAME has written part of the MP3 under its hidden name.
+  // Wait until LAME has written part of the MP3 under its hidden name: beside the
+  // output, or in the hidden folder of the worker that makes it.
   const auto partWritten = [&] {
-    for (const auto& e : fs::directory_iterator(output_))
-      if (e.path().filename().string().starts_with(".x.mp3.part-") && fs::file_size(e.path()) > 0)
-        return true;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(output_, ec), end; !ec && it != end;
+         it.increment(ec)) {
+      const std::string name = it->path().filename().string();
+      const std::string folder = it->path().parent_path().filename().string();
+      const bool hidden =
+          name.starts_with(".x.mp3.part-") || (folder.starts_with(".dunefold-") && name == "x.mp3");
+      if (hidden && it->is_regular_file(ec) && fs::file_size(it->path(), ec) > 0) return true;
+    }
     return false;
   };
   const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);

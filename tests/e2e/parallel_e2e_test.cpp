@@ -135,6 +135,70 @@ TEST_P(SameFiles, AsOneAtATimeWithALineAsEachUnitStartsAndEnds) {
 
 INSTANTIATE_TEST_SUITE_P(Workers, SameFiles, ::testing::Values(2u, 3u, 16u));
 
+// A worker holds each file it made in a hidden folder of its own and gives the held files
+// their names together. Driven here through the job's own functions, so that a name
+// that cannot be given shows every time: that unit fails with its reason in its log,
+// the others take their names (a link in the way replaced, never written through), and
+// a folder the worker left goes while the one it works in stays.
+TEST_F(ParallelJob, HeldFilesTakeTheirNamesTogetherAndANameThatCannotBeGivenFailsItsUnit) {
+  const std::string source = Source("a.wav", 0.5);
+  ASSERT_EQ(Cli({"encode", "--print", "--jobs", "2", "--program-folder", program_, source}), 0)
+      << Err();
+  const std::string script = Out();
+  const std::size_t units = script.find("\nlabel_1=");
+  ASSERT_NE(units, std::string::npos) << script;
+  const std::string out = tmp_.MakeFolder("out");
+  const std::string target = tmp_.Write("elsewhere/target.mp3", "mine");
+  tmp_.MakeFolder("out/one/b.mp3");  // a folder where the second file's name would go
+  tmp_.MakeFolder("out/two");
+  fs::create_symlink(target, out + "/one/a.mp3");
+  const std::string harness = script.substr(0, units + 1) + R"SH(
+set -u
+job=$1/job.sh state=$1/state line_format='[%1d/3]' progress_file=$1/job.progress
+mkdir -p "$state"
+label_1='a.wav' label_2='b.wav' label_3='c.wav'
+batch=1 stage_dir=$1/out/two/.dunefold-$$-1
+mkdir "$1/out/one/.dunefold-$$-1" "$stage_dir"
+printf A >"$1/out/one/.dunefold-$$-1/a.mp3"
+printf B >"$1/out/one/.dunefold-$$-1/b.mp3"
+printf C >"$stage_dir/c.mp3"
+pending=3
+hp_1=$1/out/one/.dunefold-$$-1/a.mp3 ho_1=$1/out/one/a.mp3 hu_1=1 hn_1=1 hf_1=1 hb_1=0 hs_1=2 hx_1= hsrc_1=/src/a.wav
+hp_2=$1/out/one/.dunefold-$$-1/b.mp3 ho_2=$1/out/one/b.mp3 hu_2=2 hn_2=2 hf_2=1 hb_2=0 hs_2=3 hx_2= hsrc_2=/src/b.wav
+hp_3=$stage_dir/c.mp3 ho_3=$1/out/two/c.mp3 hu_3=3 hn_3=3 hf_3=1 hb_3=0 hs_3=1 hx_3= hsrc_3=/src/c.wav
+place_units
+echo "pending $pending"
+ls -a "$1/out/one" "$1/out/two"
+)SH";
+  const std::string harnessPath = tmp_.Write("harness.sh", harness);
+  ASSERT_EQ(RunSplit({"sh", harnessPath, tmp_.str()}, tmp_ / "h.out", tmp_ / "h.err"), 0)
+      << ReadFile(tmp_ / "h.err");
+  const std::string said = ReadFile(tmp_ / "h.out");
+  EXPECT_NE(said.find("[1/3] done    a.wav  2 s\n"), std::string::npos) << said;
+  EXPECT_NE(said.find("[2/3] FAILED  b.wav  see " + tmp_.str() + "/job.sh.2.log\n"),
+            std::string::npos)
+      << said;
+  EXPECT_NE(said.find("[3/3] done    c.wav  1 s\n"), std::string::npos) << said;
+  EXPECT_NE(said.find("pending 0\n"), std::string::npos) << said;
+
+  EXPECT_FALSE(fs::is_symlink(out + "/one/a.mp3"));
+  EXPECT_EQ(ReadFile(out + "/one/a.mp3"), "A");
+  EXPECT_EQ(ReadFile(target), "mine") << "a link is replaced, never written through";
+  EXPECT_TRUE(fs::is_directory(out + "/one/b.mp3"));
+  EXPECT_TRUE(fs::is_empty(out + "/one/b.mp3"));
+  EXPECT_EQ(ReadFile(out + "/two/c.mp3"), "C");
+  EXPECT_EQ(Names(out + "/one"), (std::set<std::string>{"a.mp3", "b.mp3"}))
+      << "the failed file and the folder the worker left are gone";
+  std::set<std::string> two = Names(out + "/two");
+  EXPECT_EQ(two.size(), 2u) << "the folder the worker works in stays until it ends";
+  EXPECT_EQ(ReadFile(tmp_ / "state/1.status"), "1 0 2\n");
+  EXPECT_EQ(ReadFile(tmp_ / "state/2.status"), "1 1 3\n/src/b.wav\n");
+  EXPECT_EQ(ReadFile(tmp_ / "state/3.status"), "1 0 1\n");
+  EXPECT_EQ(ReadFile(tmp_ / "job.sh.2.log"), "Cannot give " + out + "/one/b.mp3 its name\n");
+  EXPECT_EQ(ReadFile(tmp_ / "job.progress"), "end 1 done\nend 2 failed\nend 3 done\n")
+      << "a front end hears of each file's end once its name is given";
+}
+
 TEST_F(ParallelJob, FailedUnitsAreToldInListOrderAndKeepTheirLogs) {
   const std::vector<std::string> names = {"1 good.wav", "2 broken.flac", "3 good.wav",
                                           "4 broken.flac", "5 good.flac"};

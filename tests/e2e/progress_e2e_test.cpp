@@ -150,10 +150,10 @@ TEST(JobProgressE2e, TheClosingPauseHoldsNoneOfTheOutputs) {
     }
     const std::string script = BuildEncodeScript(request).script + "\n";
     const std::vector<std::string> outputs = {dir / "out/a.mp3", dir / "out/b.mp3"};
-    const JobFilesResult written =
+    const Result<JobFiles> written =
         WriteJobFiles(request.programFolder, script, Dialect::Sh, outputs);
-    ASSERT_TRUE(written.status.ok()) << written.status.message();
-    const JobFiles& files = written.files;
+    ASSERT_TRUE(written.ok()) << written.message();
+    const JobFiles& files = written.value();
     // As the terminal's command does, with an input that gives Enter only when the test
     // has looked (opened for reading and writing, so that opening it never waits).
     const std::string enter = dir / "enter";
@@ -169,11 +169,12 @@ TEST(JobProgressE2e, TheClosingPauseHoldsNoneOfTheOutputs) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_FALSE(fs::exists(files.outputsFile)) << LogText(dir / "job.log");
     EXPECT_TRUE(JobStillRuns(files)) << "the job waits at its pause";
-    const JobFilesResult again = WriteJobFiles(request.programFolder, script, Dialect::Sh, outputs);
-    EXPECT_TRUE(again.status.ok()) << again.status.message();
+    const Result<JobFiles> again =
+        WriteJobFiles(request.programFolder, script, Dialect::Sh, outputs);
+    EXPECT_TRUE(again.ok()) << again.message();
     std::ofstream(enter) << "\n";
     EXPECT_EQ(WaitForExit(pid), 0) << LogText(dir / "job.log");
-    if (again.status.ok()) RemoveJobFiles(again.files);
+    if (again.ok()) RemoveJobFiles(again.value());
   }
 }
 

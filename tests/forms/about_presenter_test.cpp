@@ -15,7 +15,9 @@ struct FakeAbout final : AboutView {
   void SetLinkLit(AboutPart label, bool on) override { lit[label] = on; }
   void OpenLink(std::string_view address) override { opened.emplace_back(address); }
   void SetAlwaysOnTop(AlwaysOnTop mode) override { onTop.push_back(mode); }
+  void Close() override { ++closed; }
 
+  int closed = 0;
   std::string version = "version";
   std::map<AboutPart, bool> lit;
   std::vector<std::string> opened;
@@ -83,6 +85,18 @@ TEST(AboutPresenter, EveryAddressIsARealOne) {
     for (const std::string_view reserved : {"example.", ".test", ".invalid", "localhost"})
       EXPECT_EQ(address.find(reserved), std::string_view::npos) << address;
   }
+}
+
+TEST(AboutPresenter, OkAndEscCloseTheBoxAndNothingElseDoes) {
+  FakeAbout view;
+  AboutPresenter presenter(view, nullptr);
+  presenter.Load();
+  presenter.Clicked(AboutPart::Picture);
+  presenter.PointerOverBackground();
+  EXPECT_EQ(view.closed, 0);
+  presenter.EscPressed();
+  presenter.OkClicked();
+  EXPECT_EQ(view.closed, 2);
 }
 
 }  // namespace

@@ -45,10 +45,10 @@ TEST(TagDialogPlaces, EveryControlOnceAndTheSizeRulesRoomsKept) {
 
 // The tag dialog names the tagging tool the job lines call on each system.
 TEST(TagDialogCaptions, NameTheTagToolOfTheSystem) {
-  EXPECT_EQ(TagHelpCaption(Dialect::Batch), "Tag.exe help");
-  EXPECT_EQ(OtherTagOptionsCaption(Dialect::Batch), "Other tag.exe options:");
-  EXPECT_EQ(TagHelpCaption(Dialect::Sh), "dunefold-tag help");
-  EXPECT_EQ(OtherTagOptionsCaption(Dialect::Sh), "Other dunefold-tag options:");
+  EXPECT_EQ(TagHelpCaption(Dialect::Batch), "Tag.exe &help");
+  EXPECT_EQ(OtherTagOptionsCaption(Dialect::Batch), "&Other tag.exe options:");
+  EXPECT_EQ(TagHelpCaption(Dialect::Sh), "dunefold-tag &help");
+  EXPECT_EQ(OtherTagOptionsCaption(Dialect::Sh), "&Other dunefold-tag options:");
 }
 
 TEST(LocationsPlaces, RowsOneBelowTheOtherAndEveryPartOfARowApart) {

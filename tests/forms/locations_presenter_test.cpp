@@ -9,6 +9,7 @@
 #include "settings/form_state.h"
 #include "settings/job_settings_model.h"
 #include "settings/saved_job_settings.h"
+#include "support/caught_diagnostics.h"
 #include "support/temp_folder.h"
 
 namespace dunefold {
@@ -89,14 +90,32 @@ TEST(LocationsPresenter, LoadShowsTheDefaultsUnderWhatOkSavedAndOkSavesWhatJobsR
   EXPECT_TRUE(again.onTop.empty()) << "no owner, no On Top";
 }
 
-TEST(LocationsPresenter, CancelClosesWithoutSaving) {
+TEST(LocationsPresenter, CancelClosesWithoutSavingAndEscDoesNothing) {
   Fixture f;
   f.presenter.Load();
   f.view.SetPathText(Tool::Flac, "E:\\flac.exe");
+  f.presenter.EscPressed();
+  EXPECT_TRUE(f.view.ends.empty()) << "no button is bound to Esc";
+  EXPECT_TRUE(f.owner.focused.empty());
+  EXPECT_EQ(f.view.PathText(Tool::Flac), "E:\\flac.exe");
   f.presenter.CancelClicked();
   EXPECT_EQ(f.view.ends, std::vector<DialogEnd>{DialogEnd::Rejected});
   EXPECT_EQ(f.owner.focused, std::vector<FocusWhen>{FocusWhen::Always});
   EXPECT_FALSE(std::filesystem::exists(f.file));
+}
+
+TEST(LocationsPresenter, OkThatCannotSaveLeavesTheFileAndTellsWhy) {
+  Fixture f;
+  f.dir.MakeFolder("dunefold.ini");  // in the file's way, and never replaced
+  testing::CaughtDiagnostics caught;
+  f.presenter.Load();
+  f.view.SetPathText(Tool::Lame, "C:\\Tools\\lame.exe");
+  f.presenter.OkClicked();
+  EXPECT_EQ(f.view.ends, std::vector<DialogEnd>{DialogEnd::Accepted});
+  EXPECT_TRUE(std::filesystem::is_directory(f.file));
+  EXPECT_EQ(caught.lines,
+            std::vector<std::string>{"the Locations dialog's settings were not saved: " + f.file +
+                                     " cannot be read (not a regular file)"});
 }
 
 TEST(LocationsPresenter, BrowseFillsTheRowFromTheFirstChosenFileAndACancelKeepsIt) {

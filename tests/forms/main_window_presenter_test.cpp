@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -14,6 +15,8 @@
 extern char** environ;
 #endif
 #include <fstream>
+#include <functional>
+#include <map>
 #include <set>
 
 #include "common/files.h"
@@ -22,8 +25,12 @@ extern char** environ;
 #include "fake_views.h"
 #include "forms/file_dialog_answers.h"
 #include "forms/job_settings_source.h"
+#include "forms/main_window_controls.h"
+#include "forms/main_window_layout.h"
 #include "jobs/job_request.h"
 #include "jobs/output_tree.h"
+#include "settings/form_state.h"
+#include "settings/ini_file.h"
 #include "settings/job_settings_model.h"
 #include "support/temp_folder.h"
 #ifndef _WIN32
@@ -84,9 +91,9 @@ struct FakeMainWindow final : MainWindowView {
     list.Clear();
     log += "clear,";
   }
-  bool AppendAlbumSeparator() override {
-    log += "separator,";
-    return list.AddAlbumSeparator();
+  std::optional<SourceEntry> LastSource() const override {
+    if (list.Empty()) return std::nullopt;
+    return list.Entries().back();
   }
   void SetCurrentRowSelected(bool on) override { log += on ? "select," : "deselect,"; }
   void FitLastColumn() override { log += "fit,"; }
@@ -100,14 +107,25 @@ struct FakeMainWindow final : MainWindowView {
     presets = p;
     Text(2) = p.text;
   }
+  void SetPickedPreset(std::optional<std::size_t> picked) override { presets.picked = picked; }
   void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
   ExistingOutputs AskAboutExistingOutputs(const std::string& question) override {
     questions.push_back(question);
     return existingAnswer;
   }
   void ShowJobStatus(const std::string& text) override { statusLines.push_back(text); }
+  // The window grows and shrinks by the line's room, as the real ones do.
+  void SetStatusLineRoom(double twips) override {
+    const auto height = static_cast<std::size_t>(PlacementPart::Height);
+    form.placement[height] += twips - (statusRooms.empty() ? 0 : statusRooms.back());
+    statusRooms.push_back(twips);
+  }
+  void FollowJobs() override { ++follows; }
+  void ShowDialog(MainWindowDialog dialog) override { dialogs.push_back(dialog); }
   bool IsActiveWindow() const override { return active; }
   void NotifyDesktop(const std::string& text) override { notifications.push_back(text); }
+  void ShowFolderScan(std::size_t found) override { scanCounts.push_back(found); }
+  void EndFolderScan() override { ++scanEnds; }
 
   testing::FakeForm form{std::string(kMainFormName)};
   std::optional<bool> albumEnabled;
@@ -125,7 +143,12 @@ struct FakeMainWindow final : MainWindowView {
   std::vector<std::string> questions;
   ExistingOutputs existingAnswer = ExistingOutputs::Cancel;
   std::vector<std::string> statusLines;
+  std::vector<double> statusRooms;
+  int follows = 0;
+  std::vector<MainWindowDialog> dialogs;
   std::vector<std::string> notifications;
+  std::vector<std::size_t> scanCounts;
+  int scanEnds = 0;
   bool active = true;
 };
 
@@ -148,7 +171,9 @@ struct RecordingLauncher final : Launcher {
   Status Start(const std::string& path) override {
     started.push_back(path);
     // As the Windows launcher does, which knows the process it started.
-    if (recordsProcess) (void)CreateFileExclusively(path + ".pid", "4242");
+    if (recordsProcess) {
+      EXPECT_TRUE(CreateFileExclusively(path + ".pid", "4242"));
+    }
     return {};
   }
   std::vector<std::string> started;
@@ -176,6 +201,19 @@ struct Fixture {
   std::set<std::string> running;  // the jobs whose process is alive
   MainWindowPresenter presenter;
 };
+
+// Polls a folder scan as the window's timer does, until it ends.
+void ReadDroppedFolders(MainWindowPresenter& presenter) {
+  for (int i = 0; presenter.PollFolderScan(); ++i) {
+    ASSERT_LT(i, 30000) << "the folder scan ends";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+void DropAndRead(Fixture& f, const std::vector<std::string>& paths) {
+  f.presenter.Dropped(paths);
+  ReadDroppedFolders(f.presenter);
+}
 
 TEST(MainWindowPresenter, LoadRestoresTheWindowThenAppliesOnTopTheAlbumButtonAndATagMethod) {
   const struct {
@@ -467,6 +505,122 @@ TEST(MainWindowPresenter, ItsOwnJobsFilesAreFollowedRowByRowAndStoppedOnRequest)
   EXPECT_EQ(view.statusLines.back(), "Encode finished: 1 done, 1 failed (a.wav).");
   EXPECT_FALSE(rows.stopAvailable);
   EXPECT_EQ(rows.title, "DUNEFOLD");
+}
+
+TEST(MainWindowPresenter, TheStatusLineGrowsTheWindowOnceAndIsGoneBeforeItsSizeIsSaved) {
+  Fixture f;
+  const auto height = static_cast<std::size_t>(PlacementPart::Height);
+  f.view.form.placement[height] = 4900;
+  testing::TempDir music;
+  music.Write("a.wav", "RIFF");
+  f.view.list.Append({"a.wav", music.str() + "/"});
+  f.view.SetOutputFolderText(music / "out");
+  f.presenter.RunJob(JobKind::Encode);
+  ASSERT_TRUE(f.presenter.WatchingJobs());
+  EXPECT_EQ(f.view.follows, 1) << "the window follows the job it started";
+  f.presenter.PollJobs();
+  f.presenter.RunJob(JobKind::Decode);
+  EXPECT_GE(f.view.statusLines.size(), 2u);
+  EXPECT_EQ(f.view.statusRooms, std::vector<double>{kStatusLineTwips}) << "grown once";
+  EXPECT_EQ(f.view.form.placement[height], 4900 + kStatusLineTwips);
+
+  f.presenter.Closing();
+  EXPECT_EQ(f.view.statusRooms, (std::vector<double>{kStatusLineTwips, 0}));
+  EXPECT_EQ(ReadIniValue(FormStatePathIn(f.program.str()), kFormDataSection,
+                         std::string(kMainFormName) + std::string(kHeightKey)),
+            "4900")
+      << "the designed window's size is saved, not the grown one";
+}
+
+TEST(MainWindowPresenter, PickingAPresetPicksItAndTypingUnpicksIt) {
+  Fixture f;
+  f.view.ShowPresets({{"-V 2", "-b 192", "-V 0"}, std::nullopt, "-V 2"});
+  f.presenter.PresetPicked(1);
+  EXPECT_EQ(f.view.presets.picked, std::optional<std::size_t>(1));
+  f.presenter.PresetPicked(7);  // no such item: what was picked stays
+  EXPECT_EQ(f.view.presets.picked, std::optional<std::size_t>(1));
+  // "-" now removes the picked item and shows the one before it.
+  f.presenter.RemovePresetClicked();
+  EXPECT_EQ(f.view.presets.items, (std::vector<std::string>{"-V 2", "-V 0"}));
+  EXPECT_EQ(f.view.Presets().text, "-V 2");
+
+  f.presenter.PresetPicked(1);
+  f.view.Text(2) = "-V 0 --preset";
+  f.presenter.PresetTyped();
+  EXPECT_EQ(f.view.presets.picked, std::nullopt);
+  EXPECT_EQ(f.view.Presets().text, "-V 0 --preset") << "typing keeps the text";
+  f.presenter.RemovePresetClicked();
+  EXPECT_EQ(f.view.presets.items.size(), 2u) << "nothing picked, nothing removed";
+}
+
+// Every control of the window's table that answers a click runs its rule.
+TEST(MainWindowPresenter, EachControlOfTheTableRunsItsRule) {
+  using Check = std::function<bool(const FakeMainWindow&)>;
+  // Encode and Decode run over an empty list, which stops them before anything starts.
+  static const std::vector<std::string> nothingToDo = {std::string(kNothingToDo)};
+  const std::map<std::string_view, Check> effects = {
+      {"cmdAdd", [](const FakeMainWindow& v) { return v.filters.size() == 1; }},
+      {"cmdRmv", [](const FakeMainWindow& v) { return v.log == "remove,select,fit,"; }},
+      {"cmdClear", [](const FakeMainWindow& v) { return v.list.Empty(); }},
+      {"chkOntop", [](const FakeMainWindow& v) { return v.onTopModes.size() == 1; }},
+      {"chkNogap", [](const FakeMainWindow& v) { return v.albumEnabled == false; }},
+      {"cmdAlbum", [](const FakeMainWindow& v) { return v.list.Count() == 2; }},
+      {"cmdGo", [](const FakeMainWindow& v) { return v.messages == nothingToDo; }},
+      {"cmdDecode", [](const FakeMainWindow& v) { return v.messages == nothingToDo; }},
+      {"cmdConfig",
+       [](const FakeMainWindow& v) {
+         return v.dialogs == std::vector<MainWindowDialog>{MainWindowDialog::Locations};
+       }},
+      {"cmdConf",
+       [](const FakeMainWindow& v) {
+         return v.dialogs == std::vector<MainWindowDialog>{MainWindowDialog::TagConfiguration};
+       }},
+      {"cmdAbout",
+       [](const FakeMainWindow& v) {
+         return v.dialogs == std::vector<MainWindowDialog>{MainWindowDialog::About};
+       }},
+      {"cmd_AddPreset", [](const FakeMainWindow& v) { return v.presets.items.size() == 2; }},
+      {"cmd_RmvPreset", [](const FakeMainWindow& v) { return v.presets.items.empty(); }},
+      {"Command1", [](const FakeMainWindow& v) { return v.titles.size() == 1; }},
+  };
+  int handled = 0;
+  for (const MainWindowControl& c : MainWindowControls()) {
+    if (c.handler == nullptr) continue;
+    SCOPED_TRACE(c.name);
+    ++handled;
+    ASSERT_TRUE(effects.count(c.name)) << "a rule the table names is checked here";
+    Fixture f;
+    if (c.handler != &MainWindowPresenter::EncodeClicked &&
+        c.handler != &MainWindowPresenter::DecodeClicked) {
+      f.view.list.Append({"a.wav", "music/"});
+      f.view.selected = {0};
+    }
+    f.view.ShowPresets({{"-V 2"}, 0, "-b 192"});
+    (f.presenter.*(c.handler))();
+    EXPECT_TRUE(effects.at(c.name)(f.view));
+  }
+  EXPECT_EQ(handled, static_cast<int>(effects.size()));
+}
+
+TEST(MainWindowPresenter, ClicksOpenTheirDialogsAndTheTogglesReadTheirBoxes) {
+  Fixture f;
+  f.presenter.LocationsClicked();
+  f.presenter.TagConfigurationClicked();
+  f.presenter.AboutClicked();
+  EXPECT_EQ(f.view.dialogs, (std::vector<MainWindowDialog>{MainWindowDialog::Locations,
+                                                           MainWindowDialog::TagConfiguration,
+                                                           MainWindowDialog::About}));
+  f.view.Check(0, true);
+  f.presenter.GaplessClicked();
+  EXPECT_EQ(f.view.albumEnabled, true);
+  f.view.Check(0, false);
+  f.presenter.GaplessClicked();
+  EXPECT_EQ(f.view.albumEnabled, false);
+  f.view.Check(3, true);
+  f.presenter.OnTopClicked();
+  f.view.Check(3, false);
+  f.presenter.OnTopClicked();
+  EXPECT_EQ(f.view.onTopModes, (std::vector<AlwaysOnTop>{AlwaysOnTop::On, AlwaysOnTop::Off}));
 }
 
 #ifndef _WIN32
@@ -855,7 +1009,7 @@ TEST(MainWindowPresenter, IncludeSubFoldersIsSavedAtOnceAndADropBringsTheTree) {
     Fixture f;
     f.presenter.Load();
     EXPECT_FALSE(f.view.subfolders) << "off unless saved";
-    f.presenter.Dropped({lib});
+    DropAndRead(f, {lib});
     EXPECT_EQ(f.view.list.Entries(), (std::vector<SourceEntry>{{"top.wav", lib + sep}}));
 
     f.presenter.IncludeSubfoldersToggled(true);
@@ -864,7 +1018,7 @@ TEST(MainWindowPresenter, IncludeSubFoldersIsSavedAtOnceAndADropBringsTheTree) {
               std::string::npos)
         << "saved before the window closes";
     f.view.list.Clear();
-    f.presenter.Dropped({lib});
+    DropAndRead(f, {lib});
     const std::string album = lib + sep + "Album" + sep;
     const std::vector<SourceEntry> rows = {{"top.wav", lib + sep, tree},
                                            {"01.wav", album, tree + "Album" + sep},
@@ -872,7 +1026,7 @@ TEST(MainWindowPresenter, IncludeSubFoldersIsSavedAtOnceAndADropBringsTheTree) {
     EXPECT_EQ(f.view.list.Entries(), rows);
     f.view.list.Clear();
     f.view.Check(0, true);  // No Gap
-    f.presenter.Dropped({lib});
+    DropAndRead(f, {lib});
     EXPECT_EQ(f.view.list.Entries(),
               (std::vector<SourceEntry>{rows[0], SourceEntry::AlbumSeparator(), rows[1], rows[2]}));
     f.presenter.Closing();
@@ -898,6 +1052,66 @@ TEST(MainWindowPresenter, IncludeSubFoldersIsSavedAtOnceAndADropBringsTheTree) {
     EXPECT_TRUE(std::filesystem::is_directory(f.program.path() / "dunefold.ini"));
     EXPECT_EQ(f.view.messages.size(), 1u) << "named once, at load";
   }
+}
+
+TEST(MainWindowPresenter, FoldersAreReadOffTheWindowsThreadCountedAndInDropOrder) {
+  testing::TempDir music;
+  const char sep = SeparatorOf(NativePathStyle());
+  for (const char* name : {"A/1.wav", "A/2.wav", "A/x/3.wav", "B/4.flac", "c.wav"})
+    music.Write(name, "RIFF");
+  const std::string a = music / "A";
+  const std::string b = music / "B";
+  Fixture f;
+  f.presenter.Load();
+  f.presenter.IncludeSubfoldersToggled(true);
+  f.presenter.Dropped({a});
+  // A second and third drop while the first is read wait for their turn.
+  f.presenter.Dropped({music / "c.wav"});
+  f.presenter.Dropped({b});
+  EXPECT_TRUE(f.presenter.ScanningFolders());
+  EXPECT_TRUE(f.view.list.Empty()) << "rows come when the window polls, not from the drop";
+  ReadDroppedFolders(f.presenter);
+  EXPECT_FALSE(f.presenter.ScanningFolders());
+  std::vector<std::string> names;
+  for (const auto& row : f.view.list.Entries()) names.push_back(row.text);
+  EXPECT_EQ(names, (std::vector<std::string>{"1.wav", "2.wav", "3.wav", "c.wav", "4.flac"}));
+  EXPECT_EQ(f.view.list.At(2).folder, a + sep + "x" + sep);
+  EXPECT_EQ(f.view.scanEnds, 1) << "the count goes once, when the last drop is read";
+  ASSERT_FALSE(f.view.scanCounts.empty());
+  EXPECT_EQ(f.view.scanCounts.front(), 0u) << "the count shows from the drop";
+  // Each folder's scan counts its own files, from 0.
+  EXPECT_LE(*std::max_element(f.view.scanCounts.begin(), f.view.scanCounts.end()), 3u);
+
+  // Files alone are taken at once, with no count.
+  f.view.scanCounts.clear();
+  f.presenter.Dropped({music / "c.wav"});
+  EXPECT_FALSE(f.presenter.ScanningFolders());
+  EXPECT_EQ(f.view.list.Count(), 6u);
+  EXPECT_TRUE(f.view.scanCounts.empty());
+}
+
+TEST(MainWindowPresenter, ACancelledFolderScanAddsNothingAndDropsWhatWaited) {
+  testing::TempDir music;
+  music.Write("A/1.wav", "RIFF");
+  music.Write("B/2.wav", "RIFF");
+  Fixture f;
+  f.presenter.Load();
+  f.presenter.Dropped({music / "A"});
+  f.presenter.Dropped({music / "B"});
+  f.presenter.CancelFolderScan();
+  ReadDroppedFolders(f.presenter);
+  EXPECT_TRUE(f.view.list.Empty());
+  EXPECT_EQ(f.view.scanEnds, 1);
+  // The next drop is read as usual.
+  DropAndRead(f, {music / "B"});
+  EXPECT_EQ(f.view.list.Count(), 1u);
+  EXPECT_FALSE(f.presenter.PollFolderScan()) << "nothing left to poll";
+}
+
+TEST(FolderScanText, CountsInWholeWords) {
+  EXPECT_EQ(FolderScanText(0), "Reading folders: 0 audio files found");
+  EXPECT_EQ(FolderScanText(1), "Reading folders: 1 audio file found");
+  EXPECT_EQ(FolderScanText(12345), "Reading folders: 12,345 audio files found");
 }
 
 TEST(MainWindowPresenter, OutputFolderPlaceholderGoesOnAClickAndComesBackWhenLeftEmpty) {
@@ -946,7 +1160,7 @@ TEST(MainWindowPresenter, SourceListButtonsKeepTheFocusedRowSelectedOnlyAfterARe
   auto& presenter = f.presenter;
 
   presenter.AlbumSeparatorClicked();
-  EXPECT_EQ(view.log, "separator,") << "an empty list takes no separator, and nothing follows";
+  EXPECT_EQ(view.log, "") << "an empty list takes no separator, and nothing follows";
   view.log.clear();
 
   view.filesAnswer = {2, {"a.wav", "b.flac"}, music, false};
@@ -964,8 +1178,9 @@ TEST(MainWindowPresenter, SourceListButtonsKeepTheFocusedRowSelectedOnlyAfterARe
   view.log.clear();
   presenter.AlbumSeparatorClicked();
   presenter.AlbumSeparatorClicked();
-  EXPECT_EQ(view.log, "separator,fit,deselect,separator,") << "never two separators in a row";
+  EXPECT_EQ(view.log, "append,fit,deselect,") << "never two separators in a row";
   EXPECT_EQ(view.list.Count(), 3u);
+  EXPECT_TRUE(view.list.At(2).IsAlbumSeparator());
 
   view.log.clear();
   view.selected = {0, 2};

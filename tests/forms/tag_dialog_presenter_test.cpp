@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "common/files.h"
 #include "common/process.h"
 #include "fake_views.h"
@@ -36,33 +38,29 @@ struct FakeTagDialog final : TagDialogView {
   const FakeControl& At(std::size_t i) const { return const_cast<FakeForm&>(form).Control(i); }
   std::string Text(std::size_t i) const { return testing::TextOf(At(i)); }
 
-  TagSettings Settings() const override {
-    TagSettings s;
-    s.method = TagMethod::None;
-    const TagMethod methods[] = {TagMethod::Auto, TagMethod::Custom, TagMethod::Copy};
-    for (std::size_t i = 0; i < 3; ++i)
-      if (std::get<bool>(At(i).properties.at("Value"))) s.method = methods[i];
-    s.scheme = Text(3);
-    s.otherOptionsWanted = std::get<double>(At(4).properties.at("Value")) != 0;
-    s.otherOptions = Text(5);
-    s.artist = Text(6);
-    s.album = Text(7);
-    s.year = Text(8);
-    s.genre = Text(9);
-    s.comment = Text(10);
-    return s;
+  // The fake form's controls by their saved names.
+  FakeControl& Of(const SavedControl& control) const {
+    for (ControlView* c : const_cast<FakeForm&>(form).Controls())
+      if (c->Name() == control.control) return static_cast<FakeControl&>(*c);
+    throw std::out_of_range(std::string(control.control));
   }
-  void ShowSettings(const TagSettings& s) override {
-    const TagMethod methods[] = {TagMethod::Auto, TagMethod::Custom, TagMethod::Copy};
-    for (std::size_t i = 0; i < 3; ++i) At(i).properties["Value"] = s.method == methods[i];
-    At(3).properties["Text"] = s.scheme;
-    At(4).properties["Value"] = s.otherOptionsWanted ? 1.0 : 0.0;
-    At(5).properties["Text"] = s.otherOptions;
-    At(6).properties["Text"] = s.artist;
-    At(7).properties["Text"] = s.album;
-    At(8).properties["Text"] = s.year;
-    At(9).properties["Text"] = s.genre;
-    At(10).properties["Text"] = s.comment;
+  bool IsOn(const SavedControl& control) const override {
+    const PropertyValue& value = Of(control).properties.at("Value");
+    if (const bool* on = std::get_if<bool>(&value)) return *on;
+    return std::get<double>(value) != 0;
+  }
+  void SetOn(const SavedControl& control, bool on) override {
+    FakeControl& c = Of(control);
+    if (c.TypeName() == "OptionButton")
+      c.properties["Value"] = on;
+    else
+      c.properties["Value"] = on ? 1.0 : 0.0;
+  }
+  std::string TextOf(const SavedControl& control) const override {
+    return testing::TextOf(Of(control));
+  }
+  void SetTextOf(const SavedControl& control, const std::string& text) override {
+    Of(control).properties["Text"] = text;
   }
   void SetSchemeEditable(bool editable) override { schemeEditable = editable; }
   void SetOptionsEditable(bool editable) override { optionsEditable = editable; }
@@ -132,9 +130,7 @@ TEST(TagDialogPresenter, EnablingRulesFollowTheMethodAndTheOptionsBox) {
     EXPECT_EQ(f.view.schemeEditable, m.schemeEditable);
   }
   for (const bool wanted : {true, false}) {
-    TagSettings s = f.presenter.Settings();
-    s.otherOptionsWanted = wanted;
-    f.view.ShowSettings(s);
+    f.view.SetOn(kOtherOptionsWantedControl, wanted);
     f.presenter.OtherOptionsClicked();
     EXPECT_EQ(f.view.optionsEditable, wanted);
   }
@@ -179,6 +175,45 @@ TEST(TagDialogPresenter, ClearEmptiesTheFiveFieldsAndCancelSavesNothing) {
   EXPECT_EQ(f.view.ends, std::vector<DialogEnd>{DialogEnd::Rejected});
   EXPECT_EQ(f.owner.focused, std::vector<FocusWhen>{FocusWhen::OnlyWhenEnabled});
   EXPECT_FALSE(std::filesystem::exists(f.file));
+}
+
+// Which option stands for which method is the presenter's to know.
+TEST(TagDialogPresenter, EachOptionStandsForItsMethodAndSettingOneClearsTheOthers) {
+  const struct {
+    const SavedControl* option;
+    TagMethod method;
+    bool schemeEditable;
+  } cases[] = {{&kTagAutoControl, TagMethod::Auto, false},
+               {&kTagCustomControl, TagMethod::Custom, true},
+               {&kTagCopyControl, TagMethod::Copy, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.option->control);
+    Fixture f;
+    f.presenter.Load();
+    for (const auto& other : cases) f.view.SetOn(*other.option, false);
+    EXPECT_EQ(f.presenter.Settings().method, TagMethod::None) << "none chosen";
+    f.view.SetOn(*c.option, true);
+    EXPECT_EQ(f.presenter.Settings().method, c.method);
+
+    // Settings from elsewhere choose exactly the one option and run the scheme rule.
+    for (const auto& other : cases) f.view.SetOn(*other.option, true);
+    f.view.schemeEditable.reset();
+    f.presenter.SetSettings(Full(c.method));
+    for (const auto& other : cases)
+      EXPECT_EQ(f.view.IsOn(*other.option), other.option == c.option) << other.option->control;
+    EXPECT_EQ(f.view.schemeEditable, c.schemeEditable);
+    EXPECT_EQ(f.presenter.Settings(), Full(c.method));
+  }
+}
+
+TEST(TagDialogPresenter, EscIsCancel) {
+  Fixture f;
+  f.presenter.Load();
+  f.presenter.SetSettings(Full(TagMethod::Copy));
+  f.presenter.EscPressed();
+  EXPECT_EQ(f.view.ends, std::vector<DialogEnd>{DialogEnd::Rejected});
+  EXPECT_EQ(f.owner.focused, std::vector<FocusWhen>{FocusWhen::OnlyWhenEnabled});
+  EXPECT_FALSE(std::filesystem::exists(f.file)) << "nothing saved";
 }
 
 TEST(TagDialogPresenter, HelpWritesTheScriptAndStartsItOrSaysWhyNot) {

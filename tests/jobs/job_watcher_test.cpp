@@ -20,16 +20,17 @@ struct WatcherFixture {
       : watcher([this](const JobFiles& files) { return running.count(files.runScript) > 0; }) {}
 
   JobFiles Start(std::vector<std::string> labels = {"a.wav", "b.wav"}) {
-    const JobFilesResult written =
+    const Result<JobFiles> written =
         WriteJobFiles(program.str(), "#!/bin/sh\n", Dialect::Sh,
                       {program / ("out" + std::to_string(++count) + ".mp3")});
-    EXPECT_TRUE(written.status) << written.status.message();
-    running.insert(written.files.runScript);
+    EXPECT_TRUE(written) << written.message();
+    if (!written) return {};
+    running.insert(written.value().runScript);
     WatchedJob job;
-    job.files = written.files;
+    job.files = written.value();
     job.unitLabels = std::move(labels);
     watcher.Watch(std::move(job));
-    return written.files;
+    return written.value();
   }
   static void Write(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
@@ -106,11 +107,11 @@ TEST(JobWatcher, AJobWithFailuresKeepsTheLogsOfItsFailedUnits) {
 // no known kind, which makes nothing, counts as failed.
 TEST(JobWatcher, AJobWithoutAResultIsJudgedByItsOutputsAndItsUnreadableSources) {
   WatcherFixture f;
-  const JobFilesResult written =
+  const Result<JobFiles> written =
       WriteJobFiles(f.program.str(), "@echo off\r\n", Dialect::Batch, {});
-  ASSERT_TRUE(written.status) << written.status.message();
+  ASSERT_TRUE(written) << written.message();
   WatchedJob job;
-  job.files = written.files;
+  job.files = written.value();
   job.writesResult = false;
   job.startedAt = fs::file_time_type::clock::now();
   const std::string made = f.program / "a.mp3";
@@ -194,8 +195,8 @@ TEST(SweepEndedJobs, RemovesOldLeftoversOfEndedJobsOnly) {
   const fs::path runningJobsLog = make("go-0ff.sh.2.log", hours(24 * 30));
   const fs::path notOurs = make("notes.txt", hours(24 * 30));
 
-  const JobFilesResult written = WriteJobFiles(program.str(), "#!/bin/sh\n", Dialect::Sh, {});
-  ASSERT_TRUE(written.status) << written.status.message();
+  const Result<JobFiles> written = WriteJobFiles(program.str(), "#!/bin/sh\n", Dialect::Sh, {});
+  ASSERT_TRUE(written) << written.message();
   EXPECT_FALSE(fs::exists(oldResult));
   EXPECT_TRUE(fs::exists(freshResult));
   EXPECT_FALSE(fs::exists(oldLog));

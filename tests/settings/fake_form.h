@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,8 @@
 namespace dunefold::testing {
 
 // A control whose properties live in a map. A property the map lacks cannot be read
-// or set; names in `refused` can be read but refuse a new value.
+// or set; names in `refused` can be read but refuse a new value; reading or setting a
+// name in `broken` throws, as a view over a widget that is gone may.
 class FakeControl : public ControlView {
  public:
   FakeControl(std::string name, std::string type, std::optional<int> index = std::nullopt)
@@ -23,11 +25,13 @@ class FakeControl : public ControlView {
   std::optional<int> Index() const override { return index_; }
   std::string TypeName() const override { return type_; }
   std::optional<PropertyValue> Property(std::string_view name) const override {
+    ThrowWhenBroken(name);
     const auto it = properties.find(std::string(name));
     if (it == properties.end()) return std::nullopt;
     return it->second;
   }
   bool SetProperty(std::string_view name, const PropertyValue& value) override {
+    ThrowWhenBroken(name);
     const auto it = properties.find(std::string(name));
     if (it == properties.end() || refused.count(std::string(name)) != 0) return false;
     it->second = value;
@@ -41,8 +45,14 @@ class FakeControl : public ControlView {
 
   std::map<std::string, PropertyValue> properties;
   std::set<std::string> refused;
+  std::set<std::string> broken;
 
  private:
+  void ThrowWhenBroken(std::string_view name) const {
+    if (broken.count(std::string(name)) != 0)
+      throw std::runtime_error(std::string(name) + " is broken");
+  }
+
   std::string name_;
   std::string type_;
   std::optional<int> index_;

@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "fake_form.h"
+#include "support/caught_diagnostics.h"
 #include "support/temp_folder.h"
 
 namespace dunefold {
 namespace {
 
+using testing::CaughtDiagnostics;
 using testing::FakeControl;
 using testing::FakeForm;
 using testing::ReadFile;
@@ -317,6 +321,39 @@ TEST_F(FormStateTest, AControlRefusingAValueDoesNotStopTheWalk) {
   EXPECT_EQ(a.properties["Value"], PropertyValue(0.0));
   EXPECT_TRUE(b.properties.empty());
   EXPECT_EQ(c.properties["Value"], PropertyValue(true));
+}
+
+TEST_F(FormStateTest, AControlThatFailsIsToldAndTheWalkGoesOn) {
+  CaughtDiagnostics caught;
+  FakeForm form("frmX");
+  form.state = WindowState::Minimised;
+  form.Add("a", "CheckBox").With("Value", 1.0).broken.insert("Value");
+  form.Add("b", "TextBox", 2).With("Text", std::string("typed")).broken.insert("PasswordChar");
+  form.Add("c", "CheckBox").With("Value", 1.0);
+  ASSERT_TRUE(SaveFormState(form, path_, TextBoxes::Kept));
+  EXPECT_EQ(Saved(), "[Control Data]\r\nfrmX.c.Value=1\r\n");
+  EXPECT_EQ(caught.lines, (std::vector<std::string>{
+                              "form state: saving frmX.a failed: Value is broken",
+                              "form state: saving frmX.b(2) failed: PasswordChar is broken"}));
+
+  caught.lines.clear();
+  dir_.Write("dunefold.ini", "[Control Data]\r\nfrmX.a.Value=0\r\nfrmX.c.Value=0\r\n");
+  auto& c = form.Control(2);
+  LoadFormState(form, path_, FormStateLoad::Restore);
+  EXPECT_EQ(c.properties["Value"], PropertyValue(0.0));
+  EXPECT_EQ(caught.lines,
+            (std::vector<std::string>{"form state: restoring frmX.a failed: Value is broken"}));
+}
+
+TEST_F(FormStateTest, AResetThatCannotDeleteTheFileTellsWhy) {
+  CaughtDiagnostics caught;
+  dir_.MakeFolder("dunefold.ini");
+  dir_.Write("dunefold.ini/inside", "x");  // a folder that is not empty stays
+  FakeForm form("frmX");
+  LoadFormState(form, path_, FormStateLoad::Reset);
+  ASSERT_EQ(caught.lines.size(), 1u);
+  EXPECT_TRUE(caught.lines[0].starts_with("form state: Cannot delete the settings file " + path_))
+      << caught.lines[0];
 }
 
 TEST_F(FormStateTest, FolderViewsUseKeysWithoutIndexAndDefaultThePattern) {

@@ -142,7 +142,9 @@ TEST(IniFileTest, AnOversizedFileReadsAsAbsentAndIsNotOverwritten) {
   big.resize(kMaxIniFileBytes + 1, 'z');
   const std::string path = dir.Write("dunefold.ini", big);
   EXPECT_EQ(ReadIniValue(path, "A", "k"), "");
-  EXPECT_FALSE(IniDocument::Open(path).has_value());
+  const auto opened = IniDocument::Open(path);
+  EXPECT_FALSE(opened);
+  EXPECT_EQ(opened.message(), "larger than " + std::to_string(kMaxIniFileBytes) + " bytes");
   EXPECT_FALSE(WriteIniValue(path, "A", "k", "new"));
   EXPECT_EQ(ReadFile(path), big);
 }
@@ -160,9 +162,9 @@ TEST(IniFileTest, AFifoInPlaceOfTheFileIsLeftAloneAndNamed) {
   TempDir dir;
   const std::string path = dir / "dunefold.ini";
   ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
-  std::string problem;
-  EXPECT_FALSE(IniDocument::Open(path, &problem).has_value());  // must not wait
-  EXPECT_EQ(problem, "not a regular file");
+  const auto opened = IniDocument::Open(path);  // must not wait
+  EXPECT_FALSE(opened);
+  EXPECT_EQ(opened.message(), "not a regular file");
   bool edited = false;
   const Status written = EditIniFile(path, [&](IniDocument&) { edited = true; });
   EXPECT_FALSE(written.ok());

@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "fake_form.h"
 #include "settings/form_state.h"
+#include "support/caught_diagnostics.h"
 #include "support/temp_folder.h"
 
 namespace dunefold {
 namespace {
 
+using testing::CaughtDiagnostics;
 using testing::FakeForm;
 using testing::ReadFile;
 using testing::TempDir;
@@ -138,6 +143,32 @@ TEST_F(LayoutStateTest, ABrokenColumnCountReadsAsNoColumns) {
   form.Add("c", "ListView");
   ASSERT_TRUE(SaveLayoutState(form, path_));
   EXPECT_EQ(ReadFile(path_), "");
+}
+
+TEST_F(LayoutStateTest, AControlThatFailsIsToldAndTheOthersAreKept) {
+  CaughtDiagnostics caught;
+  FakeForm form("frmX");
+  form.Add("lvA", "ListView")
+      .With("ColumnHeaders.Count", 1.0)
+      .broken.insert("ColumnHeaders(1).Width");
+  auto& b = form.Add("lvB", "ListView")
+                .With("ColumnHeaders.Count", 1.0)
+                .With("ColumnHeaders(1).Width", 900.0);
+  ASSERT_TRUE(SaveLayoutState(form, path_));
+  EXPECT_EQ(ReadFile(path_), "[Control Data]\r\nfrmX.lvB.ColumnHeader.Item(1).Width=900\r\n");
+  EXPECT_EQ(caught.lines,
+            (std::vector<std::string>{"form state: saving the layout of frmX.lvA failed: "
+                                      "ColumnHeaders(1).Width is broken"}));
+
+  caught.lines.clear();
+  dir_.Write("dunefold.ini",
+             "[Control Data]\r\nfrmX.lvA.ColumnHeader.Item(1).Width=10\r\n"
+             "frmX.lvB.ColumnHeader.Item(1).Width=20\r\n");
+  LoadLayoutState(form, path_);
+  EXPECT_EQ(b.properties["ColumnHeaders(1).Width"], PropertyValue(20.0));
+  EXPECT_EQ(caught.lines,
+            (std::vector<std::string>{"form state: restoring the layout of frmX.lvA failed: "
+                                      "ColumnHeaders(1).Width is broken"}));
 }
 
 }  // namespace

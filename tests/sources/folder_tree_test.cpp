@@ -71,6 +71,23 @@ TEST(FolderTreeTest, WithoutSubFoldersADropIsTheOneLevelScan) {
   EXPECT_EQ(AddDroppedItems({file}, kHere, {true, true}), AddDroppedItems({file}, kHere));
 }
 
+TEST(FolderTreeTest, AScanCountsWhatItFindsAndEndsWhenCancelled) {
+  Library lib;
+  for (const DropOptions options : {DropOptions{true, true}, DropOptions{}}) {
+    ScanProgress progress;
+    const Rows rows =
+        AddDroppedItems({lib.dir / "FLAC", lib.dir / "FLAC/b.wav"}, kHere, options, &progress);
+    EXPECT_EQ(progress.found.load(),
+              std::count_if(rows.begin(), rows.end(),
+                            [](const SourceEntry& row) { return !row.IsAlbumSeparator(); }))
+        << "separators are no files found";
+  }
+  ScanProgress cancelled;
+  cancelled.cancelled = true;
+  EXPECT_TRUE(AddDroppedItems({lib.dir / "FLAC"}, kHere, {true, false}, &cancelled).empty());
+  EXPECT_TRUE(AddDroppedItems({lib.dir / "FLAC"}, kHere, {}, &cancelled).empty());
+}
+
 TEST(FolderTreeTest, AlbumPerFolderPutsASeparatorBetweenFoldersThatHoldAudio) {
   Library lib;
   std::vector<std::string> shown;

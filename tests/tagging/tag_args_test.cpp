@@ -47,11 +47,12 @@ TEST(TagArgs, TheThreeTagLineShapes) {
 TEST(TagArgs, ValuesAreTakenAsTheyStand) {
   // A field text may begin with dashes or be empty; the next argument is always its value.
   const auto a = ParseTagArgs({"--comment", "--not an option", "--album", "", "--title=a=b",
-                               "--track=07", "--", "-odd name.mp3"});
+                               "--track=07", "--genre=", "--", "-odd name.mp3"});
   ASSERT_TRUE(a) << a.message();
   EXPECT_EQ(a.value().source, TagFieldSource::OwnTags);
   EXPECT_EQ(a.value().overrides.comment, "--not an option");
   EXPECT_EQ(a.value().overrides.album, "");
+  EXPECT_EQ(a.value().overrides.genre, "");
   EXPECT_EQ(a.value().overrides.title, "a=b");
   EXPECT_EQ(a.value().overrides.track, "07");
   EXPECT_EQ(a.value().target, "-odd name.mp3");
@@ -101,6 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--year", "1999a", "a.mp3"}, "wants a number"},
                       BadCase{{"--track", "-3", "a.mp3"}, "wants a number"},
                       BadCase{{"--auto=yes", "a.mp3"}, "takes no value"},
+                      BadCase{{"--autoscheme=true", "a.mp3"}, "--autoscheme takes no value"},
+                      BadCase{{"--album=", "a.mp3", "b.mp3"}, "one MP3 file at a time"},
                       BadCase{{"--auto", "--scheme", "", "a.mp3"}, "scheme is empty"},
                       BadCase{{"--auto", "--scheme", "track - title", "a.mp3"}, "names no field"}));
 

@@ -33,7 +33,8 @@ QRect InWindow(const QWidget* control) {
     if (button->autoDefault()) option.features |= QStyleOptionButton::AutoDefaultButton;
     const int room =
         button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).width();
-    const int text = button->fontMetrics().horizontalAdvance(button->text());
+    // As drawn: the mark of an Alt key takes no room, it underlines its letter.
+    const int text = button->fontMetrics().size(Qt::TextShowMnemonic, button->text()).width();
     if (room >= text) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << Describe(control) << ": its text needs " << text
                                          << " pixels, the button has " << room << " inside";

@@ -3,10 +3,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDeadlineTimer>
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMimeData>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeView>
 #include <QUrl>
@@ -68,6 +71,14 @@ class SourceListUi : public ::testing::Test {
     EXPECT_TRUE(enter.isAccepted()) << "file drops are taken";
     QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(list->viewport(), &drop);
+    WaitForScan();
+  }
+  // Folders are read off the interface thread: their rows come once the scan ends.
+  void WaitForScan() {
+    QDeadlineTimer deadline(30000);
+    while (f.window->ScanningFolders() && !deadline.hasExpired())
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_FALSE(f.window->ScanningFolders()) << "the folder scan ends";
   }
 
   WindowFixture f;
@@ -243,6 +254,31 @@ TEST_F(SourceListUi, IncludeSubFoldersInTheListsMenuBringsTheTreeAndIsKept) {
   EXPECT_TRUE(list->actions().front()->isChecked());
 }
 
+// A dropped folder is read off the interface thread under a count with Cancel, which
+// keeps the window from other input; a cancel adds nothing and the window takes drops
+// again.
+TEST_F(SourceListUi, AFolderScanShowsACountAndCancelAddsNothing) {
+  TempDir dir;
+  dir.Write("Lib/a.wav");
+  dir.Write("Lib/Album/b.flac");
+  f.window->AddOpenedItems({dir / "Lib"});
+  auto* count = f.window->findChild<QProgressDialog*>();
+  ASSERT_NE(count, nullptr) << "the count is there from the drop";
+  EXPECT_EQ(count->labelText().toStdString(), "Reading folders: 0 audio files found");
+  EXPECT_EQ(count->windowModality(), Qt::WindowModal);
+  auto* cancel = count->findChild<QPushButton*>();
+  ASSERT_NE(cancel, nullptr);
+  EXPECT_EQ(cancel->text().toStdString(), "Cancel");
+  cancel->click();
+  WaitForScan();
+  EXPECT_TRUE(f.Rows().empty());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(f.window->findChild<QProgressDialog*>(), nullptr) << "the count goes with the scan";
+
+  Drop({dir / "Lib"});
+  EXPECT_EQ(f.Rows(), (std::vector<std::string>{dir / "Lib" + kSep + "|a.wav"}));
+}
+
 TEST_F(SourceListUi, DroppedFilesAndFolderInTheirOrder) {
   TempDir dir;
   const std::string text = dir.Write("read me.txt");
@@ -268,6 +304,7 @@ TEST_F(SourceListUi, ItemsOpenedAtTheStartJoinTheListAsADropWould) {
   dir.Write("01 - Band - Song.flac");
   AddFive();
   f.window->AddOpenedItems(OpenedPaths({"Album/", "01 - Band - Song.flac"}, dir.str()));
+  WaitForScan();
   const std::vector<std::string> rows = f.Rows();
   ASSERT_EQ(rows.size(), 7u);
   EXPECT_EQ(std::vector<std::string>(rows.begin() + 5, rows.end()),

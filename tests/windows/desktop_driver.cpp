@@ -6,6 +6,8 @@
 #include <shlobj.h>
 // clang-format on
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <array>
 #include <fstream>
@@ -136,6 +138,17 @@ void PumpMessages(int milliseconds) {
       DispatchMessageA(&msg);
     }
     Sleep(10);
+  }
+}
+
+void PumpUntil(const std::function<bool()>& done, int milliseconds) {
+  const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(milliseconds);
+  while (!done()) {
+    if (GetTickCount64() >= end) {
+      ADD_FAILURE() << "still waiting after " << milliseconds << " ms";
+      return;
+    }
+    PumpMessages(20);
   }
 }
 

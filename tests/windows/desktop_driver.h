@@ -45,6 +45,8 @@ class WhenShown {
 // Runs the thread's messages for a while, as the program's message loop does, so that
 // windows paint and keys reach them.
 void PumpMessages(int milliseconds);
+// Pumps messages until `done` holds, or fails the test after `milliseconds`.
+void PumpUntil(const std::function<bool()>& done, int milliseconds = 30000);
 
 // Presses a button as a click does.
 void Click(HWND button);

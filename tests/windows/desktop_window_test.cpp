@@ -26,6 +26,7 @@
 #include "desktop_driver.h"
 #include "forms/about_box_content.h"
 #include "forms/desktop_program.h"
+#include "forms/main_window_controls.h"
 #include "forms/main_window_layout.h"
 #include "forms/tag_dialog_rules.h"
 #include "forms/twips.h"
@@ -36,7 +37,8 @@
 #include "settings/number_text.h"
 #include "settings/presets.h"
 #include "support/temp_folder.h"
-#include "win32/win32_dialogs.h"
+#include "win32/dialogs/about_box.h"
+#include "win32/dialogs/dialog_set.h"
 #include "win32/win32_main_window.h"
 #include "windows_support.h"
 
@@ -408,6 +410,10 @@ TEST_F(DesktopWindowTest, DropsAndTheListButtons) {
   auto session = Open();
   SendMessageA(session->Main(), WM_DROPFILES,
                reinterpret_cast<WPARAM>(BuildDrop({dir_ / "Album", loose})), 0);
+  // Folders are read off the window's thread; the window takes no input meanwhile.
+  EXPECT_FALSE(IsWindowEnabled(session->Main()));
+  PumpUntil([&] { return !session->window.ScanningFolders(); });
+  EXPECT_TRUE(IsWindowEnabled(session->Main()));
   // A folder gives the files it holds (one level, audio only); a file is taken as it is.
   EXPECT_EQ(ListViewRows(session->Control("lvMp3")),
             (std::vector<std::string>{"01 One.wav", "02 Two.flac", "Loose.xyz"}));
@@ -441,6 +447,32 @@ TEST_F(DesktopWindowTest, DropsAndTheListButtons) {
   Click(session->Control("cmdClear"));
   EXPECT_TRUE(ListViewRows(session->Control("lvMp3")).empty());
   EXPECT_EQ(session->window.Sources().Count(), 0u);
+  Close(session);
+}
+
+// Every control of the window's table is a child of its kind, in its frame, with its
+// caption (the Alt key marked as the table marks it), as the Qt window is.
+TEST_F(DesktopWindowTest, TheWindowIsBuiltFromItsTable) {
+  auto session = Open();
+  const std::vector<win32::Control>& made = session->window.Controls();
+  std::size_t at = 0;
+  for (const MainWindowControl& c : MainWindowControls()) {
+    SCOPED_TRACE(c.name);
+    const auto control = std::find_if(made.begin(), made.end(),
+                                      [&](const win32::Control& m) { return m.name == c.name; });
+    ASSERT_NE(control, made.end());
+    EXPECT_GE(static_cast<std::size_t>(control - made.begin()), at) << "made in table order";
+    at = static_cast<std::size_t>(control - made.begin());
+    EXPECT_EQ(control->kind, c.kind);
+    EXPECT_EQ(control->frame, c.frame);
+    EXPECT_EQ(control->index, c.index);
+    EXPECT_EQ(GetParent(control->hwnd), session->Main());
+    if (c.kind == ControlKind::Label) {
+      EXPECT_EQ(TextOf(control->hwnd), CaptionText(c.caption));
+    } else if (c.kind != ControlKind::List && c.kind != ControlKind::Combo) {
+      EXPECT_EQ(TextOf(control->hwnd), c.caption);
+    }
+  }
   Close(session);
 }
 
@@ -495,6 +527,7 @@ TEST_P(DesktopJobTest, WritesGoBatAsTheCommandLinePrintsIt) {
   const std::string out = dir_.MakeFolder("Out Folder") + "\\";
   auto session = Open();
   SendMessageA(session->Main(), WM_DROPFILES, reinterpret_cast<WPARAM>(BuildDrop({one, two})), 0);
+  PumpUntil([&] { return !session->window.ScanningFolders(); });
   if (GetParam().gapless) Click(session->Control("chkNogap"));
   if (GetParam().tagged) Click(session->Control("chkTag"));
   SetWindowTextA(session->Control("cmbPreset"), "-V 2 --vbr-new");
@@ -548,6 +581,7 @@ TEST_F(DesktopWindowTest, NamesBeyondTheAnsiCodePage) {
   const std::string out = dir_.MakeFolder("Out") + "\\";
   auto session = Open();
   SendMessageA(session->Main(), WM_DROPFILES, reinterpret_cast<WPARAM>(BuildDrop(paths)), 0);
+  PumpUntil([&] { return !session->window.ScanningFolders(); });
   EXPECT_EQ(ListViewRows(session->Control("lvMp3")), names);
   EXPECT_GT(SaveScreenshot(session->Main(), ScreenshotPath("frmMain-unicode")), 0u);
   SetWindowTextA(session->Control("txtPath"), out.c_str());
@@ -580,6 +614,7 @@ TEST_F(DesktopWindowTest, AJobThatEndsIsToldOnAStatusLineBelowTheDesignedWindow)
   launcher_.recordsProcess = true;
   auto session = Open([](const JobFiles&) { return false; });
   SendMessageA(session->Main(), WM_DROPFILES, reinterpret_cast<WPARAM>(BuildDrop({one})), 0);
+  PumpUntil([&] { return !session->window.ScanningFolders(); });
   RECT before{};
   GetClientRect(session->Main(), &before);
   Click(session->Control("cmdGo"));
@@ -638,6 +673,7 @@ TEST_F(DesktopWindowTest, AnAlbumFolderDroppedAndEncodedGivesMp3sAndTheWindowTel
   jobLauncher_ = &system;
   auto session = Open();
   SendMessageA(session->Main(), WM_DROPFILES, reinterpret_cast<WPARAM>(BuildDrop({album})), 0);
+  PumpUntil([&] { return !session->window.ScanningFolders(); });
   Click(session->Control("cmdGo"));
   ASSERT_TRUE(session->window.WatchingJobs()) << TextOf(session->Control("lblStatus"));
 
@@ -705,6 +741,7 @@ TEST_F(DesktopWindowTest, ExistingOutputsAreAskedAboutAndSkipped) {
   dir_.Write("In\\01 One.mp3", "old");
   auto session = Open();
   SendMessageA(session->Main(), WM_DROPFILES, reinterpret_cast<WPARAM>(BuildDrop({one, two})), 0);
+  PumpUntil([&] { return !session->window.ScanningFolders(); });
   std::string title;
   WhenShown answer("#32770", [&](HWND box) {
     title = TextOf(box);
@@ -742,6 +779,7 @@ TEST_F(DesktopWindowTest, ALibraryDroppedWithItsSubFoldersRedoesOnlyWhatChanged)
   EXPECT_EQ(Saved(kSubfoldersControl.Key()), "1");
   SetWindowTextA(session->Control(kOutputFolderControl.control), (dir_ / "Out").c_str());
   SendMessageA(session->Main(), WM_DROPFILES, reinterpret_cast<WPARAM>(BuildDrop({lib})), 0);
+  PumpUntil([&] { return !session->window.ScanningFolders(); });
   WhenShown answer("#32770", [&](HWND box) {
     HWND onlyChanged = nullptr;
     for (HWND child = GetWindow(box, GW_CHILD); child != nullptr;

@@ -1,6 +1,7 @@
 #include "ui/dialogs/about_dialog.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -91,7 +92,7 @@ AboutDialog::AboutDialog(QWidget* mainWindow, LinkOpener& links, DialogOwner* ow
   auto* ok = new QPushButton(QStringLiteral("OK"), this);
   ok->setObjectName(QStringLiteral("cmdOK"));
   ok->setDefault(true);
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  connect(ok, &QPushButton::clicked, this, [this] { presenter_->OkClicked(); });
 
   presenter_ = std::make_unique<AboutPresenter>(static_cast<AboutView&>(*this), owner);
   presenter_->Load();
@@ -163,6 +164,15 @@ void AboutDialog::mouseMoveEvent(QMouseEvent* event) {
   // the button leaves a lit label lit.
   if (presenter_) presenter_->PointerOverBackground();
   QDialog::mouseMoveEvent(event);
+}
+
+void AboutDialog::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    event->accept();
+    presenter_->EscPressed();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 void AboutDialog::showEvent(QShowEvent* event) {

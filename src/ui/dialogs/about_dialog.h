@@ -28,6 +28,7 @@ class AboutDialog final : public QDialog, private AboutView {
  protected:
   void mouseMoveEvent(QMouseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -35,6 +36,7 @@ class AboutDialog final : public QDialog, private AboutView {
   void SetLinkLit(AboutPart label, bool lit) override;
   void OpenLink(std::string_view address) override;
   void SetAlwaysOnTop(AlwaysOnTop mode) override;
+  void Close() override { accept(); }
   int IndexOf(const QObject* object) const;
 
   LinkOpener& links_;

@@ -10,7 +10,7 @@ namespace dunefold {
 DialogSet::DialogSet(DialogSetConfig config, DialogSetServices services)
     : config_(std::move(config)),
       services_(services),
-      stored_(config_.formStateFile, config_.dialect) {}
+      settings_(config_.formStateFile, config_.dialect) {}
 
 DialogSet::~DialogSet() { UnloadAll(); }
 
@@ -34,9 +34,13 @@ void DialogSet::ShowModal(QDialog& dialog, QWidget* owner) {
 }
 
 LocationsDialog& DialogSet::LoadLocations() {
-  if (!locations_)
+  if (!locations_) {
     locations_ = new LocationsDialog(mainWindow_, this, config_.formStateFile, config_.dialect,
                                      *services_.fileDialogs);
+    settings_.LocationsLoaded(locations_->Presenter());
+    // Its owner may take it along when it goes.
+    QObject::connect(locations_, &QObject::destroyed, [this] { settings_.LocationsUnloaded(); });
+  }
   return *locations_;
 }
 
@@ -53,8 +57,8 @@ TagDialog& DialogSet::LoadTag() {
     context.messages = services_.messages;
     context.owner = this;
     tag_ = new TagDialog(mainWindow_, std::move(context));
-    // What a job wrote back since the last OK shows, as it would in a loaded dialog.
-    if (stored_.HeldTags()) tag_->SetSettings(*stored_.HeldTags());
+    settings_.TagLoaded(tag_->Presenter());
+    QObject::connect(tag_, &QObject::destroyed, [this] { settings_.TagUnloaded(); });
   }
   return *tag_;
 }
@@ -63,11 +67,14 @@ LocationsDialog* DialogSet::LoadedLocations() const { return locations_; }
 
 TagDialog* DialogSet::LoadedTag() const { return tag_; }
 
-void DialogSet::UnloadLocations() { delete locations_.data(); }
+void DialogSet::UnloadLocations() {
+  settings_.LocationsUnloaded();
+  delete locations_.data();
+}
 
 void DialogSet::UnloadTag() {
+  settings_.TagUnloaded();
   delete tag_.data();
-  stored_.Drop();
 }
 
 void DialogSet::ShowLocations(QWidget* owner) {
@@ -89,27 +96,13 @@ void DialogSet::ShowAbout(QWidget* owner) {
   box.exec();
 }
 
-ToolPaths DialogSet::Tools() {
-  if (locations_) return locations_->Paths();
-  return stored_.Tools();
-}
+ToolPaths DialogSet::Tools() { return settings_.Tools(); }
 
-unsigned DialogSet::JobCount() {
-  if (locations_) return locations_->JobCount();
-  return stored_.JobCount();
-}
+unsigned DialogSet::JobCount() { return settings_.JobCount(); }
 
-TagSettings DialogSet::Tags() {
-  if (tag_) return tag_->Settings();
-  return stored_.Tags();
-}
+TagSettings DialogSet::Tags() { return settings_.Tags(); }
 
-void DialogSet::SetTags(const TagSettings& tags) {
-  if (tag_)
-    tag_->SetSettings(tags);
-  else
-    stored_.SetTags(tags);
-}
+void DialogSet::SetTags(const TagSettings& tags) { settings_.SetTags(tags); }
 
 void DialogSet::UnloadAll() {
   UnloadTag();

@@ -6,9 +6,9 @@
 
 #include "common/host.h"
 #include "forms/desktop_program.h"
+#include "forms/dialog_job_settings.h"
 #include "forms/dialog_owner.h"
 #include "forms/job_settings_source.h"
-#include "forms/stored_job_settings.h"
 #include "ui/platform_services.h"
 
 class QDialog;
@@ -73,7 +73,7 @@ class DialogSet final : public DialogOpener, public JobSettingsSource, private D
   DialogSetConfig config_;
   DialogSetServices services_;
   QPointer<QWidget> mainWindow_;
-  StoredJobSettings stored_;
+  DialogJobSettings settings_;
   QPointer<LocationsDialog> locations_;
   QPointer<TagDialog> tag_;
 };

@@ -5,25 +5,17 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "forms/locations_controls.h"
 #include "forms/locations_rows.h"
 #include "forms/twips.h"
 #include "ui/byte_text.h"
 #include "ui/caption_width.h"
 #include "ui/dialogs/dialog_support.h"
+#include "ui/form_widgets.h"
 #include "ui/platform_services.h"
 #include "ui/qt_form_view.h"
 
 namespace dunefold {
-
-namespace {
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption) {
-  auto* button = new QPushButton(caption, parent);
-  button->setObjectName(name);
-  return button;
-}
-
-}  // namespace
 
 LocationsDialog::LocationsDialog(QWidget* parent, DialogOwner* owner, std::string formStateFile,
                                  Dialect dialect, FileDialogs& fileDialogs)
@@ -34,45 +26,29 @@ LocationsDialog::LocationsDialog(QWidget* parent, DialogOwner* owner, std::strin
   setWindowTitle(QStringLiteral("Locations"));
   setFont(DialogFont());
 
-  // Created in keyboard order: OK, Cancel, the text boxes, then the browse buttons.
-  QPushButton* ok = MakeButton(this, "OKButton", QStringLiteral("OK"));
-  ok->setDefault(true);
-  QPushButton* cancel = MakeButton(this, "CancelButton", QStringLiteral("Cancel"));
-  connect(ok, &QPushButton::clicked, this, [this] { presenter_->OkClicked(); });
-  connect(cancel, &QPushButton::clicked, this, [this] { presenter_->CancelClicked(); });
-  // Only the default button answers Enter, wherever the focus is.
-  ok->setAutoDefault(false);
-  cancel->setAutoDefault(false);
-
-  for (std::size_t row = 0; row < kToolCount; ++row) {
-    const Tool tool = kLocationsRows[row];
-    auto* box = new QLineEdit(this);
-    box->setObjectName(Q(ToolPathControl(tool).control));
-    boxes_[static_cast<std::size_t>(tool)] = box;
+  // Created in the table's order, which is the keyboard order.
+  for (const LocationsControl& c : LocationsControls()) {
+    QWidget* widget = MakeFormWidget(c.kind, c.caption, this);
+    NameFormWidget(widget, c.name, c.index);
+    if (!c.toolTip.empty()) widget->setToolTip(Q(c.toolTip));
+    if (auto* label = qobject_cast<QLabel*>(widget))
+      label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    if (auto* button = qobject_cast<QPushButton*>(widget)) {
+      // Only the default button answers Enter, wherever the focus is.
+      button->setAutoDefault(false);
+      button->setDefault(c.rule.defaultButton);
+    }
+    if (c.handler != nullptr)
+      OnControlWorked(widget, this, [this, handler = c.handler] { ((*presenter_).*handler)(); });
+    if (c.rule.browses)
+      OnControlWorked(widget, this,
+                      [this, tool = *c.rule.browses] { presenter_->BrowseClicked(tool); });
   }
-  for (std::size_t row = 0; row < kToolCount; ++row) {
-    const Tool tool = kLocationsRows[row];
-    auto* browse = new QPushButton(QStringLiteral("..."), this);
-    browse->setObjectName(Q(LocationsBrowseNames()[row]));
-    browse->setAutoDefault(false);
-    connect(browse, &QPushButton::clicked, this, [this, tool] { presenter_->BrowseClicked(tool); });
-
-    auto* label = new QLabel(Q(ToolName(tool)), this);
-    label->setObjectName(Q(LocationsLabelNames()[row]));
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  }
-
-  // Made last, so the store walks the designed controls first.
-  auto* jobsLabel = new QLabel(QStringLiteral("Jobs"), this);
-  jobsLabel->setObjectName(QStringLiteral("lblJobs"));
-  jobsLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  jobs_ = new QLineEdit(this);
-  jobs_->setObjectName(Q(kJobsControl.control));
-  jobs_->setToolTip(Q(kJobsToolTip));
-  jobsLabel->setBuddy(jobs_);
-  auto* jobsNote = new QLabel(QStringLiteral("files or albums at once"), this);
-  jobsNote->setObjectName(QStringLiteral("lblJobsNote"));
-  jobsNote->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  for (const Tool tool : kLocationsRows)
+    boxes_[static_cast<std::size_t>(tool)] =
+        findChild<QLineEdit*>(Q(ToolPathControl(tool).control));
+  jobs_ = findChild<QLineEdit*>(Q(kJobsControl.control));
+  findChild<QLabel*>(Q(kJobsLabelName))->setBuddy(jobs_);
 
   // The designed places, widened where the font the system gave runs wider than the
   // designed one.
@@ -121,9 +97,9 @@ void LocationsDialog::Close(DialogEnd end) {
 }
 
 void LocationsDialog::keyPressEvent(QKeyEvent* event) {
-  // No button is bound to Esc: the dialog stays open.
   if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
     event->accept();
+    presenter_->EscPressed();
     return;
   }
   QDialog::keyPressEvent(event);

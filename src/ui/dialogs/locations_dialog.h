@@ -31,6 +31,7 @@ class LocationsDialog final : public QDialog, private LocationsView {
 
   ToolPaths Paths() const;
   unsigned JobCount() const;
+  const LocationsPresenter& Presenter() const { return *presenter_; }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

@@ -1,5 +1,6 @@
 #include "ui/dialogs/tag_dialog.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,11 +12,13 @@
 #include <QRadioButton>
 #include <iterator>
 
+#include "forms/tag_dialog_controls.h"
 #include "forms/tag_dialog_rules.h"
 #include "forms/twips.h"
 #include "ui/byte_text.h"
 #include "ui/caption_width.h"
 #include "ui/dialogs/dialog_support.h"
+#include "ui/form_widgets.h"
 #include "ui/platform_services.h"
 #include "ui/qt_form_view.h"
 
@@ -23,20 +26,6 @@ namespace dunefold {
 
 namespace {
 
-template <typename W>
-W* Named(W* widget, const char* name) {
-  widget->setObjectName(name);
-  return widget;
-}
-
-// A saved control is named as the settings model keys it.
-template <typename W>
-W* Named(W* widget, const SavedControl& control) {
-  widget->setObjectName(Q(control.control));
-  return widget;
-}
-
-QString Text(const QLineEdit* box) { return box->text(); }
 std::string Std(const QString& text) { return BytesFromText(text); }
 
 }  // namespace
@@ -81,132 +70,75 @@ TagDialog::TagDialog(QWidget* parent, TagDialogContext context)
 
 TagDialog::~TagDialog() = default;
 
-// Controls are created in the order the form state store walks and keys them.
+// Controls are created in the order of the dialog's table, which is the order the form
+// state store walks and keys them.
 void TagDialog::BuildControls() {
-  frame2_ = Named(new QGroupBox(QStringLiteral("Method"), this), "Frame2");
-  optAuto_ = Named(new QRadioButton(QStringLiteral("Auto detect filename scheme"), frame2_),
-                   kTagAutoControl);
-  optCustom_ = Named(new QRadioButton(QStringLiteral("Custom filename scheme:"), frame2_),
-                     kTagCustomControl);
-  txtScheme_ = Named(new QLineEdit(frame2_), kSchemeControl);
-  optCopyTags_ = Named(new QRadioButton(QStringLiteral("Copy tags from source files"), frame2_),
-                       kTagCopyControl);
-  chkOpts_ = Named(new QCheckBox(Q(OtherTagOptionsCaption(NativeDialect())), frame2_),
-                   kOtherOptionsWantedControl);
-  txtOpts_ = Named(new QLineEdit(frame2_), kOtherOptionsControl);
-  optCustom_->setToolTip(Q(kSchemeToolTip));
-  txtScheme_->setToolTip(Q(kSchemeToolTip));
-
-  frame1_ = Named(new QGroupBox(this), "Frame1");
-  const struct {
-    QLineEdit** box;
-    SavedControl control;
-    const char* label;
-  } fields[] = {{&txtArtist_, kArtistControl, "Artist:"},
-                {&txtAlbum_, kAlbumControl, "Album:"},
-                {&txtYear_, kYearControl, "Year:"},
-                {nullptr, kGenreControl, "Genre:"},
-                {&txtComment_, kCommentControl, "Comment:"}};
-  int labelNumber = 1;
-  for (const auto& field : fields) {
-    auto* label = new QLabel(QString::fromUtf8(field.label), frame1_);
-    label->setObjectName(QStringLiteral("Label%1").arg(labelNumber++));
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    if (field.box != nullptr) {
-      *field.box = Named(new QLineEdit(frame1_), field.control);
-    } else {
-      cmbGenre_ = Named(new QComboBox(frame1_), field.control);
-      cmbGenre_->setEditable(true);
-      cmbGenre_->setInsertPolicy(QComboBox::NoInsert);
+  for (const TagDialogControl& c : TagDialogControls(NativeDialect())) {
+    QWidget* parent = c.frame.empty() ? this : findChild<QWidget*>(Q(c.frame));
+    QWidget* widget = nullptr;
+    if (c.kind == ControlKind::Combo) {
+      auto* genre = new QComboBox(parent);
+      genre->setEditable(true);
+      genre->setInsertPolicy(QComboBox::NoInsert);
       // Whatever is typed is kept as typed; no completion towards a listed name.
-      cmbGenre_->setCompleter(nullptr);
-      cmbGenre_->setMaxVisibleItems(16);
-      for (const std::string_view genre : kGenreNames) cmbGenre_->addItem(Q(genre));
-      cmbGenre_->setCurrentIndex(-1);
-      cmbGenre_->setEditText(QString());
+      genre->setCompleter(nullptr);
+      genre->setMaxVisibleItems(16);
+      for (const std::string_view name : kGenreNames) genre->addItem(Q(name));
+      genre->setCurrentIndex(-1);
+      genre->setEditText(QString());
+      widget = genre;
+    } else {
+      widget = MakeFormWidget(c.kind, c.caption, parent);
     }
+    NameFormWidget(widget, c.name, c.index);
+    if (!c.toolTip.empty()) widget->setToolTip(Q(c.toolTip));
+    if (auto* label = qobject_cast<QLabel*>(widget))
+      label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    if (auto* button = qobject_cast<QPushButton*>(widget)) {
+      // Only the default button answers Enter, wherever the focus is.
+      button->setAutoDefault(false);
+      button->setDefault(c.rule.defaultButton);
+    }
+    if (c.handler != nullptr)
+      OnControlWorked(widget, this, [this, handler = c.handler] {
+        if (presenter_) ((*presenter_).*handler)();
+      });
   }
-  cmdClear_ = Named(new QPushButton(QStringLiteral("Clear all fields"), frame1_), "cmdClear");
-  cmdTagHelp_ = Named(new QPushButton(Q(TagHelpCaption(NativeDialect())), frame1_), "cmdTagHelp");
-
-  cmdOK_ = Named(new QPushButton(QStringLiteral("OK"), this), "cmdOK");
-  cmdCancel_ = Named(new QPushButton(QStringLiteral("Cancel"), this), "cmdCancel");
-  for (QPushButton* button : {cmdClear_, cmdTagHelp_, cmdOK_, cmdCancel_})
-    button->setAutoDefault(false);
-  cmdOK_->setDefault(true);
+  txtScheme_ = findChild<QLineEdit*>(Q(kSchemeControl.control));
+  txtOpts_ = findChild<QLineEdit*>(Q(kOtherOptionsControl.control));
 
   const std::vector<std::string_view>& tabOrder = TagDialogTabOrder();
   for (std::size_t i = 1; i < tabOrder.size(); ++i)
     setTabOrder(findChild<QWidget*>(Q(tabOrder[i - 1])), findChild<QWidget*>(Q(tabOrder[i])));
-
-  const std::pair<QRadioButton*, TagMethod> options[] = {{optAuto_, TagMethod::Auto},
-                                                         {optCustom_, TagMethod::Custom},
-                                                         {optCopyTags_, TagMethod::Copy}};
-  for (const auto& [option, method] : options) {
-    connect(option, &QRadioButton::toggled, this, [this, method = method](bool chosen) {
-      if (chosen && presenter_) presenter_->MethodChosen(method);
-    });
-  }
-  connect(chkOpts_, &QCheckBox::toggled, this, [this] {
-    if (presenter_) presenter_->OtherOptionsClicked();
-  });
-  connect(cmdClear_, &QPushButton::clicked, this, [this] { presenter_->ClearClicked(); });
-  connect(cmdTagHelp_, &QPushButton::clicked, this, [this] { presenter_->HelpClicked(); });
-  connect(cmdOK_, &QPushButton::clicked, this, [this] { presenter_->OkClicked(); });
-  connect(cmdCancel_, &QPushButton::clicked, this, [this] { presenter_->CancelClicked(); });
-}
-
-TagSettings TagDialog::Settings() const {
-  TagSettings settings;
-  if (optAuto_->isChecked())
-    settings.method = TagMethod::Auto;
-  else if (optCustom_->isChecked())
-    settings.method = TagMethod::Custom;
-  else if (optCopyTags_->isChecked())
-    settings.method = TagMethod::Copy;
-  else
-    settings.method = TagMethod::None;
-  settings.scheme = Std(Text(txtScheme_));
-  settings.otherOptionsWanted = chkOpts_->isChecked();
-  settings.otherOptions = Std(Text(txtOpts_));
-  settings.album = Std(Text(txtAlbum_));
-  settings.artist = Std(Text(txtArtist_));
-  settings.year = Std(Text(txtYear_));
-  settings.genre = Std(cmbGenre_->currentText());
-  settings.comment = Std(Text(txtComment_));
-  return settings;
 }
 
 void TagDialog::SetSettings(const TagSettings& settings) { presenter_->SetSettings(settings); }
 
-void TagDialog::ShowSettings(const TagSettings& settings) {
-  switch (settings.method) {
-    case TagMethod::Auto:
-      optAuto_->setChecked(true);
-      break;
-    case TagMethod::Custom:
-      optCustom_->setChecked(true);
-      break;
-    case TagMethod::Copy:
-      optCopyTags_->setChecked(true);
-      break;
-    case TagMethod::None:
-      // An exclusive group cannot be emptied by clicks; take the exclusivity away.
-      for (QRadioButton* option : {optAuto_, optCustom_, optCopyTags_}) {
-        option->setAutoExclusive(false);
-        option->setChecked(false);
-        option->setAutoExclusive(true);
-      }
-      break;
-  }
-  txtScheme_->setText(TextFromBytes(settings.scheme));
-  chkOpts_->setChecked(settings.otherOptionsWanted);
-  txtOpts_->setText(TextFromBytes(settings.otherOptions));
-  txtAlbum_->setText(TextFromBytes(settings.album));
-  txtArtist_->setText(TextFromBytes(settings.artist));
-  txtYear_->setText(TextFromBytes(settings.year));
-  cmbGenre_->setEditText(TextFromBytes(settings.genre));
-  txtComment_->setText(TextFromBytes(settings.comment));
+bool TagDialog::IsOn(const SavedControl& control) const {
+  const auto* button = findChild<const QAbstractButton*>(Q(control.control));
+  return button != nullptr && button->isChecked();
+}
+
+void TagDialog::SetOn(const SavedControl& control, bool on) {
+  auto* button = findChild<QAbstractButton*>(Q(control.control));
+  if (button == nullptr) return;
+  // An option button of an exclusive group cannot be cleared by itself.
+  const bool exclusive = button->autoExclusive();
+  if (!on) button->setAutoExclusive(false);
+  button->setChecked(on);
+  button->setAutoExclusive(exclusive);
+}
+
+std::string TagDialog::TextOf(const SavedControl& control) const {
+  if (const auto* box = findChild<const QLineEdit*>(Q(control.control))) return Std(box->text());
+  if (const auto* box = findChild<const QComboBox*>(Q(control.control)))
+    return Std(box->currentText());
+  return {};
+}
+
+void TagDialog::SetTextOf(const SavedControl& control, const std::string& text) {
+  if (auto* box = findChild<QLineEdit*>(Q(control.control))) box->setText(TextFromBytes(text));
+  if (auto* box = findChild<QComboBox*>(Q(control.control))) box->setEditText(TextFromBytes(text));
 }
 
 void TagDialog::SetSchemeEditable(bool editable) { SetTextBoxEnabled(txtScheme_, editable); }
@@ -239,10 +171,9 @@ void TagDialog::ApplySizeRule() {
 }
 
 void TagDialog::keyPressEvent(QKeyEvent* event) {
-  // Esc is the Cancel button, focus step included.
   if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
     event->accept();
-    presenter_->CancelClicked();
+    presenter_->EscPressed();
     return;
   }
   QDialog::keyPressEvent(event);

@@ -43,10 +43,11 @@ class TagDialog final : public QDialog, private TagDialogView {
   TagDialog(QWidget* parent, TagDialogContext context);
   ~TagDialog() override;
 
-  TagSettings Settings() const override;
+  TagSettings Settings() const { return presenter_->Settings(); }
   // Puts settings into the controls (the cleaned ones of a job, the default method)
   // without saving them.
   void SetSettings(const TagSettings& settings);
+  TagDialogPresenter& Presenter() { return *presenter_; }
   // The room its captions need in the font it got, measured once when it was made.
   const CaptionNeeds& CaptionWidths() const { return captionNeeds_; }
 
@@ -58,7 +59,10 @@ class TagDialog final : public QDialog, private TagDialogView {
   void BuildControls();
   void ApplySizeRule();
 
-  void ShowSettings(const TagSettings& settings) override;
+  bool IsOn(const SavedControl& control) const override;
+  void SetOn(const SavedControl& control, bool on) override;
+  std::string TextOf(const SavedControl& control) const override;
+  void SetTextOf(const SavedControl& control, const std::string& text) override;
   void SetSchemeEditable(bool editable) override;
   void SetOptionsEditable(bool editable) override;
   void SetAlwaysOnTop(AlwaysOnTop mode) override;
@@ -66,23 +70,8 @@ class TagDialog final : public QDialog, private TagDialogView {
   void Close(DialogEnd end) override;
 
   MessageBoxes* messages_;
-  QGroupBox* frame1_ = nullptr;
-  QGroupBox* frame2_ = nullptr;
-  QRadioButton* optAuto_ = nullptr;
-  QRadioButton* optCustom_ = nullptr;
-  QRadioButton* optCopyTags_ = nullptr;
   QLineEdit* txtScheme_ = nullptr;
-  QCheckBox* chkOpts_ = nullptr;
   QLineEdit* txtOpts_ = nullptr;
-  QLineEdit* txtArtist_ = nullptr;
-  QLineEdit* txtAlbum_ = nullptr;
-  QLineEdit* txtYear_ = nullptr;
-  QComboBox* cmbGenre_ = nullptr;
-  QLineEdit* txtComment_ = nullptr;
-  QPushButton* cmdClear_ = nullptr;
-  QPushButton* cmdTagHelp_ = nullptr;
-  QPushButton* cmdOK_ = nullptr;
-  QPushButton* cmdCancel_ = nullptr;
   CaptionNeeds captionNeeds_;
   std::unique_ptr<QtFormView> formView_;
   std::unique_ptr<TagDialogPresenter> presenter_;

@@ -84,6 +84,29 @@ TEST(TagDialog, OkWithACustomSchemeLeftEmptyIsRefusedWithItsMessage) {
   EXPECT_EQ(f.dialogs->Tags().method, TagMethod::Copy);
 }
 
+// The Alt keys of the Windows dialog work here too: Alt+U chooses the custom scheme
+// (its rule enables the scheme box), Alt+O checks the other options, Alt+F clears the
+// fields.
+TEST(TagDialog, AltKeysWorkTheirControls) {
+  DialogFixture f;
+  WhenModal([](QDialog& d) {
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    Type(d, "txtArtist", "The Band");
+    QTest::keyClick(&d, Qt::Key_U, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Child<QRadioButton>(d, "optCustom")->isChecked(); }));
+    ExpectEditable(Child<QLineEdit>(d, "txtScheme"), true);
+    QTest::keyClick(&d, Qt::Key_O, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Child<QCheckBox>(d, "chkOpts")->isChecked(); }));
+    ExpectEditable(Child<QLineEdit>(d, "txtOpts"), true);
+    QTest::keyClick(&d, Qt::Key_F, Qt::AltModifier);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return Child<QLineEdit>(d, "txtArtist")->text().isEmpty(); }));
+    Click(d, "cmdCancel");
+  });
+  f.dialogs->ShowTagConfiguration(nullptr);
+}
+
 TEST(TagDialog, EnablingRulesFollowTheClicksAndComeBackAfterARestart) {
   struct Case {
     const char* option;

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/path_style.h"
+#include "sources/folder_tree.h"
+#include "sources/source_list.h"
+
+namespace dunefold {
+
+// Dropped paths read on a thread of their own, so that a window stays usable while a
+// library of many thousand folders is read: the window asks now and then how many
+// files were found, and may cancel. Destroying it cancels and waits for the thread.
+class BackgroundScan {
+ public:
+  BackgroundScan(std::vector<std::string> items, PathStyle style, DropOptions options);
+  ~BackgroundScan();
+  BackgroundScan(const BackgroundScan&) = delete;
+  BackgroundScan& operator=(const BackgroundScan&) = delete;
+
+  // Audio files found so far.
+  std::size_t Found() const { return progress_.found.load(std::memory_order_relaxed); }
+  // Asks the scan to end at its next file or folder; its rows are then none.
+  void Cancel() { progress_.cancelled.store(true, std::memory_order_relaxed); }
+  bool Cancelled() const { return progress_.cancelled.load(std::memory_order_relaxed); }
+  // Whether the scan came to its end (or stopped after a cancel).
+  bool Finished() const { return finished_.load(std::memory_order_acquire); }
+  // The rows, once finished and not cancelled (the thread is joined first); none before.
+  std::optional<std::vector<SourceEntry>> TakeRows();
+
+ private:
+  ScanProgress progress_;
+  std::atomic<bool> finished_{false};
+  std::vector<SourceEntry> rows_;
+  std::thread thread_;
+};
+
+}  // namespace dunefold

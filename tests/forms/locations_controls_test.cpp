@@ -1,0 +1,46 @@
+// The Locations dialog's control table, which both front ends build it from.
+#include "forms/locations_controls.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "forms/locations_rows.h"
+#include "settings/job_settings_model.h"
+
+namespace dunefold {
+namespace {
+
+TEST(LocationsControls, KeyboardOrderIsTheOrderMadeAndEveryRowBrowsesItsTool) {
+  const auto& controls = LocationsControls();
+  std::set<std::string_view> names;
+  int lastTab = 0;
+  std::vector<Tool> browsed;
+  for (const LocationsControl& c : controls) {
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(names.insert(c.name).second) << "named once";
+    EXPECT_EQ(c.tab == 0, c.kind == ControlKind::Label);
+    if (c.tab > 0) {
+      EXPECT_EQ(c.tab, lastTab + 1) << "the keyboard goes in the order they are made";
+      lastTab = c.tab;
+    }
+    if (c.kind == ControlKind::Button) {
+      EXPECT_TRUE(c.handler != nullptr || c.rule.browses) << "every button does something";
+    }
+    if (c.rule.browses) browsed.push_back(*c.rule.browses);
+  }
+  EXPECT_EQ(browsed, std::vector<Tool>(kLocationsRows.begin(), kLocationsRows.end()));
+  EXPECT_EQ(controls.front().name, "OKButton");
+  EXPECT_TRUE(controls.front().rule.defaultButton);
+  // The saved boxes are the model's, and the places cover every control.
+  for (const Tool tool : kLocationsRows)
+    EXPECT_EQ(FindControl(controls, ToolPathControl(tool).control)->kind, ControlKind::Text);
+  EXPECT_EQ(FindControl(controls, kJobsControl.control)->toolTip, kJobsToolTip);
+  std::set<std::string_view> placed;
+  for (const ControlPlace& place : LocationsPlaces(LayOutLocationsDialog()))
+    placed.insert(place.name);
+  EXPECT_EQ(placed, names);
+}
+
+}  // namespace
+}  // namespace dunefold
