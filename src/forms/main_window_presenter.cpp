@@ -196,8 +196,15 @@ void MainWindowPresenter::RunJob(JobKind kind) {
                         return Status::Failure("No job can be started here.");
                       started.outputs = outputs;
                       started.startedAt = std::filesystem::file_time_type::clock::now();
+                      // go.bat, for the user to read and run again, keeps the plain lines
+                      // of a job that nothing follows.
+                      JobRequest plain = request;
+                      plain.followed = false;
+                      const JobResult user = kind == JobKind::Encode ? BuildEncodeScript(plain)
+                                                                     : BuildDecodeScript(plain);
                       return RunJobScript(setup_.programFolder, script, request.dialect,
-                                          *setup_.launcher, outputs, &started.files);
+                                          *setup_.launcher, outputs, &started.files,
+                                          user.script == script ? std::string() : user.script);
                     });
   if (!nothingToDo) {
     // The normalised folder and the cleaned tag settings stay, whatever the builder said.

@@ -79,13 +79,14 @@ Status CheckScriptCarried(const std::string& scriptText, Dialect dialect) {
 
 Status RunJobScript(const std::string& programFolder, const std::string& scriptText,
                     Dialect dialect, Launcher& launcher, const std::vector<PlannedOutput>& outputs,
-                    JobFiles* started) {
+                    JobFiles* started, const std::string& userScriptText) {
   if (Status carried = CheckScriptCarried(scriptText, dialect); !carried) return carried;
   std::vector<std::string> paths;
   paths.reserve(outputs.size());
   for (const auto& planned : outputs) paths.push_back(planned.output);
-  const Result<JobFiles> written =
-      WriteJobFiles(programFolder, JobScriptBytes(scriptText, dialect), dialect, paths);
+  const Result<JobFiles> written = WriteJobFiles(
+      programFolder, JobScriptBytes(scriptText, dialect), dialect, paths,
+      userScriptText.empty() ? std::string() : JobScriptBytes(userScriptText, dialect));
   if (!written) return written.status();
   Status launched = launcher.Start(written.value().runScript);
   if (!launched)

@@ -70,9 +70,11 @@ JobOutcome RunJobCommand(
 // Writes the job's files (go.sh / go.bat, whole or not at all, and the job's own copy:
 // see WriteJobFiles) and starts the job's copy; when it cannot start, the copy goes
 // again. The failure text names the path. A started job's files go to `started`, for
-// a caller that follows the job.
+// a caller that follows the job. go.sh / go.bat gets `userScriptText` when one is given
+// (the same job without what only its follower reads).
 Status RunJobScript(const std::string& programFolder, const std::string& scriptText,
                     Dialect dialect, Launcher& launcher,
-                    const std::vector<PlannedOutput>& outputs = {}, JobFiles* started = nullptr);
+                    const std::vector<PlannedOutput>& outputs = {}, JobFiles* started = nullptr,
+                    const std::string& userScriptText = {});
 
 }  // namespace dunefold

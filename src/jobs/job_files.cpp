@@ -184,7 +184,8 @@ void SweepEndedJobs(const std::string& jobsFolder) {
 }
 
 Result<JobFiles> WriteJobFiles(const std::string& programFolder, const std::string& scriptBytes,
-                               Dialect dialect, const std::vector<std::string>& outputs) {
+                               Dialect dialect, const std::vector<std::string>& outputs,
+                               const std::string& userScriptBytes) {
   using Written = Result<JobFiles>;
   const PathStyle style = NativePathStyle();
   const std::string scriptName(DialectFor(dialect).ScriptFileName());
@@ -235,7 +236,9 @@ Result<JobFiles> WriteJobFiles(const std::string& programFolder, const std::stri
       return failed(noted.message());
   }
   // The copy for the user to read; the job does not depend on it.
-  if (Status written = WriteFileAtomically(files.userScript, scriptBytes); !written)
+  if (Status written = WriteFileAtomically(files.userScript,
+                                           userScriptBytes.empty() ? scriptBytes : userScriptBytes);
+      !written)
     return failed("The job script could not be written to " + files.userScript + ".\n" +
                   written.message());
   return files;

@@ -37,13 +37,14 @@ struct JobFiles {
   std::string runningNote;
 };
 
-// Writes go.sh / go.bat (replaced whole) and this job's own copy and outputs list. The
-// copy of a batch script converts itself with win2dos rather than go.bat. Fails with
-// "A running job is writing <path>" when a job that still runs writes one of the
-// outputs, whichever program folder it was started from; records of jobs whose process
-// is gone are removed on the way.
+// Writes go.sh / go.bat (replaced whole; `userScriptBytes` when given, else the same
+// bytes) and this job's own copy and outputs list. The copy of a batch script converts
+// itself with win2dos rather than go.bat. Fails with "A running job is writing <path>"
+// when a job that still runs writes one of the outputs, whichever program folder it was
+// started from; records of jobs whose process is gone are removed on the way.
 Result<JobFiles> WriteJobFiles(const std::string& programFolder, const std::string& scriptBytes,
-                               Dialect dialect, const std::vector<std::string>& outputs);
+                               Dialect dialect, const std::vector<std::string>& outputs,
+                               const std::string& userScriptBytes = {});
 
 // Records the process that runs the job (the caller itself when it waits for the job).
 Status RecordJobProcess(const JobFiles& files, long processId);

@@ -824,6 +824,23 @@ TEST(MainWindowPresenter, ABatchJobWithoutARecordedProcessIsStartedButNotFollowe
   EXPECT_TRUE(f.view.statusLines.empty());
 }
 
+// The job the window follows tells it each file's start and end; go.bat, for the user,
+// keeps the plain lines that dunefold-cli prints.
+TEST(MainWindowPresenter, TheRunCopyTellsEachFileAndGoBatKeepsItsPlainLines) {
+  Fixture f(Dialect::Batch);
+  testing::TempDir music;
+  music.Write("a.wav", "RIFF");
+  f.view.list.Append({"a.wav", music.str() + SeparatorOf(NativePathStyle())});
+  f.presenter.RunJob(JobKind::Encode);
+  ASSERT_TRUE(f.view.messages.empty()) << f.view.messages.front();
+  ASSERT_EQ(f.launcher.started.size(), 1u);
+  const std::string run = testing::ReadFile(f.launcher.started[0]);
+  const std::string user = testing::ReadFile(f.program / "go.bat");
+  EXPECT_NE(run.find(">>\"%progress%\" echo start 1 0\r\n"), std::string::npos) << run;
+  EXPECT_EQ(user.find("progress"), std::string::npos) << user;
+  EXPECT_NE(user.find("win2dos go.bat\r\n\"lame\" "), std::string::npos) << user;
+}
+
 // A batch job run a unit at a time writes no result: once its process is gone, the
 // outputs it was to make tell which sources failed.
 TEST(MainWindowPresenter, ABatchJobWhoseProcessIsKnownIsJudgedByItsOutputs) {
