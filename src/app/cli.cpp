@@ -98,7 +98,7 @@ struct CliParse {
 // One row per option: what --help says of it beside what it does. An action throws
 // UsageError for a value it cannot take.
 struct CliOption {
-  OptionSpec spec;
+  OptionDeclaration declared;
   void (*apply)(CliParse& p, const GivenArgument& a);
 };
 
@@ -242,8 +242,8 @@ constexpr std::array kCliOptions = {
 
 constexpr std::size_t kHelpRow = kCliOptions.size() - 2;
 constexpr std::size_t kVersionRow = kCliOptions.size() - 1;
-static_assert(kCliOptions[kHelpRow].spec.names == "--help,-h");
-static_assert(kCliOptions[kVersionRow].spec.names == "--version");
+static_assert(kCliOptions[kHelpRow].declared.names == "--help,-h");
+static_assert(kCliOptions[kVersionRow].declared.names == "--version");
 
 constexpr std::string_view kHelpHead = R"(Usage: dunefold-cli encode|decode [OPTION]... ITEM...
 Writes a DUNEFOLD job script for the items and runs it (or prints it).
@@ -261,11 +261,11 @@ constexpr std::string_view kHelpFoot =
 argument is an ITEM, even one that begins with a dash.
 )";
 
-std::vector<OptionSpec> CliOptionSpecs() {
-  std::vector<OptionSpec> specs;
-  specs.reserve(kCliOptions.size());
-  for (const CliOption& option : kCliOptions) specs.push_back(option.spec);
-  return specs;
+std::vector<OptionDeclaration> CliOptionDeclarations() {
+  std::vector<OptionDeclaration> declarations;
+  declarations.reserve(kCliOptions.size());
+  for (const CliOption& option : kCliOptions) declarations.push_back(option.declared);
+  return declarations;
 }
 
 // Applies the options and items after the command word, in the order given. Throws
@@ -327,8 +327,8 @@ std::vector<SourceEntry> EntriesOf(const std::vector<std::optional<std::string>>
 }  // namespace
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  const std::vector<OptionSpec> specs = CliOptionSpecs();
-  Result<std::vector<GivenArgument>> parsed = ParseCommandLine(specs, args);
+  const std::vector<OptionDeclaration> declarations = CliOptionDeclarations();
+  Result<std::vector<GivenArgument>> parsed = ParseCommandLine(declarations, args);
   if (!parsed) {
     err << "dunefold-cli: " << parsed.message() << " (see dunefold-cli --help)\n";
     return 2;
@@ -336,7 +336,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   std::vector<GivenArgument>& given = parsed.value();
   for (const GivenArgument& a : given) {
     if (a.option == kHelpRow) {
-      out << CommandLineHelp(specs, {kHelpHead, kHelpFoot, 26});
+      out << CommandLineHelp(declarations, {kHelpHead, kHelpFoot, 26});
       return 0;
     }
     if (a.option == kVersionRow) {

@@ -26,9 +26,9 @@ std::string Unmarked(std::string text) {
 std::string OptionPart(const std::string& arg) { return Unmarked(arg.substr(0, arg.find('='))); }
 
 // The names of a row as the user types them, in the order declared.
-std::vector<std::string> NamesOf(const OptionSpec& spec) {
+std::vector<std::string> NamesOf(const OptionDeclaration& declared) {
   std::vector<std::string> names;
-  std::string_view rest = spec.names;
+  std::string_view rest = declared.names;
   while (!rest.empty()) {
     const auto comma = rest.find(',');
     std::string_view name = rest.substr(0, comma);
@@ -82,7 +82,7 @@ struct Parser {
   const CLI::Option* operands = nullptr;
 };
 
-std::unique_ptr<Parser> MakeParser(std::span<const OptionSpec> table) {
+std::unique_ptr<Parser> MakeParser(std::span<const OptionDeclaration> table) {
   auto parser = std::make_unique<Parser>();
   CLI::App& app = parser->app;
   app.set_help_flag();  // --help is a row of the table like any other
@@ -92,11 +92,11 @@ std::unique_ptr<Parser> MakeParser(std::span<const OptionSpec> table) {
   app.allow_windows_style_options(false);
   // Each time an option is given counts, in order: the last one given wins.
   app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-  for (const OptionSpec& spec : table) {
-    CLI::Option* option = spec.value.empty() ? app.add_flag(std::string(spec.names))
-                                             : app.add_option(std::string(spec.names));
-    option->description(std::string(spec.help))->group(std::string(spec.section));
-    if (!spec.value.empty()) option->option_text(std::string(spec.value));
+  for (const OptionDeclaration& declared : table) {
+    CLI::Option* option = declared.value.empty() ? app.add_flag(std::string(declared.names))
+                                                 : app.add_option(std::string(declared.names));
+    option->description(std::string(declared.help))->group(std::string(declared.section));
+    if (!declared.value.empty()) option->option_text(std::string(declared.value));
     parser->rows.push_back(option);
   }
   parser->operands = app.add_option("operands")
@@ -108,7 +108,7 @@ std::unique_ptr<Parser> MakeParser(std::span<const OptionSpec> table) {
 
 }  // namespace
 
-Result<std::vector<GivenArgument>> ParseCommandLine(std::span<const OptionSpec> table,
+Result<std::vector<GivenArgument>> ParseCommandLine(std::span<const OptionDeclaration> table,
                                                     const std::vector<std::string>& args) {
   using Parsed = Result<std::vector<GivenArgument>>;
   const auto parser = MakeParser(table);
@@ -163,7 +163,7 @@ Result<std::vector<GivenArgument>> ParseCommandLine(std::span<const OptionSpec> 
   return given;
 }
 
-std::string CommandLineHelp(std::span<const OptionSpec> table, const HelpLayout& layout) {
+std::string CommandLineHelp(std::span<const OptionDeclaration> table, const HelpLayout& layout) {
   const auto parser = MakeParser(table);
   std::map<const CLI::Option*, std::string> names;
   for (std::size_t row = 0; row < table.size(); ++row) {

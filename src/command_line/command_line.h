@@ -14,7 +14,7 @@ namespace dunefold {
 // written as the argument library takes them: "--switches", "--help,-h", and a "!"
 // before a name that says the opposite ("--pause,!--no-pause"). An option with a value
 // placeholder takes exactly one value; one without is a switch and takes none.
-struct OptionSpec {
+struct OptionDeclaration {
   std::string_view names;
   std::string_view value;    // "TEXT", "NAME=PATH"; empty for a switch
   std::string_view help;     // a line break goes on in the help column
@@ -34,7 +34,7 @@ struct GivenArgument {
 // dash, or follows "=" (`--name=value`; `--name=` is an empty value); after "--" every
 // argument is an operand. Returns what was given in the order given, or one line for
 // the user: an unknown option, a value missing at the end, a switch given a value.
-Result<std::vector<GivenArgument>> ParseCommandLine(std::span<const OptionSpec> table,
+Result<std::vector<GivenArgument>> ParseCommandLine(std::span<const OptionDeclaration> table,
                                                     const std::vector<std::string>& args);
 
 // What --help shows around the options.
@@ -46,6 +46,6 @@ struct HelpLayout {
 
 // The --help text: the head, then each section's heading and its options in table order,
 // then the foot.
-std::string CommandLineHelp(std::span<const OptionSpec> table, const HelpLayout& layout);
+std::string CommandLineHelp(std::span<const OptionDeclaration> table, const HelpLayout& layout);
 
 }  // namespace dunefold

@@ -58,7 +58,7 @@ struct TagParse {
 // One row per option: what --help says of it beside what it does. An action returns a
 // text for the user when it cannot take the value.
 struct TagOption {
-  OptionSpec spec;
+  OptionDeclaration declared;
   std::string (*apply)(TagParse& p, const std::string& value);
 };
 
@@ -162,20 +162,22 @@ constexpr std::array kTagOptions = {
               }},
 };
 
-std::vector<OptionSpec> TagOptionSpecs() {
-  std::vector<OptionSpec> specs;
-  specs.reserve(kTagOptions.size());
-  for (const TagOption& option : kTagOptions) specs.push_back(option.spec);
-  return specs;
+std::vector<OptionDeclaration> TagOptionDeclarations() {
+  std::vector<OptionDeclaration> declarations;
+  declarations.reserve(kTagOptions.size());
+  for (const TagOption& option : kTagOptions) declarations.push_back(option.declared);
+  return declarations;
 }
 
 }  // namespace
 
-std::string TagHelpText() { return CommandLineHelp(TagOptionSpecs(), {kHelpHead, kHelpFoot, 24}); }
+std::string TagHelpText() {
+  return CommandLineHelp(TagOptionDeclarations(), {kHelpHead, kHelpFoot, 24});
+}
 
 Result<TagArgs> ParseTagArgs(const std::vector<std::string>& args) {
   using Parsed = Result<TagArgs>;
-  const Result<std::vector<GivenArgument>> given = ParseCommandLine(TagOptionSpecs(), args);
+  const Result<std::vector<GivenArgument>> given = ParseCommandLine(TagOptionDeclarations(), args);
   if (!given) return Parsed::Failure(given.message());
   TagParse p;
   std::vector<std::string> files;

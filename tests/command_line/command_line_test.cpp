@@ -19,7 +19,7 @@ constexpr std::size_t kPause = 1;
 constexpr std::size_t kHelp = 2;
 constexpr std::size_t kOperand = GivenArgument::kOperand;
 
-const std::array<OptionSpec, 3> kTable = {{
+const std::array<OptionDeclaration, 3> kTable = {{
     {"--name", "TEXT", "a name\nover two lines", "Values"},
     {"--pause,!--no-pause", "", "pause, or not", "Switches"},
     {"--help,-h", "", "show this help", "Switches"},
