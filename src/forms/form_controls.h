@@ -76,6 +76,7 @@ std::vector<std::string_view> TabOrderOf(const std::vector<Control>& controls) {
   std::stable_sort(stops.begin(), stops.end(),
                    [](const Control* a, const Control* b) { return a->tab < b->tab; });
   std::vector<std::string_view> names;
+  names.reserve(stops.size());
   for (const Control* control : stops) names.push_back(control->name);
   return names;
 }

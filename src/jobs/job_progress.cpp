@@ -1,6 +1,7 @@
 #include "jobs/job_progress.h"
 
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <system_error>
 
@@ -196,7 +197,7 @@ std::string JobProgress::StatusText(Clock::time_point now) const {
     // way they were spread over its workers.
     const auto elapsed = std::chrono::duration<double>(now - *firstStart_).count();
     const double perFile = elapsed / static_cast<double>(endedByJob_);
-    const auto seconds = static_cast<long long>(perFile * static_cast<double>(left) + 0.5);
+    const long long seconds = std::llround(perFile * static_cast<double>(left));
     // Lines read in one look tell no time at all.
     if (seconds > 0) text += ", about " + ClockText(seconds) + " left";
   }
