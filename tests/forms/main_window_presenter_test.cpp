@@ -27,6 +27,7 @@ extern char** environ;
 #include "forms/job_settings_source.h"
 #include "forms/main_window_controls.h"
 #include "forms/main_window_layout.h"
+#include "jobs/job_files.h"
 #include "jobs/job_request.h"
 #include "jobs/output_tree.h"
 #include "settings/form_state.h"
@@ -170,9 +171,12 @@ struct FakeSettings final : JobSettingsSource {
 struct RecordingLauncher final : Launcher {
   Status Start(const std::string& path) override {
     started.push_back(path);
-    // As the Windows launcher does, which knows the process it started.
+    // As the Windows launcher does, which knows the process it started. The process
+    // named is this test's own, alive while it runs: a test running beside this one
+    // reads the same per-user list of running jobs, and would clean up after a job
+    // whose process is gone, its files included.
     if (recordsProcess) {
-      EXPECT_TRUE(CreateFileExclusively(path + ".pid", "4242"));
+      EXPECT_TRUE(CreateFileExclusively(path + ".pid", std::to_string(CurrentProcessId())));
     }
     return {};
   }
