@@ -11,6 +11,7 @@
 
 #include "common/files.h"
 #include "common/text.h"
+#include "jobs/job_script_context.h"
 
 namespace dunefold {
 
@@ -34,36 +35,73 @@ enum class Kind {
   WavPack
 };
 
-struct KindTails {
-  std::array<std::string_view, 2> tails;  // the last three characters, in lower case
+// What the user calls a kind of file.
+struct KindName {
   Kind kind;
   std::string_view name;
   std::string_view article;  // as the name is spoken: "an MP4", "a FLAC"
 };
 
-// The same tails, in the same order, as the job builders read them.
-constexpr std::array<KindTails, 13> kKinds = {{
-    {{"wav"}, Kind::Wav, "WAV", "a"},
-    {{"mp3", "mp2"}, Kind::Mpeg, "MPEG audio", "an"},
-    {{"ogg"}, Kind::Ogg, "Ogg Vorbis", "an"},
-    {{"aac"}, Kind::Aac, "AAC", "an"},
-    {{"mp4"}, Kind::Mp4, "MP4", "an"},
-    {{"mpc", "mp+"}, Kind::MusePack, "MusePack", "a"},
-    {{"lac"}, Kind::Flac, "FLAC", "a"},
-    {{".la"}, Kind::La, "LA", "an"},
-    {{"pac"}, Kind::Lpac, "LPAC", "an"},
-    {{"ape"}, Kind::Monkey, "Monkey's Audio", "a"},
-    {{"ofr"}, Kind::OptimFrog, "OptimFROG", "an"},
-    {{"shn"}, Kind::Shorten, "Shorten", "a"},
-    {{".wv"}, Kind::WavPack, "WavPack", "a"},
+constexpr std::array<KindName, 13> kKinds = {{
+    {Kind::Wav, "WAV", "a"},
+    {Kind::Mpeg, "MPEG audio", "an"},
+    {Kind::Ogg, "Ogg Vorbis", "an"},
+    {Kind::Aac, "AAC", "an"},
+    {Kind::Mp4, "MP4", "an"},
+    {Kind::MusePack, "MusePack", "a"},
+    {Kind::Flac, "FLAC", "a"},
+    {Kind::La, "LA", "an"},
+    {Kind::Lpac, "LPAC", "an"},
+    {Kind::Monkey, "Monkey's Audio", "a"},
+    {Kind::OptimFrog, "OptimFROG", "an"},
+    {Kind::Shorten, "Shorten", "a"},
+    {Kind::WavPack, "WavPack", "a"},
 }};
+static_assert(kKinds[static_cast<std::size_t>(Kind::WavPack)].kind == Kind::WavPack,
+              "the names stand in the order of the kinds");
 
-const KindTails* KindOf(std::string_view name) {
-  const std::string tail = AsciiLower(LastChars(name, 3));
-  for (const auto& k : kKinds)
-    for (const auto t : k.tails)
-      if (!t.empty() && t == tail) return &k;
-  return nullptr;
+// The kind a name promises, by the extensions the job builders read (FormatOf); the
+// formats LAME reads itself and the AAC decoder's two are told apart by their tails.
+const KindName* KindOf(std::string_view name) {
+  const auto format = FormatOf(name);
+  if (!format) return nullptr;
+  Kind kind = Kind::Wav;
+  switch (format->format) {
+    case SourceFormat::Direct:
+      kind = IsWavName(name) ? Kind::Wav : Kind::Mpeg;
+      break;
+    case SourceFormat::Aac:
+      kind = AsciiLower(LastChars(name, 3)) == "mp4" ? Kind::Mp4 : Kind::Aac;
+      break;
+    case SourceFormat::Ogg:
+      kind = Kind::Ogg;
+      break;
+    case SourceFormat::MusePack:
+      kind = Kind::MusePack;
+      break;
+    case SourceFormat::Flac:
+      kind = Kind::Flac;
+      break;
+    case SourceFormat::La:
+      kind = Kind::La;
+      break;
+    case SourceFormat::Lpac:
+      kind = Kind::Lpac;
+      break;
+    case SourceFormat::Monkey:
+      kind = Kind::Monkey;
+      break;
+    case SourceFormat::OptimFrog:
+      kind = Kind::OptimFrog;
+      break;
+    case SourceFormat::Shorten:
+      kind = Kind::Shorten;
+      break;
+    case SourceFormat::WavPack:
+      kind = Kind::WavPack;
+      break;
+  }
+  return &kKinds[static_cast<std::size_t>(kind)];
 }
 
 bool StartsWith(std::string_view bytes, std::string_view magic) {
@@ -144,7 +182,7 @@ constexpr std::size_t kHeadBytes = 16;
 }  // namespace
 
 std::string_view SourceKindName(std::string_view name) {
-  const KindTails* kind = KindOf(name);
+  const KindName* kind = KindOf(name);
   return kind != nullptr ? kind->name : std::string_view();
 }
 
@@ -164,7 +202,7 @@ std::string SourceProblem(std::string_view path) {
   in.read(head.data(), static_cast<std::streamsize>(head.size()));
   head.resize(static_cast<std::size_t>(in.gcount()));
   if (head.empty()) return "empty";
-  const KindTails* kind = KindOf(path);
+  const KindName* kind = KindOf(path);
   if (kind == nullptr) return {};
   if (const std::uint64_t tag = Id3Size(head); tag > 0) {
     // MP3s and AAC streams begin with their tag; other kinds go on after it.
