@@ -72,17 +72,23 @@ JobRows::JobRows(JobRowsView& view, StopJobFunction stopJob)
 
 void JobRows::Started(JobKind kind, const std::vector<SourceEntry>& listed,
                       const JobRequest& request, bool leftOutUpToDate, const JobFiles& files,
-                      Clock::time_point now) {
+                      Clock::time_point now, const std::vector<std::string>& problems) {
   const std::vector<std::size_t> rows = JobFileRows(listed, request);
   JobProgress progress(listed.size(), rows);
   std::vector<bool> inJob(listed.size(), false);
   for (const std::size_t row : rows) inJob[row] = true;
+  std::vector<std::string> leftOut(listed.size());
   for (std::size_t row = 0; row < listed.size(); ++row) {
-    if (!inJob[row] && !listed[row].IsAlbumSeparator())
+    if (inJob[row] || listed[row].IsAlbumSeparator()) continue;
+    // An unusable file is no file of the job: it neither counts nor waits.
+    if (row < problems.size() && !problems[row].empty())
+      leftOut[row] = problems[row];
+    else
       progress.MarkRow(row, leftOutUpToDate ? RowState::UpToDate : RowState::Skipped);
   }
   job_.emplace(Followed{kind, files, std::move(progress), JobProgressReader(files.progressFile)});
   job_->reasons.resize(listed.size());
+  job_->problems = std::move(leftOut);
   running_ = true;
   view_.SetStopAvailable(true);
   Show(now, true);
@@ -155,7 +161,13 @@ Status JobRows::Stop() {
 
 std::string JobRows::Reason(std::size_t row) const {
   if (!job_ || !job_->rowsShown || row >= job_->reasons.size()) return {};
-  return job_->reasons[row];
+  return job_->reasons[row].empty() ? job_->problems[row] : job_->reasons[row];
+}
+
+RowStatus StatusShown(const SourceEntry& row, const RowStatus& fromJob) {
+  if (!fromJob.text.empty()) return fromJob;
+  if (!row.problem.empty()) return {std::string(kUnusableRowText), row.problem};
+  return {};
 }
 
 void JobRows::Show(Clock::time_point now, bool running) {
@@ -171,7 +183,10 @@ void JobRows::Show(Clock::time_point now, bool running) {
         reason = LastLines(job_->files.runScript + "." + std::to_string(row.unit) + ".log");
       if (reason.empty()) reason = kNoLogReason;
     }
-    statuses.push_back({StatusOf(row), reason});
+    if (row.state == RowState::None && !job_->problems[i].empty())
+      statuses.push_back({std::string(kUnusableRowText), job_->problems[i]});
+    else
+      statuses.push_back({StatusOf(row), reason});
   }
   if (job_->rowsShown) view_.ShowRowStatuses(statuses);
   if (running) {

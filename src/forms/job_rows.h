@@ -36,6 +36,13 @@ class JobRowsView {
   virtual void SetStopAvailable(bool available) = 0;
 };
 
+// What the list shows of a row whose file cannot be used, its reason in the tool tip.
+inline constexpr std::string_view kUnusableRowText = "cannot be used";
+
+// The status a row shows: what the job made of it, else why its file cannot be used
+// (found when it joined the list), else nothing.
+RowStatus StatusShown(const SourceEntry& row, const RowStatus& fromJob);
+
 // The window's title, alone or after what the job it follows has come to.
 inline constexpr std::string_view kWindowTitle = "DUNEFOLD";
 // Shown for a failed row whose job kept no log of it (its tools wrote to the terminal).
@@ -52,9 +59,11 @@ class JobRows {
   JobRows(JobRowsView& view, StopJobFunction stopJob);
 
   // A job the window started from the list's rows `listed`, built from `request` (the
-  // rows it left out were skipped, or up to date when `leftOutUpToDate`).
+  // rows it left out were skipped, or up to date when `leftOutUpToDate`, or cannot be
+  // used when `problems`, one per listed row, names why).
   void Started(JobKind kind, const std::vector<SourceEntry>& listed, const JobRequest& request,
-               bool leftOutUpToDate, const JobFiles& files, Clock::time_point now);
+               bool leftOutUpToDate, const JobFiles& files, Clock::time_point now,
+               const std::vector<std::string>& problems = {});
   bool Following() const { return job_ && running_; }
   bool Follows(const JobFiles& files) const {
     return Following() && job_->files.runScript == files.runScript;
@@ -83,6 +92,7 @@ class JobRows {
     JobProgressReader reader;
     bool stopRequested = false;
     std::vector<std::string> reasons{};  // of the rows that failed, read once
+    std::vector<std::string> problems{};  // of the rows left out as unusable
     bool rowsShown = true;
     std::string lastStatus{};
   };

@@ -171,6 +171,22 @@ void MainWindowPresenter::RunJob(JobKind kind) {
   request.programFolder = setup_.programFolder;
   request.pauseWanted = setup_.pauseWanted;
   request.followed = true;
+  const std::vector<SourceEntry> listed = request.entries;
+  // Each file is looked at again: one may have gone since it was added. The job is
+  // built from the others, or not at all.
+  std::vector<std::string> problems(listed.size());
+  std::vector<std::string> named;
+  for (std::size_t i = 0; i < listed.size(); ++i) {
+    if (listed[i].IsAlbumSeparator()) continue;
+    problems[i] = setup_.sourceProblem(listed[i].SourcePath());
+    if (!problems[i].empty()) named.push_back(listed[i].text + ": " + problems[i]);
+  }
+  if (!named.empty()) {
+    if (!view_.AskToLeaveOutSources(UnusableSourcesQuestion(named))) return;
+    request.entries.clear();
+    for (std::size_t i = 0; i < listed.size(); ++i)
+      if (problems[i].empty()) request.entries.push_back(listed[i]);
+  }
   const bool nothingToDo = request.entries.empty();
   const bool tagged = kind == JobKind::Encode && request.tagging;
   if (!nothingToDo) {
@@ -179,7 +195,6 @@ void MainWindowPresenter::RunJob(JobKind kind) {
     if (tagged) request.tags = jobSettings_.Tags();
   }
 
-  const std::vector<SourceEntry> listed = request.entries;
   ExistingOutputs answer = ExistingOutputs::Stop;
   JobChecks checks;
   checks.againstFiles = true;
@@ -243,7 +258,7 @@ void MainWindowPresenter::RunJob(JobKind kind) {
     TellUpdate(outcome, startedText + " ");
   if (jobRows_)
     jobRows_->Started(kind, listed, request, answer == ExistingOutputs::Update, started.files,
-                      JobRows::Clock::now());
+                      JobRows::Clock::now(), problems);
   watcher_.Watch(std::move(started));
   view_.FollowJobs();
 }
@@ -258,14 +273,41 @@ void MainWindowPresenter::ShowStatus(const std::string& text) {
   view_.ShowJobStatus(text);
 }
 
+void MainWindowPresenter::CheckSources(std::vector<SourceEntry>& rows) const {
+  for (SourceEntry& row : rows)
+    if (!row.IsAlbumSeparator()) row.problem = setup_.sourceProblem(row.SourcePath());
+}
+
+std::string UnusableSourcesQuestion(const std::vector<std::string>& namedProblems) {
+  // Enough names to recognise the files by; the rest are counted.
+  constexpr std::size_t kNamed = 10;
+  const std::size_t count = namedProblems.size();
+  std::string text = std::to_string(count) + (count == 1 ? " source cannot" : " sources cannot") +
+                     " be used:\n";
+  for (std::size_t i = 0; i < count && i < kNamed; ++i) text += "\n" + namedProblems[i];
+  if (count > kNamed) text += "\nand " + std::to_string(count - kNamed) + " more";
+  return text + "\n\nLeave them out of the job?";
+}
+
+void MainWindowPresenter::EncodeClicked() {
+  if (jobRows_ && jobRows_->Following())
+    StopClicked();
+  else
+    RunJob(JobKind::Encode);
+}
+
 void MainWindowPresenter::StopClicked() {
   if (!jobRows_) return;
   if (Status stopped = jobRows_->Stop(); !stopped) view_.ShowMessage(stopped.message());
 }
 
 void MainWindowPresenter::RowDoubleClicked(std::size_t row) {
-  if (!jobRows_) return;
-  if (const std::string reason = jobRows_->Reason(row); !reason.empty()) view_.ShowMessage(reason);
+  std::string reason = jobRows_ ? jobRows_->Reason(row) : std::string();
+  if (reason.empty()) {
+    const std::vector<SourceEntry> rows = view_.SourceEntries();
+    if (row < rows.size()) reason = rows[row].problem;
+  }
+  if (!reason.empty()) view_.ShowMessage(reason);
 }
 
 void MainWindowPresenter::TellUpdate(const JobOutcome& outcome, std::string statusStart) {
@@ -341,8 +383,12 @@ void MainWindowPresenter::BrowseOutputFolderClicked() {
 
 void MainWindowPresenter::AddFilesClicked() {
   const OpenDialogResult result = view_.AskForSourceFiles(AudioFileFilter());
-  if (!result.Cancelled)
-    view_.AppendSources(EntriesFromDialog(result.FileNames, result.Folder, NativePathStyle()));
+  if (!result.Cancelled) {
+    std::vector<SourceEntry> rows =
+        EntriesFromDialog(result.FileNames, result.Folder, NativePathStyle());
+    CheckSources(rows);
+    view_.AppendSources(std::move(rows));
+  }
   view_.FitLastColumn();
   view_.SetCurrentRowSelected(false);
 }
@@ -382,11 +428,16 @@ void MainWindowPresenter::Dropped(const std::vector<std::string>& paths) {
   const DropOptions options{subfolders, subfolders && view_.GaplessChecked()};
   // Files alone are taken at once; a folder may hold a library.
   if (std::none_of(paths.begin(), paths.end(), [](const auto& p) { return IsFolder(p); })) {
-    view_.AppendSources(AddDroppedItems(paths, NativePathStyle(), options));
+    std::vector<SourceEntry> rows = AddDroppedItems(paths, NativePathStyle(), options);
+    CheckSources(rows);
+    view_.AppendSources(std::move(rows));
     view_.FitLastColumn();
     return;
   }
-  scan_ = std::make_unique<BackgroundScan>(paths, NativePathStyle(), options);
+  scan_ = std::make_unique<BackgroundScan>(
+      paths, NativePathStyle(), options, [check = setup_.sourceProblem](SourceEntry& row) {
+        if (!row.IsAlbumSeparator()) row.problem = check(row.SourcePath());
+      });
   view_.ShowFolderScan(0);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "forms/job_rows.h"
 #include "jobs/job_command.h"
 #include "jobs/job_watcher.h"
+#include "jobs/source_check.h"
 #include "settings/form_view.h"
 #include "settings/presets.h"
 #include "sources/background_scan.h"
@@ -86,6 +88,9 @@ class MainWindowView {
   // The question about outputs that exist already, answered Overwrite, Skip these, Only
   // changed (Update) or Cancel.
   virtual ExistingOutputs AskAboutExistingOutputs(const std::string& question) = 0;
+  // The question about sources that cannot be used: true for "Leave them out", false
+  // for Cancel.
+  virtual bool AskToLeaveOutSources(const std::string& question) = 0;
 
   // The line below the designed controls that tells how the last job went.
   virtual void ShowJobStatus(const std::string& text) = 0;
@@ -115,7 +120,17 @@ struct MainWindowSetup {
   // start and end), and how it stops that job.
   JobRowsView* jobRows = nullptr;
   JobRows::StopJobFunction stopJob = StopJob;
+  // Why a source cannot be used (empty when it can), asked as it joins the list and
+  // again before a job.
+  std::function<std::string(std::string_view path)> sourceProblem = SourceProblem;
 };
+
+// The caption Encode takes while the window's own job runs, when it stops that job.
+inline constexpr std::string_view kStopCaption = "Sto&p";
+
+// The question before a job about the sources that cannot be used ("2 sources cannot be
+// used: ..."), naming each with its reason (the first few, and how many more).
+std::string UnusableSourcesQuestion(const std::vector<std::string>& namedProblems);
 
 // Every rule of the main window: its load and closing, the switch presets, Encode and
 // Decode, the source list's buttons and drops, the output folder and its placeholder,
@@ -136,7 +151,8 @@ class MainWindowPresenter {
   // An item picked from the switch line box's list, or a text typed into the box.
   void PresetPicked(std::size_t index);
   void PresetTyped();
-  void EncodeClicked() { RunJob(JobKind::Encode); }
+  // While the window's own job runs, Encode is Stop.
+  void EncodeClicked();
   void DecodeClicked() { RunJob(JobKind::Decode); }
   void LocationsClicked() { view_.ShowDialog(MainWindowDialog::Locations); }
   void TagConfigurationClicked() { view_.ShowDialog(MainWindowDialog::TagConfiguration); }
@@ -152,7 +168,7 @@ class MainWindowPresenter {
   bool WatchingJobs() const { return watcher_.Busy(); }
   // Stop: ends the window's own job and its tools.
   void StopClicked();
-  // A double click on a row that failed tells why.
+  // A double click on a row that failed, or whose file cannot be used, tells why.
   void RowDoubleClicked(std::size_t row);
 
   // Only a click takes the placeholder out; moving in with the keyboard leaves it.
@@ -189,6 +205,8 @@ class MainWindowPresenter {
   void SavePresetsNow(const PresetList& presets);
   void TellUpdate(const JobOutcome& outcome, std::string statusStart);
   void ShowStatus(const std::string& text);
+  // Marks each file of the rows that cannot be used, with the reason.
+  void CheckSources(std::vector<SourceEntry>& rows) const;
 
   MainWindowView& view_;
   FormView& form_;

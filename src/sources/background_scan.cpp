@@ -5,9 +5,16 @@
 namespace dunefold {
 
 BackgroundScan::BackgroundScan(std::vector<std::string> items, PathStyle style,
-                               DropOptions options) {
-  thread_ = std::thread([this, items = std::move(items), style, options] {
+                               DropOptions options, RowCheck check) {
+  thread_ = std::thread([this, items = std::move(items), style, options,
+                         check = std::move(check)] {
     rows_ = AddDroppedItems(items, style, options, &progress_);
+    if (check) {
+      for (SourceEntry& row : rows_) {
+        if (Cancelled()) break;
+        check(row);
+      }
+    }
     finished_.store(true, std::memory_order_release);
   });
 }

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -18,7 +19,12 @@ namespace dunefold {
 // files were found, and may cancel. Destroying it cancels and waits for the thread.
 class BackgroundScan {
  public:
-  BackgroundScan(std::vector<std::string> items, PathStyle style, DropOptions options);
+  // Done to each row found, on the scan's thread, before the rows are handed over (the
+  // window checks each file there, so that its first bytes are read off its own thread).
+  using RowCheck = std::function<void(SourceEntry&)>;
+
+  BackgroundScan(std::vector<std::string> items, PathStyle style, DropOptions options,
+                 RowCheck check = {});
   ~BackgroundScan();
   BackgroundScan(const BackgroundScan&) = delete;
   BackgroundScan& operator=(const BackgroundScan&) = delete;

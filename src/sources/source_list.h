@@ -22,11 +22,17 @@ struct SourceEntry {
   // takes the same place under an output folder. Empty: the output goes straight into
   // the output folder.
   std::string treeFolder{};
+  // Why the file cannot be used, found when the row was added ("not found", "its first
+  // bytes are not those of a FLAC file"); empty for a usable file. It is what the list
+  // shows of the row, not part of which file the row is.
+  std::string problem{};
 
   static SourceEntry AlbumSeparator() { return {std::string(kAlbumSeparatorMarker), {}}; }
   bool IsAlbumSeparator() const { return text == kAlbumSeparatorMarker; }
   std::string SourcePath() const { return folder + text; }
-  bool operator==(const SourceEntry&) const = default;
+  bool operator==(const SourceEntry& other) const {
+    return text == other.text && folder == other.folder && treeFolder == other.treeFolder;
+  }
 };
 
 // Whether an album separator may follow a list's last row (none: the list is empty):

@@ -114,6 +114,10 @@ struct FakeMainWindow final : MainWindowView {
     questions.push_back(question);
     return existingAnswer;
   }
+  bool AskToLeaveOutSources(const std::string& question) override {
+    leaveOutQuestions.push_back(question);
+    return leaveOut;
+  }
   void ShowJobStatus(const std::string& text) override { statusLines.push_back(text); }
   // The window grows and shrinks by the line's room, as the real ones do.
   void SetStatusLineRoom(double twips) override {
@@ -143,6 +147,8 @@ struct FakeMainWindow final : MainWindowView {
   std::vector<std::string> messages;
   std::vector<std::string> questions;
   ExistingOutputs existingAnswer = ExistingOutputs::Cancel;
+  std::vector<std::string> leaveOutQuestions;
+  bool leaveOut = false;
   std::vector<std::string> statusLines;
   std::vector<double> statusRooms;
   int follows = 0;
@@ -196,6 +202,11 @@ struct Fixture {
     setup.jobStillRuns = [this](const JobFiles& files) {
       return running.count(files.runScript) > 0;
     };
+    // Most rows name files that are not there; a test says which cannot be used.
+    setup.sourceProblem = [this](std::string_view path) {
+      const auto found = problems.find(std::string(path));
+      return found == problems.end() ? std::string() : found->second;
+    };
     return setup;
   }
   testing::TempDir program;
@@ -203,6 +214,7 @@ struct Fixture {
   FakeSettings settings;
   RecordingLauncher launcher;
   std::set<std::string> running;  // the jobs whose process is alive
+  std::map<std::string, std::string> problems;  // by path; the others can be used
   MainWindowPresenter presenter;
 };
 
@@ -342,7 +354,7 @@ INSTANTIATE_TEST_SUITE_P(Files, UnreadablePresets, ::testing::ValuesIn(Unreadabl
 TEST(MainWindowPresenter, AJobWritesItsScriptStartsItAndKeepsTheCleanedSettings) {
   Fixture f;
   testing::TempDir music;
-  music.Write("a.wav", "RIFF");
+  music.Write("a.wav", testing::kWaveStart);
   f.view.list.Append({"a.wav", music.str() + "/"});
   f.view.Text(2) = "-V 2";
   f.view.Check(1, true);  // tagging
@@ -367,7 +379,7 @@ TEST(MainWindowPresenter, TheJobCountReachesEncodeAndDecode) {
       Fixture f;
       testing::TempDir music;
       for (const char* name : {"a.wav", "b.mp3"}) {
-        music.Write(name, "RIFF");
+        music.Write(name, testing::kWaveStart);
         f.view.list.Append({name, music.str() + "/"});
       }
       f.view.SetOutputFolderText(music / "out");  // no output replaces its source
@@ -405,7 +417,7 @@ TEST(MainWindowPresenter, AJobThatEndsIsSummedUpOnTheStatusLineAndOnTheDesktopWh
     Fixture f;
     testing::TempDir music;
     for (const char* name : {"a.wav", "b.mp3"}) {
-      music.Write(name, "RIFF");
+      music.Write(name, testing::kWaveStart);
       f.view.list.Append({name, music.str() + "/"});
     }
     f.view.SetOutputFolderText(music / "out");
@@ -450,6 +462,121 @@ TEST(MainWindowPresenter, AJobThatEndsIsSummedUpOnTheStatusLineAndOnTheDesktopWh
 
 // With a view for them, the window shows each file of its own job on its row, the
 // progress on the status line, and stops the job on request.
+TEST(MainWindowPresenter, SourcesThatCannotBeUsedAreMarkedAsTheyJoinTheList) {
+  Fixture f;
+  testing::TempDir music;
+  const std::string folder = music.str() + "/";
+  f.problems[folder + "gone.wav"] = "not found";
+  f.problems[folder + "noise.flac"] = "its first bytes are not those of a FLAC file";
+  music.Write("Drop/inner.wav");
+  f.problems[music / "Drop" + "/inner.wav"] = "empty";
+
+  f.view.filesAnswer = {2, {"a.wav", "gone.wav"}, folder, false};
+  f.presenter.AddFilesClicked();
+  f.presenter.Dropped({folder + "noise.flac"});
+  DropAndRead(f, {music / "Drop"});
+  f.presenter.AlbumSeparatorClicked();
+
+  std::vector<std::pair<std::string, std::string>> marks;
+  for (const SourceEntry& row : f.view.list.Entries()) marks.emplace_back(row.text, row.problem);
+  EXPECT_EQ(marks, (std::vector<std::pair<std::string, std::string>>{
+                       {"a.wav", ""},
+                       {"gone.wav", "not found"},
+                       {"noise.flac", "its first bytes are not those of a FLAC file"},
+                       {"inner.wav", "empty"},
+                       {std::string(kAlbumSeparatorMarker), ""}}));
+  // What the list shows of each, and a double click on a marked row tells why.
+  EXPECT_EQ(StatusShown(f.view.list.At(1), {}),
+            (RowStatus{std::string(kUnusableRowText), "not found"}));
+  EXPECT_EQ(StatusShown(f.view.list.At(0), {}), RowStatus{});
+  EXPECT_EQ(StatusShown(f.view.list.At(1), {"done", ""}), (RowStatus{"done", ""}));
+  f.presenter.RowDoubleClicked(0);
+  f.presenter.RowDoubleClicked(3);
+  EXPECT_EQ(f.view.messages, std::vector<std::string>{"empty"});
+}
+
+TEST(MainWindowPresenter, UnusableSourcesAreAskedAboutOnceAndLeftOutOrTheJobIsNotStarted) {
+  for (const bool leaveOut : {false, true}) {
+    SCOPED_TRACE(leaveOut ? "leave them out" : "cancel");
+    testing::FakeRowsView rows;
+    Fixture f;
+    MainWindowSetup setup = f.Setup(Dialect::Sh);
+    setup.jobRows = &rows;
+    MainWindowPresenter presenter(f.view, f.view.form, f.settings, setup);
+    testing::TempDir music;
+    const std::string folder = music.str() + "/";
+    for (const char* name : {"a.wav", "b.wav", "c.wav"}) {
+      music.Write(name, testing::kWaveStart);
+      f.view.list.Append({name, folder});
+    }
+    f.view.SetOutputFolderText(music / "out");
+    // Marked neither when added nor now: the file went after it was added.
+    f.problems[folder + "b.wav"] = "not found";
+    f.view.leaveOut = leaveOut;
+    presenter.RunJob(JobKind::Encode);
+    EXPECT_EQ(f.view.leaveOutQuestions,
+              std::vector<std::string>{
+                  "1 source cannot be used:\n\nb.wav: not found\n\nLeave them out of the job?"});
+    if (!leaveOut) {
+      EXPECT_TRUE(f.launcher.started.empty());
+      EXPECT_TRUE(f.view.statusLines.empty());
+      EXPECT_EQ(rows.shown, 0);
+      continue;
+    }
+    ASSERT_EQ(f.launcher.started.size(), 1u);
+    const std::string script = testing::ReadFile(f.launcher.started[0]);
+    EXPECT_NE(script.find("a.wav"), std::string::npos);
+    EXPECT_EQ(script.find("b.wav"), std::string::npos);
+    EXPECT_EQ(f.view.statusLines, std::vector<std::string>{"Encode started: 2 files."});
+    EXPECT_EQ(rows.Texts(), (std::vector<std::string>{"waiting", "cannot be used", "waiting"}));
+    EXPECT_EQ(rows.statuses[1].tip, "not found");
+    presenter.RowDoubleClicked(1);
+    EXPECT_EQ(f.view.messages, std::vector<std::string>{"not found"});
+  }
+}
+
+TEST(MainWindowPresenter, TheUnusableSourcesQuestionNamesTheFirstTenAndCountsTheRest) {
+  std::vector<std::string> named;
+  for (int i = 1; i <= 12; ++i) named.push_back(std::to_string(i) + ".wav: empty");
+  const std::string question = UnusableSourcesQuestion(named);
+  EXPECT_TRUE(question.starts_with("12 sources cannot be used:\n\n1.wav: empty\n")) << question;
+  EXPECT_NE(question.find("\n10.wav: empty\nand 2 more\n\nLeave them out of the job?"),
+            std::string::npos)
+      << question;
+  EXPECT_EQ(question.find("11.wav"), std::string::npos);
+}
+
+TEST(MainWindowPresenter, EncodeStopsTheWindowsOwnJobWhileItRuns) {
+  testing::FakeRowsView rows;
+  Fixture f;
+  MainWindowSetup setup = f.Setup(Dialect::Sh);
+  setup.jobRows = &rows;
+  std::vector<std::string> stopped;
+  setup.stopJob = [&](const JobFiles& files) {
+    stopped.push_back(files.runScript);
+    return Status{};
+  };
+  MainWindowPresenter presenter(f.view, f.view.form, f.settings, setup);
+  testing::TempDir music;
+  music.Write("a.wav", testing::kWaveStart);
+  f.view.list.Append({"a.wav", music.str() + "/"});
+  f.view.SetOutputFolderText(music / "out");
+  presenter.EncodeClicked();
+  ASSERT_EQ(f.launcher.started.size(), 1u);
+  f.running.insert(f.launcher.started[0]);
+  presenter.EncodeClicked();
+  EXPECT_EQ(f.launcher.started.size(), 1u) << "no second job";
+  EXPECT_EQ(stopped, std::vector<std::string>{f.launcher.started[0]});
+  // Once the job has ended, Encode starts a job again.
+  f.running.clear();
+  std::ofstream(f.launcher.started[0] + ".result", std::ios::binary)
+      << "dunefold-result 1\nfiles 1\nfailed 0\nstatus 0\n";
+  presenter.PollJobs();
+  EXPECT_FALSE(rows.stopAvailable);
+  presenter.EncodeClicked();
+  EXPECT_EQ(f.launcher.started.size(), 2u);
+}
+
 TEST(MainWindowPresenter, ItsOwnJobsFilesAreFollowedRowByRowAndStoppedOnRequest) {
   testing::FakeRowsView rows;
   std::vector<std::string> stopped;
@@ -472,7 +599,7 @@ TEST(MainWindowPresenter, ItsOwnJobsFilesAreFollowedRowByRowAndStoppedOnRequest)
   MainWindowPresenter presenter(view, view.form, settings, setup);
   testing::TempDir music;
   for (const char* name : {"a.wav", "b.wav"}) {
-    music.Write(name, "RIFF");
+    music.Write(name, testing::kWaveStart);
     view.list.Append({name, music.str() + "/"});
   }
   view.SetOutputFolderText(music / "out");
@@ -516,7 +643,7 @@ TEST(MainWindowPresenter, TheStatusLineGrowsTheWindowOnceAndIsGoneBeforeItsSizeI
   const auto height = static_cast<std::size_t>(PlacementPart::Height);
   f.view.form.placement[height] = 4900;
   testing::TempDir music;
-  music.Write("a.wav", "RIFF");
+  music.Write("a.wav", testing::kWaveStart);
   f.view.list.Append({"a.wav", music.str() + "/"});
   f.view.SetOutputFolderText(music / "out");
   f.presenter.RunJob(JobKind::Encode);
@@ -693,7 +820,7 @@ TEST(MainWindowPresenterEndToEnd, ARealJobsSummaryArrivesAndItsFilesAreCleanedUp
     const std::string music = dir.MakeFolder("music & more");
     FakeMainWindow view;
     for (const char* name : {"a.wav", "bad.wav", "c.wav"}) {
-      dir.Write(std::string("music & more/") + name, "RIFF");
+      dir.Write(std::string("music & more/") + name, testing::kWaveStart);
       view.list.Append({name, music + "/"});
     }
     view.active = false;
@@ -736,7 +863,7 @@ TEST(MainWindowPresenterEndToEnd, ARealJobsSummaryArrivesAndItsFilesAreCleanedUp
     }
     EXPECT_EQ(view.statusLines.back(), expected) << testing::ReadFile(launcher.log);
     EXPECT_EQ(view.notifications, std::vector<std::string>{expected});
-    EXPECT_EQ(testing::ReadFile(music + "/a.mp3"), "RIFF");
+    EXPECT_EQ(testing::ReadFile(music + "/a.mp3"), testing::kWaveStart);
     EXPECT_FALSE(std::filesystem::exists(music + "/bad.mp3"));
   }
 }
@@ -761,7 +888,7 @@ TEST(MainWindowPresenterEndToEnd, ARealJobsRowsFollowItsFilesAndStopEndsIt) {
   const std::string music = dir.MakeFolder("music");
   FakeMainWindow view;
   for (const char* name : {"a.wav", "slow.wav", "c.wav"}) {
-    dir.Write(std::string("music/") + name, "RIFF");
+    dir.Write(std::string("music/") + name, testing::kWaveStart);
     view.list.Append({name, music + "/"});
   }
   StandInSettings settings;
@@ -818,7 +945,7 @@ TEST(MainWindowPresenterEndToEnd, ARealJobsRowsFollowItsFilesAndStopEndsIt) {
 TEST(MainWindowPresenter, ABatchJobWithoutARecordedProcessIsStartedButNotFollowed) {
   Fixture f(Dialect::Batch);
   testing::TempDir music;
-  music.Write("a.wav", "RIFF");
+  music.Write("a.wav", testing::kWaveStart);
   f.view.list.Append({"a.wav", music.str() + SeparatorOf(NativePathStyle())});
   f.settings.jobs = 2;
   f.presenter.RunJob(JobKind::Encode);
@@ -833,7 +960,7 @@ TEST(MainWindowPresenter, ABatchJobWithoutARecordedProcessIsStartedButNotFollowe
 TEST(MainWindowPresenter, TheRunCopyTellsEachFileAndGoBatKeepsItsPlainLines) {
   Fixture f(Dialect::Batch);
   testing::TempDir music;
-  music.Write("a.wav", "RIFF");
+  music.Write("a.wav", testing::kWaveStart);
   f.view.list.Append({"a.wav", music.str() + SeparatorOf(NativePathStyle())});
   f.presenter.RunJob(JobKind::Encode);
   ASSERT_TRUE(f.view.messages.empty()) << f.view.messages.front();
@@ -863,7 +990,7 @@ TEST(MainWindowPresenter, ABatchJobWhoseProcessIsKnownIsJudgedByItsOutputs) {
     testing::TempDir music;
     const std::string folder = music.str() + SeparatorOf(NativePathStyle());
     for (const char* name : {"a.wav", "b.wav"}) {
-      music.Write(name, "RIFF");
+      music.Write(name, testing::kWaveStart);
       f.view.list.Append({name, folder});
     }
     f.presenter.RunJob(JobKind::Encode);
@@ -889,7 +1016,7 @@ TEST(MainWindowPresenter, ABatchJobWhoseProcessIsKnownIsJudgedByItsOutputs) {
 TEST(MainWindowPresenter, AJobThatDoesNotStartIsNotFollowed) {
   Fixture f;
   testing::TempDir music;
-  music.Write("a.wav", "RIFF");
+  music.Write("a.wav", testing::kWaveStart);
   f.view.list.Append({"a.wav", music.str() + "/"});
   f.view.list.Append(SourceEntry::AlbumSeparator());  // without No Gap: the job stops
   f.presenter.RunJob(JobKind::Encode);
@@ -918,7 +1045,7 @@ TEST(MainWindowPresenter, OutputsThatExistAlreadyAreAskedAboutOnce) {
     // Against real files, whose paths only the host's own dialect knows.
     Fixture f(NativeDialect());
     testing::TempDir music;
-    music.Write("a.wav", "RIFF");
+    music.Write("a.wav", testing::kWaveStart);
     music.Write("a.mp3", "ID3");
     f.view.list.Append({"a.wav", music.str() + SeparatorOf(NativePathStyle())});
     f.view.existingAnswer = c.answer;
@@ -952,7 +1079,7 @@ TEST(MainWindowPresenter, OnlyChangedRedoesOlderOutputsAndTellsWhatItFound) {
     const std::string out = music / "out" + SeparatorOf(NativePathStyle());
     const auto hourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
     for (const char* name : {"a.wav", "b.wav", "c.wav"}) {
-      const std::string source = music.Write(name, "RIFF");
+      const std::string source = music.Write(name, testing::kWaveStart);
       f.view.list.Append({name, music.str() + SeparatorOf(NativePathStyle())});
       std::filesystem::last_write_time(NativePath(source), hourAgo);
       if (name[0] == 'c') continue;  // no output yet
@@ -984,7 +1111,7 @@ TEST(MainWindowPresenter, OnlyChangedRedoesOlderOutputsAndTellsWhatItFound) {
 TEST(MainWindowPresenter, OnlyChangedOverAnUnchangedListStartsNothing) {
   Fixture f(NativeDialect());
   testing::TempDir music;
-  const std::string source = music.Write("a.wav", "RIFF");
+  const std::string source = music.Write("a.wav", testing::kWaveStart);
   f.view.list.Append({"a.wav", music.str() + SeparatorOf(NativePathStyle())});
   const std::string output = music.Write("a.mp3", "ID3");
   std::filesystem::last_write_time(
@@ -1004,9 +1131,9 @@ TEST(MainWindowPresenter, OnlyChangedOverAnUnchangedListStartsNothing) {
 TEST(MainWindowPresenter, IncludeSubFoldersIsSavedAtOnceAndADropBringsTheTree) {
   testing::TempDir music;
   const char sep = SeparatorOf(NativePathStyle());
-  music.Write("Lib/top.wav", "RIFF");
-  music.Write("Lib/Album/01.wav", "RIFF");
-  music.Write("Lib/Album/02.wav", "RIFF");
+  music.Write("Lib/top.wav", testing::kWaveStart);
+  music.Write("Lib/Album/01.wav", testing::kWaveStart);
+  music.Write("Lib/Album/02.wav", testing::kWaveStart);
   const std::string lib = music / "Lib";
   const std::string tree = std::string("Lib") + sep;
   {
@@ -1062,7 +1189,7 @@ TEST(MainWindowPresenter, FoldersAreReadOffTheWindowsThreadCountedAndInDropOrder
   testing::TempDir music;
   const char sep = SeparatorOf(NativePathStyle());
   for (const char* name : {"A/1.wav", "A/2.wav", "A/x/3.wav", "B/4.flac", "c.wav"})
-    music.Write(name, "RIFF");
+    music.Write(name, testing::kWaveStart);
   const std::string a = music / "A";
   const std::string b = music / "B";
   Fixture f;
@@ -1096,8 +1223,8 @@ TEST(MainWindowPresenter, FoldersAreReadOffTheWindowsThreadCountedAndInDropOrder
 
 TEST(MainWindowPresenter, ACancelledFolderScanAddsNothingAndDropsWhatWaited) {
   testing::TempDir music;
-  music.Write("A/1.wav", "RIFF");
-  music.Write("B/2.wav", "RIFF");
+  music.Write("A/1.wav", testing::kWaveStart);
+  music.Write("B/2.wav", testing::kWaveStart);
   Fixture f;
   f.presenter.Load();
   f.presenter.Dropped({music / "A"});

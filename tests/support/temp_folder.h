@@ -29,4 +29,8 @@ class TempDir {
 
 std::string ReadFile(const std::string& path);
 
+// The first bytes of a WAVE file: enough for a window that looks at a file's start to
+// take it for one (the tests' stand-in tools copy or ignore it).
+inline const std::string kWaveStart("RIFF\x24\0\0\0WAVEfmt ", 16);
+
 }  // namespace dunefold::testing

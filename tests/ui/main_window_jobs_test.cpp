@@ -32,7 +32,7 @@ class WindowJobs : public ::testing::Test {
   void Add(std::vector<std::string> names, const std::string& folder) {
     for (const auto& name : names) {
       const fs::path path = fs::path(folder) / name;
-      if (!fs::exists(path)) std::ofstream(path, std::ios::binary) << "RIFF";
+      if (!fs::exists(path)) std::ofstream(path, std::ios::binary) << testing::kWaveStart;
     }
     const int count = static_cast<int>(names.size());
     f.fileDialogs.openAnswers.push_back({count, std::move(names), folder, false});
@@ -215,7 +215,7 @@ TEST(WindowJobsWriteFailure, IsShownWithThePathAndNothingStarts) {
   // A program folder that is a file: the script cannot be written into it.
   const std::string notAFolder = dir.Write("plain file");
   WindowFixture f(notAFolder);
-  dir.Write("a.wav", "RIFF");
+  dir.Write("a.wav", testing::kWaveStart);
   f.fileDialogs.openAnswers.push_back({1, {"a.wav"}, dir.str(), false});
   f.Click("cmdAdd");
   f.Click("cmdGo");

@@ -402,10 +402,10 @@ TEST_F(DesktopWindowTest, AnotherMonitorsDpiLaysTheWindowsOutAgain) {
 }
 
 TEST_F(DesktopWindowTest, DropsAndTheListButtons) {
-  dir_.Write("Album\\01 One.wav", "RIFF");
+  dir_.Write("Album\\01 One.wav", testing::kWaveStart);
   dir_.Write("Album\\02 Two.flac", "fLaC");
   dir_.Write("Album\\cover.jpg", "");
-  dir_.Write("Album\\Disc 2\\03 Three.wav", "RIFF");
+  dir_.Write("Album\\Disc 2\\03 Three.wav", testing::kWaveStart);
   const std::string loose = dir_.Write("Loose.xyz", "");
   auto session = Open();
   SendMessageA(session->Main(), WM_DROPFILES,
@@ -477,7 +477,7 @@ TEST_F(DesktopWindowTest, TheWindowIsBuiltFromItsTable) {
 }
 
 TEST_F(DesktopWindowTest, TheKeyboardReachesEveryControl) {
-  dir_.Write("In\\01 One.wav", "RIFF");
+  dir_.Write("In\\01 One.wav", testing::kWaveStart);
   auto session = Open();
   EXPECT_EQ(KeyboardOrder(session->Main()), Names(MainWindowTabOrder()));
   EXPECT_EQ(HiddenUnderTheirFrames(session->Main()), std::vector<std::string>{});
@@ -609,7 +609,7 @@ TEST_F(DesktopWindowTest, NamesBeyondTheAnsiCodePage) {
 }
 
 TEST_F(DesktopWindowTest, AJobThatEndsIsToldOnAStatusLineBelowTheDesignedWindow) {
-  const std::string one = dir_.Write("In\\01 One.wav", "RIFF");
+  const std::string one = dir_.Write("In\\01 One.wav", testing::kWaveStart);
   // The job's process is gone at the first look.
   launcher_.recordsProcess = true;
   auto session = Open([](const JobFiles&) { return false; });
@@ -667,8 +667,8 @@ TEST_F(DesktopWindowTest, AnAlbumFolderDroppedAndEncodedGivesMp3sAndTheWindowTel
         << ToolPathControl(Tool::Lame).Key() << "=" << tools << "\\lame.exe\r\n";
   }
   const std::string album = dir_.MakeFolder("Album");
-  dir_.Write("Album\\01 One.wav", "RIFF");
-  dir_.Write("Album\\02 Two.wav", "RIFF");
+  dir_.Write("Album\\01 One.wav", testing::kWaveStart);
+  dir_.Write("Album\\02 Two.wav", testing::kWaveStart);
   SystemLauncher system;
   jobLauncher_ = &system;
   auto session = Open();
@@ -736,8 +736,8 @@ TEST_F(DesktopWindowTest, MessagesAreTitledWithTheProgramsName) {
 }
 
 TEST_F(DesktopWindowTest, ExistingOutputsAreAskedAboutAndSkipped) {
-  const std::string one = dir_.Write("In\\01 One.wav", "RIFF");
-  const std::string two = dir_.Write("In\\02 Two.wav", "RIFF");
+  const std::string one = dir_.Write("In\\01 One.wav", testing::kWaveStart);
+  const std::string two = dir_.Write("In\\02 Two.wav", testing::kWaveStart);
   dir_.Write("In\\01 One.mp3", "old");
   auto session = Open();
   SendMessageA(session->Main(), WM_DROPFILES, reinterpret_cast<WPARAM>(BuildDrop({one, two})), 0);
@@ -768,8 +768,8 @@ TEST_F(DesktopWindowTest, ExistingOutputsAreAskedAboutAndSkipped) {
 // and "Only changed" leaves the output that is newer than its source.
 TEST_F(DesktopWindowTest, ALibraryDroppedWithItsSubFoldersRedoesOnlyWhatChanged) {
   const std::string lib = dir_.MakeFolder("Lib");
-  dir_.Write("Lib\\A\\01 One.wav", "RIFF");
-  dir_.Write("Lib\\B\\01 One.wav", "RIFF");
+  dir_.Write("Lib\\A\\01 One.wav", testing::kWaveStart);
+  dir_.Write("Lib\\B\\01 One.wav", testing::kWaveStart);
   const std::string kept = dir_.Write("Out\\Lib\\A\\01 One.mp3", "newer than its source");
   std::filesystem::last_write_time(
       kept,
@@ -1010,8 +1010,8 @@ TEST_F(DesktopWindowTest, TheProgramTakesTheFilesItIsStartedWithAndSavesOnClose)
   const std::string program = program_ + "\\dunefold.exe";
   CopyFileOrThrow(AppProgram("dunefold.exe"), program);
   const std::string album = dir_.MakeFolder("Album");
-  dir_.Write("Album\\01 One.wav", "RIFF");
-  dir_.Write("Album\\02 Two.wav", "RIFF");
+  dir_.Write("Album\\01 One.wav", testing::kWaveStart);
+  dir_.Write("Album\\02 Two.wav", testing::kWaveStart);
   std::string line = CommandLine(program, {album});
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
@@ -1054,9 +1054,9 @@ class SystemOpenDialogTest : public ::testing::TestWithParam<OpenCase> {};
 // The system's own open dialog, as Wine draws it: a name typed and OK pressed.
 TEST_P(SystemOpenDialogTest, ReturnsTheChosenFilesInTheirFolder) {
   TempDir dir;
-  dir.Write("In\\01 One.wav", "RIFF");
-  dir.Write("In\\02 Two.wav", "RIFF");
-  dir.Write("In\\\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E \xF0\x9F\x8E\xB5.wav", "RIFF");
+  dir.Write("In\\01 One.wav", testing::kWaveStart);
+  dir.Write("In\\02 Two.wav", testing::kWaveStart);
+  dir.Write("In\\\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E \xF0\x9F\x8E\xB5.wav", testing::kWaveStart);
   char before[MAX_PATH] = {};
   GetCurrentDirectoryA(MAX_PATH, before);
   SetCurrentDirectoryA((dir / "In").c_str());
