@@ -39,6 +39,10 @@ class JobRowsView {
 // What the list shows of a row whose file cannot be used, its reason in the tool tip.
 inline constexpr std::string_view kUnusableRowText = "cannot be used";
 
+// The widest texts of the status column, which is made as wide as they need.
+inline constexpr std::string_view kWidestStatusTexts[] = {"encoding 100%", "cannot be used",
+                                                          "up to date"};
+
 // The status a row shows: what the job made of it, else why its file cannot be used
 // (found when it joined the list), else nothing.
 RowStatus StatusShown(const SourceEntry& row, const RowStatus& fromJob);
@@ -91,7 +95,7 @@ class JobRows {
     JobProgress progress;
     JobProgressReader reader;
     bool stopRequested = false;
-    std::vector<std::string> reasons{};  // of the rows that failed, read once
+    std::vector<std::string> reasons{};   // of the rows that failed, read once
     std::vector<std::string> problems{};  // of the rows left out as unusable
     bool rowsShown = true;
     std::string lastStatus{};

@@ -127,7 +127,7 @@ const std::vector<MainWindowControl>& MainWindowControls() {
        .tab = 7,
        .handler = &P::DecodeClicked,
        .rule = {Column}},
-      {.name = "cmdGo",
+      {.name = kGoButtonName,
        .kind = Button,
        .caption = "&Encode",
        .place = {5040, 2310, 915, 375},
@@ -171,6 +171,13 @@ const std::vector<MainWindowControl>& MainWindowControls() {
        .rule = {Stretch}},
   };
   return controls;
+}
+
+std::string_view GoButtonCaption(bool stopAvailable) {
+  if (stopAvailable) return kStopCaption;
+  for (const MainWindowControl& control : MainWindowControls())
+    if (control.name == kGoButtonName) return control.caption;
+  return {};
 }
 
 }  // namespace dunefold

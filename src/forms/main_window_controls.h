@@ -25,6 +25,11 @@ using MainWindowControl = FormControl<MainWindowPresenter, MainWindowRule>;
 // The controls the window's rules single out, which keep no saved value.
 inline constexpr std::string_view kSourceListName = "lvMp3";
 inline constexpr std::string_view kAlbumButtonName = "cmdAlbum";
+inline constexpr std::string_view kGoButtonName = "cmdGo";
+
+// Encode's caption, which is Stop while the window's own job runs (and stops it).
+inline constexpr std::string_view kStopCaption = "Sto&p";
+std::string_view GoButtonCaption(bool stopAvailable);
 
 // Every control of the main window, in the order the window makes them.
 const std::vector<MainWindowControl>& MainWindowControls();

@@ -31,6 +31,8 @@ inline constexpr double kDesignClientHeight = 4500;
 // grows by it, and the layout rules see the window without it. Running jobs are asked
 // after this often.
 inline constexpr double kStatusLineTwips = 300;
+// The width of the job's progress bar at the status line's right end.
+inline constexpr double kJobBarTwips = 1500;
 inline constexpr int kJobPollMilliseconds = 1000;
 
 struct OuterSize {

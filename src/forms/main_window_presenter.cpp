@@ -282,8 +282,8 @@ std::string UnusableSourcesQuestion(const std::vector<std::string>& namedProblem
   // Enough names to recognise the files by; the rest are counted.
   constexpr std::size_t kNamed = 10;
   const std::size_t count = namedProblems.size();
-  std::string text = std::to_string(count) + (count == 1 ? " source cannot" : " sources cannot") +
-                     " be used:\n";
+  std::string text =
+      std::to_string(count) + (count == 1 ? " source cannot" : " sources cannot") + " be used:\n";
   for (std::size_t i = 0; i < count && i < kNamed; ++i) text += "\n" + namedProblems[i];
   if (count > kNamed) text += "\nand " + std::to_string(count - kNamed) + " more";
   return text + "\n\nLeave them out of the job?";
@@ -434,10 +434,11 @@ void MainWindowPresenter::Dropped(const std::vector<std::string>& paths) {
     view_.FitLastColumn();
     return;
   }
-  scan_ = std::make_unique<BackgroundScan>(
-      paths, NativePathStyle(), options, [check = setup_.sourceProblem](SourceEntry& row) {
-        if (!row.IsAlbumSeparator()) row.problem = check(row.SourcePath());
-      });
+  scan_ = std::make_unique<BackgroundScan>(paths, NativePathStyle(), options,
+                                           [check = setup_.sourceProblem](SourceEntry& row) {
+                                             if (!row.IsAlbumSeparator())
+                                               row.problem = check(row.SourcePath());
+                                           });
   view_.ShowFolderScan(0);
 }
 

@@ -125,9 +125,6 @@ struct MainWindowSetup {
   std::function<std::string(std::string_view path)> sourceProblem = SourceProblem;
 };
 
-// The caption Encode takes while the window's own job runs, when it stops that job.
-inline constexpr std::string_view kStopCaption = "Sto&p";
-
 // The question before a job about the sources that cannot be used ("2 sources cannot be
 // used: ..."), naming each with its reason (the first few, and how many more).
 std::string UnusableSourcesQuestion(const std::vector<std::string>& namedProblems);

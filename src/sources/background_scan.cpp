@@ -4,10 +4,9 @@
 
 namespace dunefold {
 
-BackgroundScan::BackgroundScan(std::vector<std::string> items, PathStyle style,
-                               DropOptions options, RowCheck check) {
-  thread_ = std::thread([this, items = std::move(items), style, options,
-                         check = std::move(check)] {
+BackgroundScan::BackgroundScan(std::vector<std::string> items, PathStyle style, DropOptions options,
+                               RowCheck check) {
+  thread_ = std::thread([this, items = std::move(items), style, options, check = std::move(check)] {
     rows_ = AddDroppedItems(items, style, options, &progress_);
     if (check) {
       for (SourceEntry& row : rows_) {

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -87,6 +88,7 @@ MainWindow::MainWindow(std::string programFolder, MainWindowServices services, Q
   setup.dialect = NativeDialect();
   setup.pauseWanted = DesktopPauseWanted();
   setup.launcher = services_.launcher;
+  setup.jobRows = static_cast<JobRowsView*>(this);
   presenter_ = std::make_unique<MainWindowPresenter>(
       static_cast<MainWindowView&>(*this), *formView_, *services_.jobSettings, std::move(setup));
   jobTimer_ = new QTimer(this);
@@ -240,6 +242,13 @@ void MainWindow::BuildControls() {
   lblStatus_->setObjectName("lblStatus");
   lblStatus_->setTextFormat(Qt::PlainText);
   lblStatus_->hide();
+  progress_ = new QProgressBar(this);
+  progress_->setObjectName("barJob");
+  progress_->setTextVisible(false);
+  progress_->hide();
+  // The status column is no saved column, and shows only once a row has a status.
+  lvMp3_->setProperty(kSavedColumnsProperty, 1);
+  lvMp3_->ShowStatusColumn(false);
 
   // Where folders are dropped, the option that decides how much of them they bring.
   subfolders_ = new QAction(QStringLiteral("Include sub-folders"), lvMp3_);
@@ -271,6 +280,9 @@ void MainWindow::ConnectControls() {
   connect(lvMp3_, &SourceListView::PathsDropped, this,
           [this](const std::vector<std::string>& paths) { presenter_->Dropped(paths); });
   connect(lvMp3_, &SourceListView::DeleteReleased, this, [this] { presenter_->RemoveClicked(); });
+  connect(lvMp3_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+    presenter_->RowDoubleClicked(static_cast<std::size_t>(index.row()));
+  });
   // Only the user's choice: the load's restore is no change to save.
   connect(subfolders_, &QAction::triggered, this,
           [this](bool checked) { presenter_->IncludeSubfoldersToggled(checked); });
@@ -316,7 +328,15 @@ void MainWindow::ApplyLayout() {
     outer = clamped;
   }
   if (statusLine_ > 0) {
-    const int lineWidth = std::max(0, width() - 2 * TwipsToPixels(60));
+    int lineWidth = std::max(0, width() - 2 * TwipsToPixels(60));
+    if (!progress_->isHidden()) {
+      // The bar at the line's right end; the text keeps the rest.
+      const int bar = std::min(TwipsToPixels(kJobBarTwips), lineWidth / 2);
+      lineWidth -= bar + TwipsToPixels(60);
+      progress_->setGeometry(width() - TwipsToPixels(60) - bar,
+                             height() - statusLine_ + statusLine_ / 6, bar,
+                             statusLine_ - statusLine_ / 3);
+    }
     lblStatus_->setGeometry(TwipsToPixels(60), height() - statusLine_, lineWidth, statusLine_);
     // The counts and the names of the failed files come first; a long log path gives
     // way at its end.
@@ -358,6 +378,40 @@ std::string MainWindow::AskForFolder(std::string_view title) {
 
 void MainWindow::AppendSources(std::vector<SourceEntry> entries) {
   model_->Append(std::move(entries));
+  FitStatusColumn();
+}
+
+void MainWindow::FitStatusColumn() { lvMp3_->ShowStatusColumn(model_->HasStatuses()); }
+
+void MainWindow::ShowRowStatuses(const std::vector<RowStatus>& rows) {
+  model_->SetJobStatuses(rows);
+  FitStatusColumn();
+}
+
+void MainWindow::ShowJobProgress(std::size_t ended, std::size_t files) {
+  const bool shown = files > 0;
+  if (shown) {
+    // The bar counts in files; a list of more than INT_MAX rows is out of reach anyway.
+    progress_->setRange(0, static_cast<int>(files));
+    progress_->setValue(static_cast<int>(ended));
+  }
+  if (progress_->isHidden() == shown) {
+    progress_->setVisible(shown);
+    ApplyLayout();
+  }
+}
+
+void MainWindow::SetWindowTitle(const std::string& title) { setWindowTitle(TextFromBytes(title)); }
+
+void MainWindow::SetStopAvailable(bool available) {
+  auto* go = static_cast<QAbstractButton*>(Control(kGoButtonName));
+  go->setText(Q(GoButtonCaption(available)));
+}
+
+bool MainWindow::AskToLeaveOutSources(const std::string& question) {
+  return services_.messages->Show(
+             this, {std::string(kProgramTitle), question, MessageButtons::LeaveOutCancel}) ==
+         MessageAnswer::LeaveOut;
 }
 
 void MainWindow::RemoveSelectedSources() {
@@ -365,9 +419,13 @@ void MainWindow::RemoveSelectedSources() {
   for (const QModelIndex& index : lvMp3_->selectionModel()->selectedRows())
     rows.push_back(static_cast<std::size_t>(index.row()));
   model_->RemoveRows(std::move(rows));
+  FitStatusColumn();
 }
 
-void MainWindow::ClearSources() { model_->Clear(); }
+void MainWindow::ClearSources() {
+  model_->Clear();
+  FitStatusColumn();
+}
 
 std::optional<SourceEntry> MainWindow::LastSource() const {
   const SourceList& list = model_->List();
@@ -388,6 +446,7 @@ ExistingOutputs MainWindow::AskAboutExistingOutputs(const std::string& question)
     case MessageAnswer::Update:
       return ExistingOutputs::Update;
     case MessageAnswer::Ok:
+    case MessageAnswer::LeaveOut:
     case MessageAnswer::Cancel:
       break;
   }

@@ -26,6 +26,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QProgressBar;
 class QProgressDialog;
 class QTimer;
 
@@ -49,7 +50,10 @@ struct MainWindowServices {
 // output folder, Encode and Decode. Constructing it runs its load: presets read, its
 // state restored from the form state file in the program folder, always-on-top and the
 // album button applied, the tag method defaulted. Closing it saves state and presets.
-class MainWindow final : public QWidget, public DialogOwner, private MainWindowView {
+class MainWindow final : public QWidget,
+                         public DialogOwner,
+                         private MainWindowView,
+                         private JobRowsView {
   Q_OBJECT
 
  public:
@@ -117,6 +121,13 @@ class MainWindow final : public QWidget, public DialogOwner, private MainWindowV
   void FitLastColumn() override;
   void ShowFolderScan(std::size_t found) override;
   void EndFolderScan() override;
+  bool AskToLeaveOutSources(const std::string& question) override;
+
+  void ShowRowStatuses(const std::vector<RowStatus>& rows) override;
+  void ShowJobProgress(std::size_t ended, std::size_t files) override;
+  void SetWindowTitle(const std::string& title) override;
+  void SetStopAvailable(bool available) override;
+  void FitStatusColumn();
 
   QWidget* Control(std::string_view name) const;
   bool Checked(const SavedControl& control) const;
@@ -129,6 +140,7 @@ class MainWindow final : public QWidget, public DialogOwner, private MainWindowV
   QComboBox* cmbPreset_ = nullptr;
   QLineEdit* txtPath_ = nullptr;
   QLabel* lblStatus_ = nullptr;
+  QProgressBar* progress_ = nullptr;  // on the status line while the window's job runs
   QTimer* jobTimer_ = nullptr;
   QTimer* scanTimer_ = nullptr;
   QProgressDialog* scanDialog_ = nullptr;  // while dropped folders are read

@@ -24,11 +24,11 @@ class FileDialogs {
 
 // The buttons a message box offers; the program's messages offer OK alone, the
 // question about outputs that exist already four answers.
-enum class MessageButtons { Ok, OverwriteSkipUpdateCancel };
+enum class MessageButtons { Ok, OverwriteSkipUpdateCancel, LeaveOutCancel };
 
 // The button the user pressed (Esc and closing the box answer Cancel, or Ok); Update is
-// "Only changed".
-enum class MessageAnswer { Ok, Overwrite, Skip, Update, Cancel };
+// "Only changed", LeaveOut "Leave them out".
+enum class MessageAnswer { Ok, Overwrite, Skip, Update, LeaveOut, Cancel };
 
 // What a message box shows.
 struct MessageBoxContent {

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeView>
+#include <algorithm>
 #include <cmath>
 
 #include "forms/twips.h"
@@ -117,7 +118,11 @@ bool QtControlView::TakesTypedText() const {
 
 int QtControlView::ColumnCount() const {
   const auto* list = qobject_cast<const QTreeView*>(widget_.data());
-  return list != nullptr ? list->header()->count() : 0;
+  if (list == nullptr) return 0;
+  // A column the program shows only for a while (a job's status) is no saved one.
+  const QVariant saved = list->property(kSavedColumnsProperty);
+  return saved.isValid() ? std::min(saved.toInt(), list->header()->count())
+                         : list->header()->count();
 }
 
 double QtControlView::ColumnWidth(int column) const {

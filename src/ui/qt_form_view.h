@@ -15,6 +15,9 @@ namespace dunefold {
 
 // The index of a control array element rides on the widget as this property.
 inline constexpr char kControlIndexProperty[] = "controlIndex";
+// A list's columns that the form state store saves, counted from the first; without it,
+// every column is saved.
+inline constexpr char kSavedColumnsProperty[] = "savedColumns";
 
 // The kind of control a widget is: QCheckBox a check box, a checkable button a toggle
 // button, QRadioButton an option button, QLineEdit a text box, QComboBox a combo box, a

@@ -79,6 +79,7 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* owner, const MessageBoxCont
       buttons = QMessageBox::Ok;
       break;
     case MessageButtons::OverwriteSkipUpdateCancel:
+    case MessageButtons::LeaveOutCancel:
       break;
   }
   auto box =
@@ -97,6 +98,15 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* owner, const MessageBoxCont
     box->setDefaultButton(cancel);
     box->setEscapeButton(cancel);
   }
+  if (content.buttons == MessageButtons::LeaveOutCancel) {
+    box->addButton(QStringLiteral("Leave them out"), QMessageBox::AcceptRole)
+        ->setObjectName(QStringLiteral("LeaveOut"));
+    QPushButton* cancel = box->addButton(QMessageBox::Cancel);
+    cancel->setObjectName(QStringLiteral("Cancel"));
+    // Enter starts no job the user has not looked at.
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
+  }
   return box;
 }
 
@@ -109,6 +119,7 @@ MessageAnswer QtMessageBoxes::Show(QWidget* owner, const MessageBoxContent& cont
   if (clicked->objectName() == QStringLiteral("Overwrite")) return MessageAnswer::Overwrite;
   if (clicked->objectName() == QStringLiteral("Skip")) return MessageAnswer::Skip;
   if (clicked->objectName() == QStringLiteral("Update")) return MessageAnswer::Update;
+  if (clicked->objectName() == QStringLiteral("LeaveOut")) return MessageAnswer::LeaveOut;
   return MessageAnswer::Cancel;
 }
 

@@ -69,16 +69,47 @@ int SourceListModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(list_.Count());
 }
 
+int SourceListModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : 2;
+}
+
+void SourceListModel::SetJobStatuses(std::vector<RowStatus> statuses) {
+  jobStatuses_ = std::move(statuses);
+  if (rowCount() > 0)
+    emit dataChanged(index(0, kStatusColumn), index(rowCount() - 1, kStatusColumn),
+                     {Qt::DisplayRole, Qt::ToolTipRole});
+}
+
+bool SourceListModel::HasStatuses() const {
+  for (const RowStatus& status : jobStatuses_)
+    if (!status.text.empty()) return true;
+  for (const SourceEntry& row : list_.Entries())
+    if (!row.problem.empty()) return true;
+  return false;
+}
+
+RowStatus SourceListModel::Shown(std::size_t row) const {
+  return StatusShown(list_.At(row), row < jobStatuses_.size() ? jobStatuses_[row] : RowStatus{});
+}
+
 QVariant SourceListModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= rowCount() || index.column() != 0) return {};
-  if (role == Qt::DisplayRole)
-    return QString::fromStdString(list_.At(static_cast<std::size_t>(index.row())).text);
+  if (!index.isValid() || index.row() >= rowCount()) return {};
+  const auto row = static_cast<std::size_t>(index.row());
+  if (index.column() == kFilesColumn && role == Qt::DisplayRole)
+    return QString::fromStdString(list_.At(row).text);
+  if (index.column() == kStatusColumn && (role == Qt::DisplayRole || role == Qt::ToolTipRole)) {
+    const RowStatus status = Shown(row);
+    const std::string& text = role == Qt::DisplayRole ? status.text : status.tip;
+    if (text.empty()) return {};
+    return QString::fromStdString(text);
+  }
   return {};
 }
 
 QVariant SourceListModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation == Qt::Horizontal && section == 0 && role == Qt::DisplayRole)
-    return QStringLiteral("Files");
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+  if (section == kFilesColumn) return QStringLiteral("Files");
+  if (section == kStatusColumn) return QStringLiteral("Status");
   return {};
 }
 

@@ -1,20 +1,22 @@
 #pragma once
 
-#include <QAbstractListModel>
+#include <QAbstractTableModel>
 #include <cstddef>
 #include <vector>
 
+#include "forms/job_rows.h"
 #include "sources/source_list.h"
 
 namespace dunefold {
 
-// The source list as a Qt model: one column "Files" showing each row's text. The
-// core list stays the one store of rows; the model only tells views what changed.
-class SourceListModel final : public QAbstractListModel {
+// The source list as a Qt model: the column "Files" showing each row's text, and the
+// column "Status" with what the window's job made of it or why its file cannot be used.
+// The core list stays the one store of rows; the model only tells views what changed.
+class SourceListModel final : public QAbstractTableModel {
   Q_OBJECT
 
  public:
-  using QAbstractListModel::QAbstractListModel;
+  using QAbstractTableModel::QAbstractTableModel;
 
   const SourceList& List() const { return list_; }
 
@@ -25,14 +27,25 @@ class SourceListModel final : public QAbstractListModel {
   void Clear();
   // Appends a separator unless the list is empty or already ends in one.
   bool AddAlbumSeparator();
+  // What the window's job made of each row (none: the job no longer speaks for them).
+  void SetJobStatuses(std::vector<RowStatus> statuses);
+  // Whether any row has a status to show, so that the column is worth its room.
+  bool HasStatuses() const;
+
+  static constexpr int kFilesColumn = 0;
+  static constexpr int kStatusColumn = 1;
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
  private:
+  RowStatus Shown(std::size_t row) const;
+
   SourceList list_;
+  std::vector<RowStatus> jobStatuses_;
 };
 
 }  // namespace dunefold

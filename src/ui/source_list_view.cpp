@@ -3,10 +3,15 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QUrl>
+#include <algorithm>
+#include <string_view>
+
+#include "forms/job_rows.h"
 
 namespace dunefold {
 
@@ -21,14 +26,31 @@ SourceListView::SourceListView(QWidget* parent) : QTreeView(parent) {
   setAcceptDrops(true);
   setDragDropMode(QAbstractItemView::DropOnly);
   setDropIndicatorShown(false);
-  header()->setStretchLastSection(true);
+  // The columns are fitted by hand: the status column may be hidden.
+  header()->setStretchLastSection(false);
   header()->setSectionsMovable(false);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 void SourceListView::FitLastColumn() {
-  const int last = header()->count() - 1;
-  if (last >= 0) header()->resizeSection(last, viewport()->width());
+  if (header()->count() == 0) return;
+  int status = 0;
+  if (header()->count() > 1 && !header()->isSectionHidden(1)) {
+    const QFontMetrics metrics(font());
+    for (const std::string_view text : kWidestStatusTexts)
+      status = std::max(status, metrics.horizontalAdvance(QString::fromUtf8(
+                                    text.data(), static_cast<qsizetype>(text.size()))));
+    status += 2 * metrics.averageCharWidth();
+    status = std::min(status, viewport()->width() / 2);
+    header()->resizeSection(1, status);
+  }
+  header()->resizeSection(0, std::max(0, viewport()->width() - status));
+}
+
+void SourceListView::ShowStatusColumn(bool shown) {
+  if (header()->count() < 2 || header()->isSectionHidden(1) == !shown) return;
+  header()->setSectionHidden(1, !shown);
+  FitLastColumn();
 }
 
 std::vector<std::string> SourceListView::DroppedPaths(const QMimeData* data) {

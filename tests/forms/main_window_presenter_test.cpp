@@ -213,7 +213,7 @@ struct Fixture {
   FakeMainWindow view;
   FakeSettings settings;
   RecordingLauncher launcher;
-  std::set<std::string> running;  // the jobs whose process is alive
+  std::set<std::string> running;                // the jobs whose process is alive
   std::map<std::string, std::string> problems;  // by path; the others can be used
   MainWindowPresenter presenter;
 };

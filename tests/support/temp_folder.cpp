@@ -1,5 +1,6 @@
 #include "support/temp_folder.h"
 
+#include <cctype>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -52,6 +53,34 @@ std::string ReadFile(const std::string& path) {
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+std::string SourceStart(const std::string& name) {
+  std::string extension = std::filesystem::path(name).extension().string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  static const std::pair<const char*, std::string> kStarts[] = {
+      {".mp3", std::string("\xFF\xFB\x90\x00", 4)},
+      {".mp2", std::string("\xFF\xFD\x90\x00", 4)},
+      {".ogg", "OggS"},
+      {".aac", std::string("\xFF\xF1\x50\x80", 4)},
+      {".mp4", std::string("\0\0\0\x18"
+                           "ftypM4A ",
+                           12)},
+      {".m4a", std::string("\0\0\0\x18"
+                           "ftypM4A ",
+                           12)},
+      {".mpc", "MPCK"},
+      {".mp+", "MP+\x07"},
+      {".flac", "fLaC"},
+      {".ape", "MAC "},
+      {".ofr", "OFR "},
+      {".shn", "ajkg"},
+      {".wv", "wvpk"},
+      {".la", "LA04"},
+  };
+  for (const auto& [ext, start] : kStarts)
+    if (extension == ext) return start;
+  return kWaveStart;
 }
 
 }  // namespace dunefold::testing

@@ -32,5 +32,8 @@ std::string ReadFile(const std::string& path);
 // The first bytes of a WAVE file: enough for a window that looks at a file's start to
 // take it for one (the tests' stand-in tools copy or ignore it).
 inline const std::string kWaveStart("RIFF\x24\0\0\0WAVEfmt ", 16);
+// The first bytes of a file of the kind its name's extension promises (a WAVE start
+// for a name of no known kind).
+std::string SourceStart(const std::string& name);
 
 }  // namespace dunefold::testing

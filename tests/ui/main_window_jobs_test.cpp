@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -7,6 +9,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeView>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 
@@ -15,6 +19,8 @@
 #include "jobs/job_result.h"
 #include "ui/source_list_model.h"
 #include "ui_fakes.h"
+
+extern char** environ;
 
 namespace dunefold {
 namespace {
@@ -32,7 +38,7 @@ class WindowJobs : public ::testing::Test {
   void Add(std::vector<std::string> names, const std::string& folder) {
     for (const auto& name : names) {
       const fs::path path = fs::path(folder) / name;
-      if (!fs::exists(path)) std::ofstream(path, std::ios::binary) << testing::kWaveStart;
+      if (!fs::exists(path)) std::ofstream(path, std::ios::binary) << testing::SourceStart(name);
     }
     const int count = static_cast<int>(names.size());
     f.fileDialogs.openAnswers.push_back({count, std::move(names), folder, false});
@@ -189,6 +195,12 @@ TEST_F(WindowJobs, StopLeavesAnEarlierScriptAsItWas) {
   f.Click("cmdGo");
   ASSERT_TRUE(f.messages.shown.empty());
   const std::string before = ReadFile(ScriptPath());
+  // The job ends (while it runs, Encode is its Stop).
+  ASSERT_EQ(f.launcher.started.size(), 1u);
+  std::ofstream(f.launcher.started[0] + ".result", std::ios::binary)
+      << "dunefold-result 1\nfiles 1\nfailed 0\nstatus 0\n";
+  auto* go = f.Find<QPushButton>("cmdGo");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return go->text() == QStringLiteral("&Encode"); }, 10000));
   f.Find<QCheckBox>("chkNogap")->click();
   Add({"b.ogg"}, music.str());
   f.Click("cmdGo");
@@ -267,13 +279,30 @@ INSTANTIATE_TEST_SUITE_P(
                       ExistingAnswerCase{"Cancel", MessageAnswer::Cancel, false}),
     [](const auto& p) { return std::string(p.param.name); });
 
-TEST_F(WindowJobs, EncodeTwiceQuicklyStartsOneJobForTheSameFiles) {
+TEST_F(WindowJobs, EncodeTurnsIntoStopWhileItsJobRunsAndStopEndsTheJob) {
   Add({"a.wav"}, music.str());
-  f.Click("cmdGo");
+  auto* go = f.Find<QPushButton>("cmdGo");
   f.Click("cmdGo");
   ASSERT_EQ(f.launcher.started.size(), 1u);
+  EXPECT_EQ(go->text().toStdString(), "Sto&p");
+  // A click before the job's terminal told its process: nothing to end yet, and said so.
+  f.Click("cmdGo");
   ASSERT_EQ(f.messages.shown.size(), 1u);
-  EXPECT_EQ(f.messages.shown[0].text, "A running job is writing " + (music / "a.mp3"));
+  EXPECT_TRUE(f.messages.shown[0].text.starts_with("The job's process is not known"))
+      << f.messages.shown[0].text;
+  // The terminal records the job's process (here a stand-in that waits); Stop ends it.
+  pid_t job = 0;
+  char sleepProgram[] = "sleep";
+  char seconds[] = "60";
+  char* argv[] = {sleepProgram, seconds, nullptr};
+  ASSERT_EQ(posix_spawnp(&job, "sleep", nullptr, nullptr, argv, environ), 0);
+  std::ofstream(f.launcher.started[0] + ".pid", std::ios::binary) << job;
+  f.Click("cmdGo");
+  EXPECT_EQ(f.launcher.started.size(), 1u) << "no second job";
+  int status = 0;
+  ASSERT_EQ(waitpid(job, &status, 0), job);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+  EXPECT_EQ(f.messages.shown.size(), 1u);
 }
 
 TEST_F(WindowJobs, TheJobSettingMakesTheScriptRunItsUnitsSeveralAtATime) {
@@ -359,11 +388,28 @@ TEST_F(WindowJobs, AnEndedJobsSummaryShowsOnAStatusLineBelowTheDesignedControls)
   EXPECT_FALSE(f.Find<QLabel>("lblStatus")->isVisible());
 }
 
-TEST_F(WindowJobs, AMissingSourceIsNamed) {
-  Add({"a.wav"}, music.str());
-  fs::remove(music.path() / "a.wav");
+TEST_F(WindowJobs, AMissingSourceIsAskedAboutAndLeftOutOrNothingStarts) {
+  Add({"a.mp3", "b.mp3"}, music.str());
+  fs::remove(music.path() / "a.mp3");
+  f.Click("cmdDecode");  // Cancel, the fake's answer
+  ASSERT_EQ(f.messages.shown.size(), 1u);
+  EXPECT_EQ(f.messages.shown[0].text,
+            "1 source cannot be used:\n\na.mp3: not found\n\nLeave them out of the job?");
+  EXPECT_EQ(f.messages.shown[0].buttons, MessageButtons::LeaveOutCancel);
+  EXPECT_EQ(f.messages.owners[0], f.window.get());
+  EXPECT_TRUE(f.launcher.started.empty());
+  EXPECT_FALSE(fs::exists(ScriptPath()));
+
+  f.messages.questionAnswer = MessageAnswer::LeaveOut;
   f.Click("cmdDecode");
-  ExpectStopped("The source file is missing: " + (music / "a.wav"));
+  ExpectStartedOnce();
+  const std::string script = ReadFile(ScriptPath());
+  EXPECT_EQ(script.find("a.mp3"), std::string::npos);
+  EXPECT_NE(script.find("b.mp3"), std::string::npos);
+  // The row left out says why.
+  const QAbstractItemModel* rows = f.Find<QTreeView>("lvMp3")->model();
+  EXPECT_EQ(rows->data(rows->index(0, 1)).toString().toStdString(), "cannot be used");
+  EXPECT_EQ(rows->data(rows->index(1, 1)).toString().toStdString(), "waiting");
 }
 
 }  // namespace

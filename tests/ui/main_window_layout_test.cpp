@@ -251,8 +251,11 @@ TEST(MainWindowControls, CaptionsAndToolTips) {
   EXPECT_TRUE(presets->isEditable());
   EXPECT_EQ(presets->insertPolicy(), QComboBox::NoInsert);
   const auto* list = f.Find<QTreeView>("lvMp3");
-  EXPECT_EQ(list->model()->columnCount(), 1);
+  // "Files", and "Status", shown only once a row has one and never saved.
+  EXPECT_EQ(list->model()->columnCount(), 2);
   EXPECT_EQ(list->model()->headerData(0, Qt::Horizontal).toString().toStdString(), "Files");
+  EXPECT_EQ(list->model()->headerData(1, Qt::Horizontal).toString().toStdString(), "Status");
+  EXPECT_TRUE(list->header()->isSectionHidden(1));
   EXPECT_EQ(list->selectionMode(), QAbstractItemView::ExtendedSelection);
   EXPECT_TRUE(list->acceptDrops());
 

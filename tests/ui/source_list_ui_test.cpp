@@ -57,8 +57,10 @@ class SourceListUi : public ::testing::Test {
     std::sort(rows.begin(), rows.end());
     return rows;
   }
+  // The files column takes what the status column, when shown, leaves of the list.
   bool ColumnSpansList() const {
-    return list->header()->sectionSize(0) == list->viewport()->width();
+    const int status = list->header()->isSectionHidden(1) ? 0 : list->header()->sectionSize(1);
+    return list->header()->sectionSize(0) + status == list->viewport()->width();
   }
   void Drop(const std::vector<std::string>& paths) {
     QMimeData data;
@@ -97,6 +99,13 @@ TEST_F(SourceListUi, AddFilesTakesTheDialogsNamesWithItsFolder) {
   EXPECT_EQ(f.fileDialogs.owners[0], f.window.get());
   EXPECT_TRUE(ColumnSpansList());
   EXPECT_EQ(list->model()->data(list->model()->index(1, 0)).toString().toStdString(), "y b.wav");
+  // None of them is there: each is marked at once, the reason in its tool tip.
+  EXPECT_FALSE(list->header()->isSectionHidden(1));
+  EXPECT_EQ(list->model()->data(list->model()->index(1, 1)).toString().toStdString(),
+            "cannot be used");
+  EXPECT_EQ(
+      list->model()->data(list->model()->index(1, 1), Qt::ToolTipRole).toString().toStdString(),
+      "not found");
 
   // A cancel adds nothing; the same file again is a second row.
   f.Click("cmdAdd");
