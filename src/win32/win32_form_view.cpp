@@ -56,7 +56,12 @@ bool Win32ControlView::TakesTypedText() const {
 
 int Win32ControlView::ColumnCount() const {
   const auto header = reinterpret_cast<HWND>(SendMessageA(control_.hwnd, LVM_GETHEADER, 0, 0));
-  return header != nullptr ? static_cast<int>(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
+  const int count =
+      header != nullptr ? static_cast<int>(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
+  // A column the program shows only for a while (a job's status) is no saved one.
+  if (const HANDLE saved = GetPropA(control_.hwnd, kSavedColumnsProp); saved != nullptr)
+    return std::min(count, static_cast<int>(reinterpret_cast<INT_PTR>(saved)));
+  return count;
 }
 
 double Win32ControlView::ColumnWidth(int column) const {

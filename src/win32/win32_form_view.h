@@ -16,6 +16,10 @@
 
 namespace dunefold::win32 {
 
+// Set on a list: how many of its columns, counted from the first, the form state store
+// saves; without it, every column is saved.
+inline constexpr const char* kSavedColumnsProp = "DunefoldSavedColumns";
+
 // One Win32 control as the form state store's control view; the store's values are
 // checked by TypedControlView. Setting a check box's value or choosing an option button
 // tells the window as a click does (`clicked`), when the state changes.

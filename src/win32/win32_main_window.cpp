@@ -61,6 +61,7 @@ MainWindow::MainWindow(std::string programFolder, MainWindowServices services)
   setup.pauseWanted = DesktopPauseWanted();
   setup.launcher = services_.launcher;
   setup.jobStillRuns = services_.jobStillRuns;
+  setup.jobRows = static_cast<JobRowsView*>(this);
   presenter_ = std::make_unique<MainWindowPresenter>(
       static_cast<MainWindowView&>(*this), *formView_, *services_.jobSettings, std::move(setup));
   presenter_->Load();
@@ -119,7 +120,11 @@ void MainWindow::BuildControls() {
   status_ = Add("lblStatus", ControlKind::Label, "STATIC", "",
                 StyleOf(ControlKind::Label) | SS_ENDELLIPSIS | SS_CENTERIMAGE);
   ShowWindow(status_, SW_HIDE);
+  progress_ = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD, 0, 0, 0, 0, hwnd_, nullptr,
+                              GetModuleHandleA(nullptr), nullptr);
   listView_ = ControlHandle(kSourceListName);
+  // The status column, inserted while a row has a status, is no saved column.
+  SetPropA(listView_, kSavedColumnsProp, reinterpret_cast<HANDLE>(1));
   SendMessageA(listView_, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
   LVCOLUMNA column{};
   column.mask = LVCF_TEXT | LVCF_WIDTH;
@@ -187,8 +192,16 @@ void MainWindow::ApplyLayout() {
                      minimum_);
   if (statusLine_ > 0) {
     const int margin = TwipsToDevice(60, dpi_);
-    SetWindowPos(status_, nullptr, margin, inside.bottom - statusLine_,
-                 std::max(0, static_cast<int>(inside.right) - 2 * margin), statusLine_,
+    int lineWidth = std::max(0, static_cast<int>(inside.right) - 2 * margin);
+    if (IsWindowVisible(progress_) != FALSE) {
+      // The bar at the line's right end; the text keeps the rest.
+      const int bar = std::min(TwipsToDevice(kJobBarTwips, dpi_), lineWidth / 2);
+      lineWidth -= bar + margin;
+      SetWindowPos(progress_, nullptr, inside.right - margin - bar,
+                   inside.bottom - statusLine_ + statusLine_ / 6, bar,
+                   statusLine_ - statusLine_ / 3, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    SetWindowPos(status_, nullptr, margin, inside.bottom - statusLine_, lineWidth, statusLine_,
                  SWP_NOZORDER | SWP_NOACTIVATE);
   }
   PlaceAll(LayOutMainWindow(outer, captionNeeds_).places);
@@ -391,6 +404,10 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (header->hwndFrom == listView_ && header->code == LVN_KEYDOWN &&
           reinterpret_cast<const NMLVKEYDOWN*>(lParam)->wVKey == VK_DELETE)
         presenter_->RemoveClicked();
+      if (header->hwndFrom == listView_ && header->code == NM_DBLCLK) {
+        const int row = reinterpret_cast<const NMITEMACTIVATE*>(lParam)->iItem;
+        if (row >= 0) presenter_->RowDoubleClicked(static_cast<std::size_t>(row));
+      }
       return 0;
     }
     case WM_TIMER:
@@ -477,6 +494,87 @@ void MainWindow::AppendSources(std::vector<SourceEntry> entries) {
     SendMessageA(listView_, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
     list_.Append(std::move(entry));
   }
+  ShowStatuses();
+}
+
+void MainWindow::ShowRowStatuses(const std::vector<RowStatus>& rows) {
+  jobStatuses_ = rows;
+  ShowStatuses();
+}
+
+void MainWindow::ShowStatuses() {
+  const std::size_t rows = list_.Count();
+  std::vector<std::string> texts(rows);
+  bool any = false;
+  for (std::size_t i = 0; i < rows; ++i) {
+    texts[i] =
+        StatusShown(list_.At(i), i < jobStatuses_.size() ? jobStatuses_[i] : RowStatus{}).text;
+    any = any || !texts[i].empty();
+  }
+  if (any != statusColumn_) {
+    statusColumn_ = any;
+    if (any) {
+      LVCOLUMNA column{};
+      column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
+      column.pszText = const_cast<char*>("Status");
+      column.cx = StatusColumnWidth();
+      column.iSubItem = 1;
+      SendMessageA(listView_, LVM_INSERTCOLUMNA, 1, reinterpret_cast<LPARAM>(&column));
+    } else {
+      SendMessageA(listView_, LVM_DELETECOLUMN, 1, 0);
+    }
+    shownStatuses_.assign(rows, std::string());
+    FitLastColumn();
+  }
+  shownStatuses_.resize(rows);
+  if (!statusColumn_) return;
+  for (std::size_t i = 0; i < rows; ++i) {
+    if (texts[i] == shownStatuses_[i]) continue;
+    shownStatuses_[i] = texts[i];
+    LVITEMA item{};
+    item.iSubItem = 1;
+    item.pszText = shownStatuses_[i].data();
+    SendMessageA(listView_, LVM_SETITEMTEXTA, static_cast<WPARAM>(i),
+                 reinterpret_cast<LPARAM>(&item));
+  }
+}
+
+int MainWindow::StatusColumnWidth() const {
+  const HDC dc = GetDC(listView_);
+  const HGDIOBJ old = SelectObject(dc, font_);
+  int widest = 0;
+  for (const std::string_view text : kWidestStatusTexts) {
+    SIZE size{};
+    GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size);
+    widest = std::max(widest, static_cast<int>(size.cx));
+  }
+  TEXTMETRICA metrics{};
+  GetTextMetricsA(dc, &metrics);
+  SelectObject(dc, old);
+  ReleaseDC(listView_, dc);
+  return widest + 2 * static_cast<int>(metrics.tmAveCharWidth);
+}
+
+void MainWindow::ShowJobProgress(std::size_t ended, std::size_t files) {
+  const bool shown = files > 0;
+  if (shown) {
+    SendMessageA(progress_, PBM_SETRANGE32, 0, static_cast<LPARAM>(files));
+    SendMessageA(progress_, PBM_SETPOS, static_cast<WPARAM>(ended), 0);
+  }
+  if ((IsWindowVisible(progress_) != FALSE) != shown) {
+    ShowWindow(progress_, shown ? SW_SHOWNA : SW_HIDE);
+    ApplyLayout();
+  }
+}
+
+void MainWindow::SetWindowTitle(const std::string& title) { SetText(hwnd_, title); }
+
+void MainWindow::SetStopAvailable(bool available) {
+  SetText(ControlHandle(kGoButtonName), std::string(GoButtonCaption(available)));
+}
+
+bool MainWindow::AskToLeaveOutSources(const std::string& question) {
+  return win32::AskToLeaveOutSources(hwnd_, question);
 }
 
 void MainWindow::RemoveSelectedSources() {
@@ -485,14 +583,20 @@ void MainWindow::RemoveSelectedSources() {
        (row = static_cast<int>(SendMessageA(listView_, LVM_GETNEXTITEM, static_cast<WPARAM>(row),
                                             LVNI_SELECTED))) >= 0;)
     rows.push_back(static_cast<std::size_t>(row));
-  for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+  for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
     SendMessageA(listView_, LVM_DELETEITEM, *row, 0);
+    if (*row < shownStatuses_.size())
+      shownStatuses_.erase(shownStatuses_.begin() + static_cast<std::ptrdiff_t>(*row));
+  }
   list_.RemoveRows(std::move(rows));
+  ShowStatuses();
 }
 
 void MainWindow::ClearSources() {
   SendMessageA(listView_, LVM_DELETEALLITEMS, 0, 0);
   list_.Clear();
+  shownStatuses_.clear();
+  ShowStatuses();
 }
 
 std::optional<SourceEntry> MainWindow::LastSource() const {
@@ -511,7 +615,17 @@ void MainWindow::SetCurrentRowSelected(bool selected) {
 }
 
 void MainWindow::FitLastColumn() {
-  SendMessageA(listView_, LVM_SETCOLUMNWIDTH, 0, LVSCW_AUTOSIZE_USEHEADER);
+  if (!statusColumn_) {
+    SendMessageA(listView_, LVM_SETCOLUMNWIDTH, 0, LVSCW_AUTOSIZE_USEHEADER);
+    return;
+  }
+  // The files take what the status column leaves.
+  RECT inside{};
+  GetClientRect(listView_, &inside);
+  const int status = std::min(StatusColumnWidth(), static_cast<int>(inside.right) / 2);
+  SendMessageA(listView_, LVM_SETCOLUMNWIDTH, 1, MAKELPARAM(status, 0));
+  SendMessageA(listView_, LVM_SETCOLUMNWIDTH, 0,
+               MAKELPARAM(std::max(0, static_cast<int>(inside.right) - status), 0));
 }
 
 std::vector<SourceEntry> MainWindow::SourceEntries() const { return list_.Entries(); }

@@ -52,7 +52,10 @@ struct MainWindowServices {
 // presets, the output folder, Encode and Decode, over MainWindowPresenter. Constructing
 // it runs its load (state restored from the form state file in the program folder);
 // closing it saves state and presets.
-class MainWindow final : public Window, public DialogOwner, private MainWindowView {
+class MainWindow final : public Window,
+                         public DialogOwner,
+                         private MainWindowView,
+                         private JobRowsView {
  public:
   MainWindow(std::string programFolder, MainWindowServices services);
   ~MainWindow() override;
@@ -125,11 +128,25 @@ class MainWindow final : public Window, public DialogOwner, private MainWindowVi
   void NotifyDesktop(const std::string& text) override;
   void ShowFolderScan(std::size_t found) override;
   void EndFolderScan() override;
+  bool AskToLeaveOutSources(const std::string& question) override;
   void RemoveJobNotice();
+
+  void ShowRowStatuses(const std::vector<RowStatus>& rows) override;
+  void ShowJobProgress(std::size_t ended, std::size_t files) override;
+  void SetWindowTitle(const std::string& title) override;
+  void SetStopAvailable(bool available) override;
+  // Puts each row's status in the status column, shown while any row has one; only the
+  // rows whose text changed are touched.
+  void ShowStatuses();
+  int StatusColumnWidth() const;
 
   MainWindowServices services_;
   HWND listView_ = nullptr;
   HWND status_ = nullptr;
+  HWND progress_ = nullptr;  // on the status line while the window's job runs
+  bool statusColumn_ = false;
+  std::vector<RowStatus> jobStatuses_;      // what the window's job made of each row
+  std::vector<std::string> shownStatuses_;  // the status column's text of each row
   int statusLine_ = 0;  // device pixels below the designed inside; 0 while it is hidden
   HFONT bold_ = nullptr;
   HFONT courier_ = nullptr;

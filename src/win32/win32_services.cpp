@@ -8,6 +8,7 @@
 #include <shlobj.h>
 // clang-format on
 
+#include <optional>
 #include <vector>
 
 #include "common/path_style.h"
@@ -94,39 +95,51 @@ void ShowProgramMessage(HWND owner, std::string_view text) {
   MessageBoxA(owner, std::string(text).c_str(), std::string(kProgramTitle).c_str(), MB_OK);
 }
 
-ExistingOutputs AskAboutExistingOutputs(HWND owner, const std::string& question) {
-  // The task dialog of comctl32 6, which the program's manifest asks for; looked up so
-  // that the program still starts where an older comctl32 is loaded.
+namespace {
+
+constexpr int kLeaveOutButton = 103;
+
+// A question in the task dialog of comctl32 6, which the program's manifest asks for,
+// with the buttons given and Cancel, Cancel the default (Enter changes nothing the user
+// has not looked at); the button pressed, IDCANCEL for Esc and the close box. None where
+// an older comctl32 is loaded, which has no task dialog: the caller asks otherwise.
+std::optional<int> AskInTaskDialog(HWND owner, const std::string& question,
+                                   const std::vector<TASKDIALOG_BUTTON>& buttons) {
   using TaskDialogIndirectFn = HRESULT(WINAPI*)(const TASKDIALOGCONFIG*, int*, int*, BOOL*);
   const HMODULE comctl = GetModuleHandleA("comctl32.dll");
   const auto taskDialog = comctl == nullptr
                               ? nullptr
                               : reinterpret_cast<TaskDialogIndirectFn>(reinterpret_cast<void*>(
                                     GetProcAddress(comctl, "TaskDialogIndirect")));
-  if (taskDialog != nullptr) {
-    const std::wstring title = Wide(kProgramTitle);
-    const std::wstring text = Wide(question);
-    const TASKDIALOG_BUTTON buttons[] = {{kOverwriteButton, L"Overwrite"},
-                                         {kSkipButton, L"Skip these"},
-                                         {kUpdateButton, L"Only changed"}};
-    TASKDIALOGCONFIG config{};
-    config.cbSize = sizeof config;
-    config.hwndParent = owner;
-    config.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION;
-    config.dwCommonButtons = TDCBF_CANCEL_BUTTON;
-    config.pszWindowTitle = title.c_str();
-    config.pszContent = text.c_str();
-    config.cButtons = static_cast<UINT>(std::size(buttons));
-    config.pButtons = buttons;
-    // Enter must not overwrite the user's files.
-    config.nDefaultButton = IDCANCEL;
-    int pressed = IDCANCEL;
-    if (SUCCEEDED(taskDialog(&config, &pressed, nullptr, nullptr))) {
-      if (pressed == kOverwriteButton) return ExistingOutputs::Overwrite;
-      if (pressed == kSkipButton) return ExistingOutputs::Skip;
-      if (pressed == kUpdateButton) return ExistingOutputs::Update;
-      return ExistingOutputs::Cancel;
-    }
+  if (taskDialog == nullptr) return std::nullopt;
+  const std::wstring title = Wide(kProgramTitle);
+  const std::wstring text = Wide(question);
+  TASKDIALOGCONFIG config{};
+  config.cbSize = sizeof config;
+  config.hwndParent = owner;
+  config.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION | TDF_POSITION_RELATIVE_TO_WINDOW;
+  config.dwCommonButtons = TDCBF_CANCEL_BUTTON;
+  config.pszWindowTitle = title.c_str();
+  config.pszContent = text.c_str();
+  config.cButtons = static_cast<UINT>(buttons.size());
+  config.pButtons = buttons.data();
+  config.nDefaultButton = IDCANCEL;
+  int pressed = IDCANCEL;
+  if (FAILED(taskDialog(&config, &pressed, nullptr, nullptr))) return std::nullopt;
+  return pressed;
+}
+
+}  // namespace
+
+ExistingOutputs AskAboutExistingOutputs(HWND owner, const std::string& question) {
+  if (const auto pressed = AskInTaskDialog(owner, question,
+                                           {{kOverwriteButton, L"Overwrite"},
+                                            {kSkipButton, L"Skip these"},
+                                            {kUpdateButton, L"Only changed"}})) {
+    if (*pressed == kOverwriteButton) return ExistingOutputs::Overwrite;
+    if (*pressed == kSkipButton) return ExistingOutputs::Skip;
+    if (*pressed == kUpdateButton) return ExistingOutputs::Update;
+    return ExistingOutputs::Cancel;
   }
   const std::string text = question + "\n\nYes: Overwrite    No: Skip these";
   switch (MessageBoxA(owner, text.c_str(), std::string(kProgramTitle).c_str(),
@@ -138,6 +151,14 @@ ExistingOutputs AskAboutExistingOutputs(HWND owner, const std::string& question)
     default:
       return ExistingOutputs::Cancel;
   }
+}
+
+bool AskToLeaveOutSources(HWND owner, const std::string& question) {
+  if (const auto pressed = AskInTaskDialog(owner, question, {{kLeaveOutButton, L"Leave them out"}}))
+    return *pressed == kLeaveOutButton;
+  const std::string text = question + "\n\nOK: Leave them out";
+  return MessageBoxA(owner, text.c_str(), std::string(kProgramTitle).c_str(),
+                     MB_OKCANCEL | MB_DEFBUTTON2) == IDOK;
 }
 
 }  // namespace dunefold::win32

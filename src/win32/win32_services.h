@@ -52,4 +52,8 @@ void ShowProgramMessage(HWND owner, std::string_view text);
 // (Esc and the close box too); Enter does not overwrite.
 ExistingOutputs AskAboutExistingOutputs(HWND owner, const std::string& question);
 
+// The question about sources that cannot be used: true for "Leave them out", false for
+// Cancel (Esc and the close box too, and Enter).
+bool AskToLeaveOutSources(HWND owner, const std::string& question);
+
 }  // namespace dunefold::win32

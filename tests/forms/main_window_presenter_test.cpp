@@ -204,7 +204,10 @@ struct Fixture {
     };
     // Most rows name files that are not there; a test says which cannot be used.
     setup.sourceProblem = [this](std::string_view path) {
-      const auto found = problems.find(std::string(path));
+      auto found = problems.find(std::string(path));
+      // Or by its name, whichever separator the path took.
+      if (found == problems.end())
+        found = problems.find(std::string(path.substr(path.find_last_of("/\\") + 1)));
       return found == problems.end() ? std::string() : found->second;
     };
     return setup;
@@ -214,7 +217,7 @@ struct Fixture {
   FakeSettings settings;
   RecordingLauncher launcher;
   std::set<std::string> running;                // the jobs whose process is alive
-  std::map<std::string, std::string> problems;  // by path; the others can be used
+  std::map<std::string, std::string> problems;  // by path or name; the others can be used
   MainWindowPresenter presenter;
 };
 
@@ -466,10 +469,10 @@ TEST(MainWindowPresenter, SourcesThatCannotBeUsedAreMarkedAsTheyJoinTheList) {
   Fixture f;
   testing::TempDir music;
   const std::string folder = music.str() + "/";
-  f.problems[folder + "gone.wav"] = "not found";
-  f.problems[folder + "noise.flac"] = "its first bytes are not those of a FLAC file";
+  f.problems["gone.wav"] = "not found";
+  f.problems["noise.flac"] = "its first bytes are not those of a FLAC file";
   music.Write("Drop/inner.wav");
-  f.problems[music / "Drop" + "/inner.wav"] = "empty";
+  f.problems["inner.wav"] = "empty";
 
   f.view.filesAnswer = {2, {"a.wav", "gone.wav"}, folder, false};
   f.presenter.AddFilesClicked();

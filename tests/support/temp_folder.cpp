@@ -56,7 +56,8 @@ std::string ReadFile(const std::string& path) {
 }
 
 std::string SourceStart(const std::string& name) {
-  std::string extension = std::filesystem::path(name).extension().string();
+  const std::size_t dot = name.rfind('.');
+  std::string extension = dot == std::string::npos ? std::string() : name.substr(dot);
   for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   static const std::pair<const char*, std::string> kStarts[] = {
       {".mp3", std::string("\xFF\xFB\x90\x00", 4)},

@@ -521,9 +521,10 @@ class DesktopJobTest : public DesktopWindowTest, public ::testing::WithParamInte
 
 TEST_P(DesktopJobTest, WritesGoBatAsTheCommandLinePrintsIt) {
   const std::string one =
-      dir_.Write("Rips 100%\\01 Caf\xC3\xA9 & Co" + std::string(GetParam().extension), "data");
-  const std::string two =
-      dir_.Write("Rips 100%\\02 Two" + std::string(GetParam().extension), "data");
+      dir_.Write("Rips 100%\\01 Caf\xC3\xA9 & Co" + std::string(GetParam().extension),
+                 testing::SourceStart(std::string(GetParam().extension)));
+  const std::string two = dir_.Write("Rips 100%\\02 Two" + std::string(GetParam().extension),
+                                     testing::SourceStart(std::string(GetParam().extension)));
   const std::string out = dir_.MakeFolder("Out Folder") + "\\";
   auto session = Open();
   SendMessageA(session->Main(), WM_DROPFILES, reinterpret_cast<WPARAM>(BuildDrop({one, two})), 0);
@@ -577,7 +578,8 @@ TEST_F(DesktopWindowTest, NamesBeyondTheAnsiCodePage) {
       "\xEF\xBD\x93ong.wav",  // a fullwidth s
       "song.wav"};
   std::vector<std::string> paths;
-  for (const std::string& name : names) paths.push_back(dir_.Write("Unicode\\" + name, name));
+  for (const std::string& name : names)
+    paths.push_back(dir_.Write("Unicode\\" + name, testing::SourceStart(name) + name));
   const std::string out = dir_.MakeFolder("Out") + "\\";
   auto session = Open();
   SendMessageA(session->Main(), WM_DROPFILES, reinterpret_cast<WPARAM>(BuildDrop(paths)), 0);
@@ -605,7 +607,8 @@ TEST_F(DesktopWindowTest, NamesBeyondTheAnsiCodePage) {
     EXPECT_FALSE(PathExists(std::string("go.bat"), program_));
   }
   // Nothing was read in the place of another: each file keeps its own bytes.
-  for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(ReadFile(paths[i]), names[i]);
+  for (std::size_t i = 0; i < names.size(); ++i)
+    EXPECT_EQ(ReadFile(paths[i]), testing::SourceStart(names[i]) + names[i]);
 }
 
 TEST_F(DesktopWindowTest, AJobThatEndsIsToldOnAStatusLineBelowTheDesignedWindow) {
@@ -761,6 +764,55 @@ TEST_F(DesktopWindowTest, ExistingOutputsAreAskedAboutAndSkipped) {
   EXPECT_EQ(launcher_.scripts[0].find("01 One.wav"), std::string::npos);
   EXPECT_NE(launcher_.scripts[0].find("02 Two.wav"), std::string::npos);
   Close(session);
+}
+
+// A source that went after it was added is asked about once; left out, it says why in
+// the status column beside the others' states, and Encode is Stop while the job runs.
+TEST_F(DesktopWindowTest, AnUnusableSourceIsLeftOutAndTheListShowsEachRowsState) {
+  const std::string one = dir_.Write("In\\01 One.wav", testing::kWaveStart);
+  const std::string two = dir_.Write("In\\02 Two.wav", testing::kWaveStart);
+  auto session = Open();
+  SendMessageA(session->Main(), WM_DROPFILES, reinterpret_cast<WPARAM>(BuildDrop({one, two})), 0);
+  PumpUntil([&] { return !session->window.ScanningFolders(); });
+  const HWND list = session->Control("lvMp3");
+  const HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
+  EXPECT_EQ(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0), 1) << "no status yet: Files alone";
+  DeleteFileA(one.c_str());
+  launcher_.recordsProcess = true;
+  std::string question;
+  WhenShown answer("#32770", [&](HWND box) {
+    HWND leaveOut = nullptr;
+    for (HWND child = GetWindow(box, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+      if (TextOf(child) == "Leave them out") leaveOut = child;
+      if (TextOf(child).find("cannot be used") != std::string::npos) question = TextOf(child);
+    }
+    ASSERT_NE(leaveOut, nullptr);
+    Click(leaveOut);
+  });
+  Click(session->Control("cmdGo"));
+  EXPECT_TRUE(answer.Acted());
+  ASSERT_EQ(launcher_.scripts.size(), 1u);
+  EXPECT_EQ(launcher_.scripts[0].find("01 One.wav"), std::string::npos);
+  EXPECT_NE(launcher_.scripts[0].find("02 Two.wav"), std::string::npos);
+
+  const auto cell = [&](int row) {
+    char text[64] = {};
+    LVITEMA item{};
+    item.iSubItem = 1;
+    item.pszText = text;
+    item.cchTextMax = sizeof text;
+    SendMessageA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+    return std::string(text);
+  };
+  EXPECT_EQ(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0), 2);
+  EXPECT_EQ(cell(0), "cannot be used");
+  EXPECT_EQ(cell(1), "waiting");
+  EXPECT_EQ(TextOf(session->Control("cmdGo")), "Sto&p");
+  EXPECT_GT(SaveScreenshot(session->Main(), ScreenshotPath("frmMain-job")), 0u);
+  // The status column is no saved column.
+  Close(session);
+  EXPECT_EQ(Saved("frmMain.lvMp3.ColumnHeader.Item(2).Width"), "");
 }
 
 // The list menu's "Include sub-folders" is kept in dunefold.ini; a folder dropped with it
