@@ -4,9 +4,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
@@ -410,6 +413,83 @@ TEST_F(WindowJobs, AMissingSourceIsAskedAboutAndLeftOutOrNothingStarts) {
   const QAbstractItemModel* rows = f.Find<QTreeView>("lvMp3")->model();
   EXPECT_EQ(rows->data(rows->index(0, 1)).toString().toStdString(), "cannot be used");
   EXPECT_EQ(rows->data(rows->index(1, 1)).toString().toStdString(), "waiting");
+}
+
+// A real job, run as the terminal would run it, with a stand-in LAME that takes a moment
+// for each file, fails on one and hangs on another: the list follows each file from
+// waiting to its end, a file whose bytes are no WAVE file is left out at the question,
+// and Stop ends the job, the rows telling which files were done.
+TEST_F(WindowJobs, ARealJobsRowsFollowEachFileAndStopEndsIt) {
+  const std::string lame = music.Write("tools/lame",
+                                       "#!/bin/sh\n"
+                                       "eval \"src=\\${$(($# - 1))}\" \"out=\\${$#}\"\n"
+                                       "case $src in\n"
+                                       "  *bad*) echo \"cannot read $src\" >&2; exit 1 ;;\n"
+                                       "  *slow*) echo '  1500/8000   (19%)|' >&2; sleep 60 ;;\n"
+                                       "esac\n"
+                                       "sleep 0.3\n"
+                                       "cp -- \"$src\" \"$out\"\n");
+  fs::permissions(lame, fs::perms::owner_all);
+  f.jobSettings.tools[Tool::Lame] = lame;
+  // Two at a time: each file's tools then write to a log of its own, which tells why
+  // it failed and how far LAME came.
+  f.jobSettings.jobs = 2;
+  f.launcher.runLog = music / "job.log";
+  const std::string in = music.MakeFolder("in");
+  std::ofstream(fs::path(in) / "junk.wav", std::ios::binary) << "random bytes, no header";
+  Add({"a.wav", "junk.wav", "bad.wav", "slow.wav", "c.wav"}, in);
+  auto* list = f.Find<QTreeView>("lvMp3");
+  const QAbstractItemModel* rows = list->model();
+  const auto states = [&] {
+    std::vector<std::string> texts;
+    for (int row = 0; row < rows->rowCount(); ++row)
+      texts.push_back(rows->data(rows->index(row, 1)).toString().toStdString());
+    return texts;
+  };
+  // Marked as it joined the list.
+  EXPECT_EQ(states(), (std::vector<std::string>{"", "cannot be used", "", "", ""}));
+  EXPECT_EQ(rows->data(rows->index(1, 1), Qt::ToolTipRole).toString().toStdString(),
+            "its first bytes are not those of a WAV file");
+
+  f.messages.questionAnswer = MessageAnswer::LeaveOut;
+  f.Click("cmdGo");
+  ASSERT_EQ(f.launcher.running.size(), 1u)
+      << (f.messages.shown.empty() ? "" : f.messages.shown[0].text);
+  auto* go = f.Find<QPushButton>("cmdGo");
+  EXPECT_EQ(go->text().toStdString(), "Sto&p");
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        return states() ==
+               std::vector<std::string>{"done", "cannot be used", "failed", "encoding 19%", "done"};
+      },
+      20000))
+      << ::testing::PrintToString(states());
+  // The progress bar and the title count the files that ended.
+  const auto* bar = f.Find<QProgressBar>("barJob");
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->isVisible());
+  EXPECT_EQ(bar->maximum(), 4);
+  EXPECT_EQ(bar->value(), 3);
+  EXPECT_TRUE(f.window->windowTitle().startsWith(QStringLiteral("2 of 4 done, 1 failed")))
+      << f.window->windowTitle().toStdString();
+  const QString screenshots = QCoreApplication::applicationDirPath() + "/screenshots";
+  QDir().mkpath(screenshots);
+  EXPECT_TRUE(f.window->grab().save(screenshots + "/frmMain-job.png"));
+  // Why bad.wav failed: its tool's words, on a double click.
+  emit list->doubleClicked(rows->index(2, 0));
+  ASSERT_EQ(f.messages.shown.size(), 2u);
+  EXPECT_NE(f.messages.shown[1].text.find("cannot read"), std::string::npos)
+      << f.messages.shown[1].text;
+
+  f.Click("cmdGo");  // Stop
+  EXPECT_TRUE(QTest::qWaitFor([&] { return go->text() == QStringLiteral("&Encode"); }, 20000));
+  EXPECT_EQ(states(),
+            (std::vector<std::string>{"done", "cannot be used", "failed", "stopped", "done"}));
+  EXPECT_FALSE(bar->isVisible());
+  EXPECT_EQ(f.window->windowTitle(), QStringLiteral("DUNEFOLD"));
+  EXPECT_TRUE(fs::exists(fs::path(in) / "a.mp3"));
+  EXPECT_FALSE(fs::exists(fs::path(in) / "slow.mp3")) << "a file cut short is no output";
+  EXPECT_TRUE(fs::exists(fs::path(in) / "c.mp3"));
 }
 
 }  // namespace

@@ -40,10 +40,15 @@ class FakeMessageBoxes final : public MessageBoxes {
 
 class FakeLauncher final : public Launcher {
  public:
+  ~FakeLauncher() override;
   Status Start(const std::string& scriptPath) override;
 
   std::vector<std::string> started;
   Status answer;
+  // When set, the job really runs, as a terminal would run it (in a session of its own,
+  // with nothing to read), its output going to this file.
+  std::string runLog;
+  std::vector<long> running;  // the processes of jobs that really run, waited for at the end
 };
 
 class FakeDialogOpener final : public DialogOpener {
