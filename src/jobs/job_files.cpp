@@ -12,6 +12,7 @@
 #include "common/text.h"
 #include "jobs/job_files_system.h"
 #include "jobs/job_plan.h"
+#include "jobs/job_progress.h"
 #include "jobs/script_dialect.h"
 
 // What is the same on every system; the rest is in job_files_posix.cpp and
@@ -266,6 +267,9 @@ void RemoveJobFiles(const JobFiles& files) {
                            &files.progressFile, &files.runningNote}) {
     if (!path->empty()) fs::remove(NativePath(*path), ignored);
   }
+  if (!files.progressFile.empty())
+    for (const std::string& worker : ProgressFiles(files.progressFile))
+      fs::remove(NativePath(worker), ignored);
 }
 
 }  // namespace dunefold

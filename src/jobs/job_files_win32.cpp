@@ -1,8 +1,13 @@
 #include <windows.h>
+// After windows.h, which it needs.
+#include <tlhelp32.h>
 
 #include <chrono>
+#include <map>
+#include <set>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "common/files.h"
 #include "common/host.h"
@@ -63,8 +68,35 @@ FolderLock::~FolderLock() {
 }
 
 Status StopProcessTree(long pid) {
-  const int status = RunAndWait({"taskkill", "/T", "/F", "/PID", std::to_string(pid)});
-  if (status != 0 && ProcessAlive(pid))
+  // The job's tree from a snapshot of every process: its console's command interpreter,
+  // the workers it started, and their tools. Ended from the leaves up, so that no
+  // interpreter sees its tool fail and starts the next; the system's taskkill /T does
+  // the same, but not every one takes /T.
+  std::multimap<DWORD, DWORD> children;
+  const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot != INVALID_HANDLE_VALUE) {
+    PROCESSENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32First(snapshot, &entry); more != FALSE;
+         more = Process32Next(snapshot, &entry))
+      if (entry.th32ProcessID != entry.th32ParentProcessID)
+        children.emplace(entry.th32ParentProcessID, entry.th32ProcessID);
+    CloseHandle(snapshot);
+  }
+  std::vector<DWORD> tree{static_cast<DWORD>(pid)};
+  std::set<DWORD> seen{tree.front()};
+  for (std::size_t i = 0; i < tree.size(); ++i) {
+    const auto [first, last] = children.equal_range(tree[i]);
+    for (auto child = first; child != last; ++child)
+      if (seen.insert(child->second).second) tree.push_back(child->second);
+  }
+  for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+    const HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, *it);
+    if (process == nullptr) continue;
+    if (TerminateProcess(process, 1) != FALSE) WaitForSingleObject(process, 2000);
+    CloseHandle(process);
+  }
+  if (ProcessAlive(pid))
     return Status::Failure("The job (process " + std::to_string(pid) + ") could not be stopped");
   return {};
 }

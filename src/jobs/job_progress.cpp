@@ -2,10 +2,12 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <system_error>
 
 #include "common/files.h"
+#include "jobs/job_request.h"
 
 namespace dunefold {
 
@@ -204,17 +206,45 @@ std::string JobProgress::StatusText(Clock::time_point now) const {
   return text;
 }
 
+std::string WorkerProgressFile(const std::string& progressFile, unsigned worker) {
+  return progressFile + "." + std::to_string(worker);
+}
+
+std::vector<std::string> ProgressFiles(const std::string& progressFile) {
+  std::vector<std::string> files{progressFile};
+  std::error_code ec;
+  // A worker that claimed no unit writes none, so a gap ends nothing.
+  for (unsigned worker = 1; worker <= kMaxJobCount; ++worker) {
+    std::string file = WorkerProgressFile(progressFile, worker);
+    if (std::filesystem::exists(NativePath(file), ec)) files.push_back(std::move(file));
+  }
+  return files;
+}
+
+std::string ReadAllProgress(const std::string& progressFile, std::uintmax_t maxBytes) {
+  std::string all;
+  for (const std::string& file : ProgressFiles(progressFile)) {
+    std::string text = ReadWholeFile(file, maxBytes).value_or("");
+    if (!text.empty() && text.back() != '\n') text += '\n';
+    all += text;
+  }
+  return all;
+}
+
 void JobProgressReader::Follow(JobProgress& progress, JobProgress::Clock::time_point now) {
-  std::ifstream in(NativePath(path_), std::ios::binary);
-  if (!in) return;
-  in.seekg(static_cast<std::streamoff>(offset_));
-  if (!in) return;
-  std::string chunk(kMaxProgressRead, '\0');
-  in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-  chunk.resize(static_cast<std::size_t>(in.gcount()));
-  offset_ += chunk.size();
-  pending_ += chunk;
-  pending_.erase(0, progress.Take(pending_, now));
+  for (const std::string& path : ProgressFiles(path_)) {
+    std::ifstream in(NativePath(path), std::ios::binary);
+    if (!in) continue;
+    Followed& file = files_[path];
+    in.seekg(static_cast<std::streamoff>(file.offset));
+    if (!in) continue;
+    std::string chunk(kMaxProgressRead, '\0');
+    in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+    chunk.resize(static_cast<std::size_t>(in.gcount()));
+    file.offset += chunk.size();
+    file.pending += chunk;
+    file.pending.erase(0, progress.Take(file.pending, now));
+  }
 }
 
 void ReadPercents(JobProgress& progress, const std::string& runScript) {

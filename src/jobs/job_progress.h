@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -80,17 +81,30 @@ class JobProgress {
   std::size_t endedByJob_ = 0;
 };
 
-// Reads a job's progress file as it grows: each Follow takes what was appended since the
-// last one, keeping a line not ended yet for the next.
+// Where the worker numbered `worker` of a batch job that runs units several at a time
+// writes its files' starts and ends. cmd's >> is no atomic append: two workers writing
+// one file at once can lose a line, so each writes a file of its own beside the job's.
+std::string WorkerProgressFile(const std::string& progressFile, unsigned worker);
+// The job's progress file and those of its workers that exist.
+std::vector<std::string> ProgressFiles(const std::string& progressFile);
+// All that the job's progress files hold, the job's own first (at most `maxBytes` of
+// each).
+std::string ReadAllProgress(const std::string& progressFile, std::uintmax_t maxBytes);
+
+// Reads a job's progress files as they grow: each Follow takes what was appended since
+// the last one, keeping a line not ended yet for the next.
 class JobProgressReader {
  public:
   explicit JobProgressReader(std::string path) : path_(std::move(path)) {}
   void Follow(JobProgress& progress, JobProgress::Clock::time_point now);
 
  private:
+  struct Followed {
+    std::uintmax_t offset = 0;
+    std::string pending;
+  };
   std::string path_;
-  std::uintmax_t offset_ = 0;
-  std::string pending_;
+  std::map<std::string, Followed> files_;
 };
 
 // The percentages of the files being encoded alone in a unit, from the end of the unit's

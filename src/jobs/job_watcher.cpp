@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "common/files.h"
+#include "jobs/job_progress.h"
 
 namespace dunefold {
 
@@ -62,7 +63,7 @@ std::vector<EndedJob> JobWatcher::Poll() {
       running.push_back(std::move(job));
       continue;
     }
-    std::string progress = ReadWholeFile(job.files.progressFile, kMaxProgressBytes).value_or("");
+    std::string progress = ReadAllProgress(job.files.progressFile, kMaxProgressBytes);
     if (runs) {
       RemoveResult(job.files);
       lingering_.push_back(job.files);

@@ -67,6 +67,9 @@ set /a failed_files+=unit_files
 >>"%job%.result" echo unit %1 failed - %job%.%1.log
 goto :eof
 :worker
+:: Each worker tells its files' starts and ends in a file of its own: two cmd processes
+:: appending to one file at once can lose a line.
+if defined progress set "progress=%job%.progress.%2"
 set /a unit=0
 :claim
 set /a unit+=1

@@ -152,6 +152,33 @@ TEST(JobProgressReader, TakesWhatWasAppendedAndWaitsForALinesEnd) {
   EXPECT_EQ(States(progress), (std::vector<RowState>{D, E}));
 }
 
+// A batch job's workers each write a file of their own (two cmd processes appending to
+// one file can lose a line); the reader and the job's end take them all, a worker that
+// claimed nothing leaving a gap in the numbers.
+TEST(JobProgressReader, TakesEachWorkersFileBesideTheJobsOwn) {
+  testing::TempDir dir;
+  const std::string path = dir / "go-1.bat.progress";
+  JobProgress progress(3, {0, 1, 2});
+  JobProgressReader reader(path);
+  std::ofstream first(WorkerProgressFile(path, 1), std::ios::binary);
+  std::ofstream third(WorkerProgressFile(path, 3), std::ios::binary);
+  first << "start 1 1\n" << std::flush;
+  third << "start 2 2\nend 2 fail" << std::flush;
+  reader.Follow(progress, Clock::now());
+  EXPECT_EQ(States(progress), (std::vector<RowState>{E, E, W}));
+  third << "ed\nstart 3 3\n" << std::flush;
+  first << "end 1 done\n" << std::flush;
+  reader.Follow(progress, Clock::now());
+  EXPECT_EQ(States(progress), (std::vector<RowState>{D, F, E}));
+  third << "end 3 done" << std::flush;  // the last line of a file need not end
+
+  JobProgress whole(3, {0, 1, 2});
+  (void)whole.Take(ReadAllProgress(path, 1024), Clock::now());
+  EXPECT_EQ(States(whole), (std::vector<RowState>{D, F, D}));
+  EXPECT_EQ(ProgressFiles(path), (std::vector<std::string>{path, WorkerProgressFile(path, 1),
+                                                           WorkerProgressFile(path, 3)}));
+}
+
 TEST(ReadPercents, OnlyAFileThatIsItsUnitsOneFileTakesItsLogsCounter) {
   testing::TempDir dir;
   const std::string script = dir / "go-1.sh";

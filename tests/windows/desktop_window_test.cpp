@@ -706,6 +706,91 @@ TEST_F(DesktopWindowTest, AnAlbumFolderDroppedAndEncodedGivesMp3sAndTheWindowTel
   Close(session);
 }
 
+// A real job in a console of its own, two files at a time, with a stand-in for LAME that
+// fails on one file and takes long over another: the list follows each file, a file
+// whose bytes are no WAVE file is left out at the question, a double click tells why a
+// file failed, and Stop ends the job with the rows saying which files were done.
+TEST_F(DesktopWindowTest, ARealJobsRowsFollowEachFileAndStopEndsIt) {
+  CopyFileOrThrow(AppProgram("win2dos.exe"), program_ + "\\win2dos.exe");
+  const std::string tools = dir_.MakeFolder("tools");
+  CopyFileOrThrow(HelperProgram("recording_tool.exe"), tools + "\\lame.exe");
+  {
+    std::ofstream ini(FormState(), std::ios::binary);
+    ini << "[" << kControlDataSection << "]\r\n"
+        << ToolPathControl(Tool::Lame).Key() << "=" << tools << "\\lame.exe\r\n"
+        << kJobsControl.Key() << "=2\r\n";
+  }
+  std::vector<std::string> paths;
+  for (const char* name : {"a.wav", "junk.wav", "b-fails-.wav", "c-hangs-.wav", "d.wav"})
+    paths.push_back(dir_.Write(std::string("In\\") + name, testing::kWaveStart));
+  std::ofstream(paths[1], std::ios::binary) << "random bytes, no header";
+  SystemLauncher system;
+  jobLauncher_ = &system;
+  auto session = Open();
+  SendMessageA(session->Main(), WM_DROPFILES, reinterpret_cast<WPARAM>(BuildDrop(paths)), 0);
+  PumpUntil([&] { return !session->window.ScanningFolders(); });
+  const HWND list = session->Control("lvMp3");
+  const auto states = [&] {
+    std::vector<std::string> texts;
+    const auto rows = SendMessageA(list, LVM_GETITEMCOUNT, 0, 0);
+    for (int row = 0; row < rows; ++row) {
+      char text[64] = {};
+      LVITEMA item{};
+      item.iSubItem = 1;
+      item.pszText = text;
+      item.cchTextMax = sizeof text;
+      SendMessageA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(row),
+                   reinterpret_cast<LPARAM>(&item));
+      texts.emplace_back(text);
+    }
+    return texts;
+  };
+  EXPECT_EQ(states(), (std::vector<std::string>{"", "cannot be used", "", "", ""}));
+
+  WhenShown answer("#32770", [&](HWND box) {
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+      if (TextOf(child) == "Leave them out") return Click(child);
+  });
+  Click(session->Control("cmdGo"));
+  EXPECT_TRUE(answer.Acted());
+  ASSERT_TRUE(session->window.WatchingJobs()) << TextOf(session->Control("lblStatus"));
+  const std::vector<std::string> running{"done", "cannot be used", "failed", "encoding 19%",
+                                         "done"};
+  for (int tries = 0; tries < 600 && states() != running; ++tries) PumpMessages(100);
+  ASSERT_EQ(states(), running);
+  EXPECT_EQ(TextOf(session->Control("cmdGo")), "Sto&p");
+  EXPECT_EQ(TextOf(session->Main()).rfind("2 of 4 done, 1 failed", 0), 0u)
+      << TextOf(session->Main());
+  EXPECT_GT(SaveScreenshot(session->Main(), ScreenshotPath("frmMain-job-running")), 0u);
+
+  std::string reason;
+  WhenShown why("#32770", [&](HWND box) {
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+      reason += TextOf(child) + "|";
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+  });
+  NMITEMACTIVATE click{};
+  click.hdr.hwndFrom = list;
+  click.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(list));
+  click.hdr.code = NM_DBLCLK;
+  click.iItem = 2;
+  SendMessageA(session->Main(), WM_NOTIFY, click.hdr.idFrom, reinterpret_cast<LPARAM>(&click));
+  EXPECT_TRUE(why.Acted());
+  EXPECT_NE(reason.find("cannot read the source"), std::string::npos) << reason;
+
+  Click(session->Control("cmdGo"));  // Stop
+  for (int tries = 0; tries < 300 && session->window.WatchingJobs(); ++tries) PumpMessages(100);
+  EXPECT_FALSE(session->window.WatchingJobs());
+  EXPECT_EQ(TextOf(session->Control("cmdGo")), "&Encode");
+  EXPECT_EQ(states(),
+            (std::vector<std::string>{"done", "cannot be used", "failed", "stopped", "done"}));
+  EXPECT_EQ(TextOf(session->Main()), "DUNEFOLD");
+  EXPECT_EQ(ReadFile(dir_ / "In\\a.mp3"), "mp3");
+  EXPECT_EQ(ReadFile(dir_ / "In\\d.mp3"), "mp3");
+  EXPECT_FALSE(PathExists(std::string("c-hangs-.mp3"), dir_ / "In"));
+  Close(session);
+}
+
 TEST_F(DesktopWindowTest, LocationsKeepsTheJobCount) {
   auto session = Open();
   WhenShown dialog("DunefoldLocations", [&](HWND locations) {

@@ -7,6 +7,9 @@
 // A file named like the program with ".fail" added beside it makes it fail: it holds the
 // exit status (1 when empty) and, with the word "partial" after it, the tool first
 // writes part of its output, as a tool that breaks off half way does.
+// A source whose name holds "-fails-" makes it fail with a word on its error output; one
+// whose name holds "-hangs-" makes it tell a share done, as LAME's counter does, and wait
+// a minute before it goes on, as a long file would.
 #include <windows.h>
 // After windows.h, which it needs.
 #include <shellapi.h>
@@ -82,6 +85,17 @@ int main() {
     // All of it, as LAME reads a pipe or a file to its end.
     char chunk[4096];
     while (std::fread(chunk, 1, sizeof chunk, stdin) > 0) {
+    }
+  }
+  for (const auto& arg : argv) {
+    if (arg.find(L"-fails-") != std::wstring::npos) {
+      std::fputs("cannot read the source\n", stderr);
+      return 1;
+    }
+    if (arg.find(L"-hangs-") != std::wstring::npos) {
+      std::fputs("  1500/8000   (19%)|\r", stderr);
+      std::fflush(stderr);
+      Sleep(60000);
     }
   }
   const Failure failure = FailureOf(self);

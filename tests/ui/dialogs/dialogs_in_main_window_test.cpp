@@ -91,7 +91,7 @@ TEST(DialogsInTheProgram, AnEncodeWithTaggingUsesTheSavedDialogSettings) {
       "'/opt/tag tools/dunefold-tag' --auto --scheme 'N - T' --album 'Live' --artist 'The Band' "
       "--genre 'Rock' --v2 '" +
       (music / "01 Intro.mp3") + "'\n";
-  music.Write("01 Intro.wav", "RIFF");
+  music.Write("01 Intro.wav", testing::kWaveStart);
   for (int run = 1; run <= 2; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
     p.Find<QCheckBox>("chkTag")->setChecked(true);
