@@ -26,6 +26,7 @@
 #include "desktop_driver.h"
 #include "forms/about_box_content.h"
 #include "forms/desktop_program.h"
+#include "forms/locations_rows.h"
 #include "forms/main_window_controls.h"
 #include "forms/main_window_layout.h"
 #include "forms/tag_dialog_rules.h"
@@ -713,6 +714,44 @@ TEST_F(DesktopWindowTest, LocationsKeepsTheJobCount) {
   EXPECT_TRUE(dialog.Acted());
   EXPECT_EQ(session->dialogs.JobCount(), 3u);
   EXPECT_EQ(Saved("dlgLocations.txtJobs.Value"), "3");
+  Close(session);
+}
+
+// Beside each path box a label tells whether a job would find the tool, as the box
+// changes; the Jobs row sits with the tools' rows, above OK and Cancel.
+TEST_F(DesktopWindowTest, LocationsTellsWhichToolsAreThere) {
+  auto session = Open();
+  const std::string there = program_ + "\\dunefold-cli.exe";
+  std::vector<std::string> shown;
+  std::string afterTyping;
+  std::string afterEmptying;
+  RECT jobs{}, lame{}, ok{};
+  WhenShown dialog("DunefoldLocations", [&](HWND locations) {
+    for (const std::string& name : LocationsStatusNames()) {
+      const HWND label = ControlOf(locations, name);
+      EXPECT_NE(label, nullptr) << name;
+      if (label != nullptr) shown.push_back(TextOf(label));
+    }
+    const HWND box = ControlOf(locations, ToolPathControl(Tool::Lame).control);
+    SetWindowTextA(box, there.c_str());
+    afterTyping = TextOf(ControlOf(locations, "lbllameStatus"));
+    SetWindowTextA(box, "");
+    afterEmptying = TextOf(ControlOf(locations, "lbllameStatus"));
+    GetWindowRect(ControlOf(locations, kJobsControl.control), &jobs);
+    GetWindowRect(box, &lame);
+    GetWindowRect(ControlOf(locations, "OKButton"), &ok);
+    Click(ControlOf(locations, "CancelButton"));
+  });
+  Click(session->Control("cmdConfig"));
+  EXPECT_TRUE(dialog.Acted());
+  ASSERT_EQ(shown.size(), kToolCount);
+  for (const std::string& text : shown)
+    EXPECT_TRUE(text == "found" || text == "not found on PATH") << text << ": a bare name";
+  EXPECT_EQ(shown[0], "not found on PATH") << "no lame.exe in the program folder or on PATH";
+  EXPECT_EQ(afterTyping, "found");
+  EXPECT_EQ(afterEmptying, "no path given");
+  EXPECT_EQ(jobs.left, lame.left);
+  EXPECT_LT(jobs.bottom, ok.top);
   Close(session);
 }
 
