@@ -14,6 +14,7 @@
 #include "forms/job_rows.h"
 #include "jobs/job_command.h"
 #include "jobs/job_watcher.h"
+#include "jobs/tool_check.h"
 #include "settings/form_view.h"
 #include "settings/presets.h"
 #include "sources/background_scan.h"
@@ -115,6 +116,8 @@ struct MainWindowSetup {
   // start and end), and how it stops that job.
   JobRowsView* jobRows = nullptr;
   JobRows::StopJobFunction stopJob = StopJob;
+  // How the window looks up the tools a job needs before it starts it.
+  ToolLookupFunction lookUpTool = LookUpTool;
 };
 
 // Every rule of the main window: its load and closing, the switch presets, Encode and
@@ -142,7 +145,8 @@ class MainWindowPresenter {
   void TagConfigurationClicked() { view_.ShowDialog(MainWindowDialog::TagConfiguration); }
   void AboutClicked() { view_.ShowDialog(MainWindowDialog::About); }
   // Starts the job and follows it (an sh job, whose terminal records its process and
-  // asks for its result): when it ends, PollJobs tells how it went.
+  // asks for its result): when it ends, PollJobs tells how it went. A job that needs a
+  // tool that cannot be found is not started: a message names each such tool first.
   void RunJob(JobKind kind);
   // Asked now and then (a timer) while jobs run: the summary of each job that ended
   // goes to the status line, and to the desktop when the window is not active. The

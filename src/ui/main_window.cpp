@@ -87,6 +87,7 @@ MainWindow::MainWindow(std::string programFolder, MainWindowServices services, Q
   setup.dialect = NativeDialect();
   setup.pauseWanted = DesktopPauseWanted();
   setup.launcher = services_.launcher;
+  setup.lookUpTool = services_.lookUpTool;
   presenter_ = std::make_unique<MainWindowPresenter>(
       static_cast<MainWindowView&>(*this), *formView_, *services_.jobSettings, std::move(setup));
   jobTimer_ = new QTimer(this);

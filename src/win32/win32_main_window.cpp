@@ -61,6 +61,7 @@ MainWindow::MainWindow(std::string programFolder, MainWindowServices services)
   setup.pauseWanted = DesktopPauseWanted();
   setup.launcher = services_.launcher;
   setup.jobStillRuns = services_.jobStillRuns;
+  setup.lookUpTool = services_.lookUpTool;
   presenter_ = std::make_unique<MainWindowPresenter>(
       static_cast<MainWindowView&>(*this), *formView_, *services_.jobSettings, std::move(setup));
   presenter_->Load();

@@ -33,6 +33,7 @@
 #include "forms/twips.h"
 #include "jobs/job_request.h"
 #include "jobs/script_dialect.h"
+#include "jobs/tool_check.h"
 #include "settings/form_state.h"
 #include "settings/job_settings_model.h"
 #include "settings/number_text.h"
@@ -139,10 +140,11 @@ class DesktopWindowTest : public ::testing::Test {
  protected:
   struct Session {
     Session(const DialogSetConfig& config, win32::DialogSetServices services,
-            win32::FileDialogs& files, Launcher& launcher, JobWatcher::StillRuns stillRuns)
+            win32::FileDialogs& files, Launcher& launcher, JobWatcher::StillRuns stillRuns,
+            ToolLookupFunction lookUpTool)
         : dialogs(config, services),
-          window(config.programFolder,
-                 {&files, &launcher, &dialogs, &dialogs, std::move(stillRuns)}) {
+          window(config.programFolder, {&files, &launcher, &dialogs, &dialogs, std::move(stillRuns),
+                                        std::move(lookUpTool)}) {
       dialogs.SetMainWindow(&window);
       window.Show();
       PumpMessages(50);
@@ -167,7 +169,7 @@ class DesktopWindowTest : public ::testing::Test {
     config.helpPauseWanted = DesktopPauseWanted();
     config.tempFolder = temp_;
     return std::make_unique<Session>(config, win32::DialogSetServices{&files_, &launcher_, &links_},
-                                     files_, *jobLauncher_, std::move(stillRuns));
+                                     files_, *jobLauncher_, std::move(stillRuns), lookUpTool_);
   }
 
   static void Close(std::unique_ptr<Session>& session) {
@@ -187,6 +189,11 @@ class DesktopWindowTest : public ::testing::Test {
   StandInFileDialogs files_;
   RecordingLauncher launcher_;
   Launcher* jobLauncher_ = &launcher_;  // what starts the main window's jobs
+  // How the main window looks up a job's tools: the default paths point nowhere here,
+  // and most jobs are only written, so every tool is found unless a test says otherwise.
+  ToolLookupFunction lookUpTool_ = [](std::string_view, Dialect, std::string_view) {
+    return ToolLookup{true, "found"};
+  };
   RecordingLinks links_;
 };
 
@@ -672,6 +679,7 @@ TEST_F(DesktopWindowTest, AnAlbumFolderDroppedAndEncodedGivesMp3sAndTheWindowTel
   dir_.Write("Album\\02 Two.wav", "RIFF");
   SystemLauncher system;
   jobLauncher_ = &system;
+  lookUpTool_ = LookUpTool;  // the stand-in for LAME is really there
   auto session = Open();
   SendMessageA(session->Main(), WM_DROPFILES, reinterpret_cast<WPARAM>(BuildDrop({album})), 0);
   PumpUntil([&] { return !session->window.ScanningFolders(); });
@@ -752,6 +760,28 @@ TEST_F(DesktopWindowTest, LocationsTellsWhichToolsAreThere) {
   EXPECT_EQ(afterEmptying, "no path given");
   EXPECT_EQ(jobs.left, lame.left);
   EXPECT_LT(jobs.bottom, ok.top);
+  Close(session);
+}
+
+// With the real lookup and the default paths, which point nowhere here, Encode names
+// the missing tool and starts nothing.
+TEST_F(DesktopWindowTest, AJobWhoseToolIsMissingSaysSoAndStartsNothing) {
+  const std::string one = dir_.Write("In\\01 One.wav", "RIFF");
+  lookUpTool_ = LookUpTool;
+  auto session = Open();
+  SendMessageA(session->Main(), WM_DROPFILES, reinterpret_cast<WPARAM>(BuildDrop({one})), 0);
+  PumpUntil([&] { return !session->window.ScanningFolders(); });
+  std::string text;
+  WhenShown box("#32770", [&](HWND message) {
+    for (HWND child = GetWindow(message, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+      if (TextOf(child).rfind("The job needs tools", 0) == 0) text = TextOf(child);
+    PostMessageA(message, WM_COMMAND, IDOK, 0);
+  });
+  Click(session->Control("cmdGo"));
+  EXPECT_TRUE(box.Acted());
+  EXPECT_EQ(text, "The job needs tools that cannot be found: lame (not found on PATH)");
+  EXPECT_TRUE(launcher_.paths.empty());
+  EXPECT_FALSE(PathExists(std::string("go.bat"), program_));
   Close(session);
 }
 
