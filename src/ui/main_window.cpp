@@ -17,6 +17,7 @@
 #include <QShortcut>
 #include <QTimer>
 #include <functional>
+#include <utility>
 
 #include "common/host.h"
 #include "forms/main_window_controls.h"
@@ -69,7 +70,7 @@ class PresetComboBox final : public QComboBox {
 }  // namespace
 
 MainWindow::MainWindow(std::string programFolder, MainWindowServices services, QWidget* parent)
-    : QWidget(parent), services_(services) {
+    : QWidget(parent), services_(std::move(services)) {
   setObjectName(Q(kMainFormName));
   setWindowTitle(Q(kProgramTitle));
   setFont(DesignedFont());

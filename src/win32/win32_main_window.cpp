@@ -7,6 +7,7 @@
 // clang-format on
 
 #include <algorithm>
+#include <utility>
 
 #include "forms/desktop_program.h"
 #include "forms/main_window_controls.h"
@@ -43,7 +44,7 @@ constexpr UINT kJobNoticeId = 1;
 }  // namespace
 
 MainWindow::MainWindow(std::string programFolder, MainWindowServices services)
-    : services_(services) {
+    : services_(std::move(services)) {
   Create(kMainClass, std::string(kProgramTitle), WS_OVERLAPPEDWINDOW, 0, nullptr,
          kDesignClientWidth, kDesignClientHeight, ProgramIcon(32));
   SendMessageA(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(ProgramIcon(16)));
