@@ -150,8 +150,12 @@ TEST(CliTest, StopMessagesAndNothingToDo) {
       RunCliWith({"encode", "--nogap", "--tag", "--tag-method", "copy", "--print", dir / "a.wav"});
   EXPECT_EQ(run.err, "You can't copy tags from wav files!\n");
 
+  // With a LAME that is there wherever the test runs: the stop is the output's.
+  const std::string lame = dir.Write("bin/lame", "#!/bin/sh\n");
+  std::filesystem::permissions(lame, std::filesystem::perms::owner_all);
   dir.Write("a.mp3", "ID3");
-  run = RunCliWith({"encode", "--program-folder", dir.str(), dir / "a.mp3"});
+  run = RunCliWith(
+      {"encode", "--program-folder", dir.str(), "--tool", "lame=" + lame, dir / "a.mp3"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "The output file would replace its source: " + (dir / "a.mp3") + "\n");
   EXPECT_FALSE(std::filesystem::exists(dir / "go.sh"));
@@ -392,10 +396,11 @@ TEST(CliTest, AJobWhoseToolIsMissingStopsBeforeAnythingIsWritten) {
 TEST(CliTest, AnOutputFolderSpelledAsTheSourceFolderStops) {
   TempDir dir;
   const std::string source = dir.Write("a.mp3", "ID3 the user's song");
+  const std::string lame = RecordingLame(dir);
   const auto old = std::filesystem::current_path();
   std::filesystem::current_path(dir.path());
-  const CliRun run =
-      RunCliWith({"encode", "--program-folder", dir / "prog", "--output-folder", ".", "a.mp3"});
+  const CliRun run = RunCliWith({"encode", "--program-folder", dir / "prog", "--tool",
+                                 "lame=" + lame, "--output-folder", ".", "a.mp3"});
   std::filesystem::current_path(old);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "The output file would replace its source: " + source + "\n");
