@@ -25,6 +25,7 @@
 #include "common/text.h"
 #include "desktop_driver.h"
 #include "forms/about_box_content.h"
+#include "forms/about_controls.h"
 #include "forms/desktop_program.h"
 #include "forms/locations_rows.h"
 #include "forms/main_window_controls.h"
@@ -1025,6 +1026,43 @@ TEST_F(DesktopWindowTest, TagConfigurationChecksTheSchemeAndSavesOnOk) {
   EXPECT_TRUE(again.Acted());
   EXPECT_FALSE(again.LeftOpen());
   EXPECT_EQ(SavedTagSettings(FormState()).artist, "Caf\xC3\xA9 Band");
+  Close(session);
+}
+
+// Every control of the About box's table is a child of its kind, made in the table's
+// order, with its caption and array index, as the Qt box is; OK closes the box.
+TEST_F(DesktopWindowTest, AboutIsBuiltFromItsTable) {
+  auto session = Open();
+  std::vector<std::string> mismatches;
+  std::size_t made = 0;
+  WhenShown about("DunefoldAbout", [&](HWND box) {
+    const Window* window = Window::FromHandle(box);
+    ASSERT_NE(window, nullptr);
+    const std::vector<win32::Control>& controls = window->Controls();
+    const std::vector<AboutControl>& table = AboutControls();
+    made = controls.size();
+    for (std::size_t i = 0; i < table.size() && i < controls.size(); ++i) {
+      const AboutControl& c = table[i];
+      const win32::Control& control = controls[i];
+      const std::string what = std::string(c.name) + " at " + std::to_string(i);
+      if (control.name != c.name || control.index != c.index || control.kind != c.kind)
+        mismatches.push_back(what + ": " + control.name);
+      const LONG_PTR style = GetWindowLongPtrA(control.hwnd, GWL_STYLE);
+      if (c.rule.logo && (style & SS_TYPEMASK) != SS_BITMAP)
+        mismatches.push_back(what + ": no picture");
+      if (!c.rule.logo && c.kind == ControlKind::Label && c.name != "lblVersion" &&
+          TextOf(control.hwnd) != CaptionText(c.caption))
+        mismatches.push_back(what + ": " + TextOf(control.hwnd));
+      if (c.rule.defaultButton && (style & BS_TYPEMASK) != BS_DEFPUSHBUTTON)
+        mismatches.push_back(what + ": not the default button");
+    }
+    Click(ControlOf(box, "cmdOK"));
+  });
+  Click(session->Control("cmdAbout"));
+  EXPECT_TRUE(about.Acted());
+  EXPECT_FALSE(about.LeftOpen()) << "OK closes it";
+  EXPECT_EQ(made, AboutControls().size());
+  EXPECT_EQ(mismatches, std::vector<std::string>{});
   Close(session);
 }
 
