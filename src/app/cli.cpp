@@ -21,6 +21,7 @@
 #include "jobs/job_script_context.h"
 #include "jobs/job_units.h"
 #include "jobs/script_dialect.h"
+#include "jobs/tool_check.h"
 #include "settings/form_state.h"
 #include "settings/job_settings_model.h"
 #include "settings/saved_job_settings.h"
@@ -407,6 +408,14 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       !cleaned.empty() && cleaned != kOutputFolderPlaceholder)
     req.outputFolder = Absolute(cleaned, req.dialect);
   if (o.kind == JobKind::Decode) req.tagging = false;
+  // A job that runs here stops before anything is written when a tool it needs is not
+  // there, as the desktop program's does; a printed or unit-line job may run elsewhere.
+  if (!o.print && o.unitsFile.empty()) {
+    if (const std::string missing = MissingToolsMessage(o.kind, req); !missing.empty()) {
+      err << missing << "\n";
+      return 1;
+    }
+  }
 
   int exitStatus = 0;
   const auto deliver = [&](const std::string& script,

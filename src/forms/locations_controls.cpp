@@ -27,7 +27,10 @@ const std::vector<LocationsControl>& LocationsControls() {
     };
     int tab = 3;
     for (const Tool tool : kLocationsRows)
-      all.push_back({.name = ToolPathControl(tool).control, .kind = Text, .tab = tab++});
+      all.push_back({.name = ToolPathControl(tool).control,
+                     .kind = Text,
+                     .tab = tab++,
+                     .rule = {.pathOf = tool}});
     for (std::size_t row = 0; row < kToolCount; ++row) {
       all.push_back({.name = LocationsBrowseNames()[row],
                      .kind = Button,
@@ -37,6 +40,10 @@ const std::vector<LocationsControl>& LocationsControls() {
       all.push_back({.name = LocationsLabelNames()[row],
                      .kind = Label,
                      .caption = ToolName(kLocationsRows[row])});
+      all.push_back({.name = LocationsStatusNames()[row],
+                     .kind = Label,
+                     .caption = kWidestToolStatus,
+                     .rule = {.statusOf = kLocationsRows[row]}});
     }
     // Made last, so the store walks the designed controls first.
     all.push_back({.name = kJobsLabelName, .kind = Label, .caption = "Jobs"});

@@ -8,16 +8,31 @@
 
 namespace dunefold {
 
+namespace {
+constexpr std::string_view kFoundOn = "found: ";
+}  // namespace
+
+ToolStatus ToolStatusOf(const ToolLookup& lookup) {
+  // "found: PATH" is too long for the label; the path goes to its tool tip.
+  if (lookup.text.starts_with(kFoundOn))
+    return {lookup.found, "found", lookup.text.substr(kFoundOn.size())};
+  return {lookup.found, lookup.text, {}};
+}
+
 LocationsPresenter::LocationsPresenter(LocationsView& view, FormView& form,
                                        std::string formStateFile, Dialect dialect,
-                                       DialogOwner* owner)
+                                       DialogOwner* owner, std::string programFolder,
+                                       ToolLookupFunction lookUp)
     : view_(view),
       form_(form),
       formStateFile_(std::move(formStateFile)),
       dialect_(dialect),
-      owner_(owner) {}
+      owner_(owner),
+      programFolder_(std::move(programFolder)),
+      lookUp_(std::move(lookUp)) {}
 
 void LocationsPresenter::Load() {
+  loading_ = true;
   const ToolPaths defaults = DefaultToolPaths(dialect_);
   for (std::size_t i = 0; i < kToolCount; ++i) {
     const Tool tool = static_cast<Tool>(i);
@@ -25,7 +40,17 @@ void LocationsPresenter::Load() {
   }
   view_.SetJobsText(std::to_string(DefaultJobCount(dialect_)));
   LoadFormState(form_, formStateFile_, FormStateLoad::Restore);
+  loading_ = false;
+  for (const Tool tool : kLocationsRows) ShowStatus(tool);
   if (owner_ != nullptr && owner_->OnTopChecked()) view_.SetAlwaysOnTop(AlwaysOnTop::On);
+}
+
+void LocationsPresenter::PathEdited(Tool tool) {
+  if (!loading_) ShowStatus(tool);
+}
+
+void LocationsPresenter::ShowStatus(Tool tool) {
+  view_.ShowToolStatus(tool, ToolStatusOf(lookUp_(view_.PathText(tool), dialect_, programFolder_)));
 }
 
 ToolPaths LocationsPresenter::Paths() const {
@@ -44,7 +69,10 @@ unsigned LocationsPresenter::JobCount() const {
 void LocationsPresenter::BrowseClicked(Tool tool) {
   const std::string defaultName = DefaultToolPaths(dialect_)[tool];
   const OpenDialogResult result = view_.AskForToolFile(ToolBrowseFilter(defaultName));
-  if (const auto path = BrowsedToolPath(result, StyleOf(dialect_))) view_.SetPathText(tool, *path);
+  if (const auto path = BrowsedToolPath(result, StyleOf(dialect_))) {
+    view_.SetPathText(tool, *path);
+    ShowStatus(tool);
+  }
 }
 
 void LocationsPresenter::OkClicked() {

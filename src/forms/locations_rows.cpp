@@ -27,13 +27,23 @@ const std::array<std::string, kToolCount>& LocationsBrowseNames() {
   return names;
 }
 
+const std::array<std::string, kToolCount>& LocationsStatusNames() {
+  static const std::array<std::string, kToolCount> names = [] {
+    std::array<std::string, kToolCount> built;
+    for (std::size_t row = 0; row < kToolCount; ++row)
+      built[row] = "lbl" + std::string(ToolName(kLocationsRows[row])) + "Status";
+    return built;
+  }();
+  return names;
+}
+
 std::vector<ControlPlace> LocationsPlaces(const LocationsLayout& layout) {
   constexpr double kFirstRowTop = 240;
   constexpr double kRowPitch = 400;
   constexpr double kRowHeight = 285;
   std::vector<ControlPlace> places = {
-      {"OKButton", {layout.okLeft, 5060, layout.buttonWidth, 375}},
-      {"CancelButton", {layout.cancelLeft, 5060, layout.buttonWidth, 375}}};
+      {"OKButton", {layout.okLeft, kLocationsButtonsTop, layout.buttonWidth, 375}},
+      {"CancelButton", {layout.cancelLeft, kLocationsButtonsTop, layout.buttonWidth, 375}}};
   for (std::size_t row = 0; row < kToolCount; ++row) {
     const double top = kFirstRowTop + kRowPitch * static_cast<double>(row);
     places.push_back(
@@ -41,6 +51,8 @@ std::vector<ControlPlace> LocationsPlaces(const LocationsLayout& layout) {
     places.push_back(
         {LocationsBrowseNames()[row], {layout.browseLeft, top, layout.browseWidth, kRowHeight}});
     places.push_back({LocationsLabelNames()[row], {120, top, 0, kRowHeight}});
+    places.push_back(
+        {LocationsStatusNames()[row], {layout.statusLeft, top, layout.statusWidth, kRowHeight}});
   }
   places.push_back({"lblJobs", {120, kJobsRowTop, 0, kRowHeight}});
   places.push_back(
@@ -53,6 +65,7 @@ std::vector<ControlPlace> LocationsPlaces(const LocationsLayout& layout) {
 std::vector<std::string_view> LocationsCaptionedControls() {
   std::vector<std::string_view> names = {"OKButton", "CancelButton", LocationsBrowseNames()[0]};
   for (const std::string& name : LocationsLabelNames()) names.push_back(name);
+  for (const std::string& name : LocationsStatusNames()) names.push_back(name);
   return names;
 }
 
@@ -67,9 +80,14 @@ LocationsLayout LayOutLocationsDialog(const CaptionNeeds& needs) {
     browse = std::max(browse, RoomGrowth(375, NeedOf(needs, "cmd" + std::string(ToolName(tool)))));
   const double button = std::max(RoomGrowth(1215, NeedOf(needs, "OKButton")),
                                  RoomGrowth(1215, NeedOf(needs, "CancelButton")));
+  // The status column, 120 twips right of the browse buttons, is what the design lacks.
+  constexpr double kStatusRoom = 1500;
+  double status = kStatusRoom;
+  for (const std::string& name : LocationsStatusNames())
+    status = std::max(status, kStatusRoom + RoomGrowth(kStatusRoom, NeedOf(needs, name)));
 
   LocationsLayout layout;
-  const double wider = std::max(label + browse, 2 * button);
+  const double wider = std::max(label + browse + 120 + status, 2 * button);
   layout.insideWidth = 5805 + wider;
   layout.boxLeft = 960 + label;
   layout.browseLeft = 5280 + label;
@@ -80,6 +98,8 @@ LocationsLayout LayOutLocationsDialog(const CaptionNeeds& needs) {
   layout.buttonWidth = 1215 + button;
   layout.okLeft = 1635 + shift;
   layout.cancelLeft = 3050 + shift + button;
+  layout.statusLeft = layout.browseLeft + layout.browseWidth + 120;
+  layout.statusWidth = status;
   return layout;
 }
 

@@ -193,6 +193,11 @@ void MainWindowPresenter::RunJob(JobKind kind) {
     request.tools = jobSettings_.Tools();
     request.jobs = jobSettings_.JobCount();
     if (tagged) request.tags = jobSettings_.Tags();
+    // Before anything is asked, written or started: a job without its tools would
+    // only fail file by file in its terminal.
+    if (const std::string missing = MissingToolsMessage(kind, request, setup_.lookUpTool);
+        !missing.empty())
+      return view_.ShowMessage(missing);
   }
 
   ExistingOutputs answer = ExistingOutputs::Stop;

@@ -16,6 +16,7 @@
 #include "jobs/job_command.h"
 #include "jobs/job_watcher.h"
 #include "jobs/source_check.h"
+#include "jobs/tool_check.h"
 #include "settings/form_view.h"
 #include "settings/presets.h"
 #include "sources/background_scan.h"
@@ -123,6 +124,8 @@ struct MainWindowSetup {
   // Why a source cannot be used (empty when it can), asked as it joins the list and
   // again before a job.
   std::function<std::string(std::string_view path)> sourceProblem = SourceProblem;
+  // How the window looks up the tools a job needs before it starts it.
+  ToolLookupFunction lookUpTool = LookUpTool;
 };
 
 // The question before a job about the sources that cannot be used ("2 sources cannot be
@@ -155,7 +158,8 @@ class MainWindowPresenter {
   void TagConfigurationClicked() { view_.ShowDialog(MainWindowDialog::TagConfiguration); }
   void AboutClicked() { view_.ShowDialog(MainWindowDialog::About); }
   // Starts the job and follows it (an sh job, whose terminal records its process and
-  // asks for its result): when it ends, PollJobs tells how it went.
+  // asks for its result): when it ends, PollJobs tells how it went. A job that needs a
+  // tool that cannot be found is not started: a message names each such tool first.
   void RunJob(JobKind kind);
   // Asked now and then (a timer) while jobs run: the summary of each job that ended
   // goes to the status line, and to the desktop when the window is not active. The

@@ -103,11 +103,11 @@ std::vector<Tool> ToolsNeeded(JobKind kind, const JobRequest& request) {
   return tools;
 }
 
-std::string MissingToolsMessage(JobKind kind, const JobRequest& request) {
+std::string MissingToolsMessage(JobKind kind, const JobRequest& request,
+                                const ToolLookupFunction& lookUp) {
   std::string missing;
   for (const Tool tool : ToolsNeeded(kind, request)) {
-    const ToolLookup lookup =
-        LookUpTool(request.tools[tool], request.dialect, request.programFolder);
+    const ToolLookup lookup = lookUp(request.tools[tool], request.dialect, request.programFolder);
     if (lookup.found) continue;
     if (!missing.empty()) missing += ", ";
     missing += std::string(ToolName(tool)) + " (" + lookup.text + ")";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,13 +24,18 @@ struct ToolLookup {
 };
 ToolLookup LookUpTool(std::string_view pathText, Dialect dialect, std::string_view programFolder);
 
+// How a window looks a tool up: LookUpTool, or a stand-in where no real tools are.
+using ToolLookupFunction = std::function<ToolLookup(std::string_view pathText, Dialect dialect,
+                                                    std::string_view programFolder)>;
+
 // The tools a job would start, in tool order: LAME, the decoders of its sources' kinds
 // (an encode), the tag tool when it tags.
 std::vector<Tool> ToolsNeeded(JobKind kind, const JobRequest& request);
 
 // What to tell before a job that needs a tool that is not there, naming each one and
 // why ("The job needs tools that cannot be found: faad (not found on PATH)"); empty
-// when every tool it needs is found.
-std::string MissingToolsMessage(JobKind kind, const JobRequest& request);
+// when every tool it needs is found. Each tool is looked up with `lookUp`.
+std::string MissingToolsMessage(JobKind kind, const JobRequest& request,
+                                const ToolLookupFunction& lookUp = LookUpTool);
 
 }  // namespace dunefold

@@ -18,6 +18,7 @@
 #include <QShortcut>
 #include <QTimer>
 #include <functional>
+#include <utility>
 
 #include "common/host.h"
 #include "forms/main_window_controls.h"
@@ -70,7 +71,7 @@ class PresetComboBox final : public QComboBox {
 }  // namespace
 
 MainWindow::MainWindow(std::string programFolder, MainWindowServices services, QWidget* parent)
-    : QWidget(parent), services_(services) {
+    : QWidget(parent), services_(std::move(services)) {
   setObjectName(Q(kMainFormName));
   setWindowTitle(Q(kProgramTitle));
   setFont(DesignedFont());
@@ -89,6 +90,7 @@ MainWindow::MainWindow(std::string programFolder, MainWindowServices services, Q
   setup.pauseWanted = DesktopPauseWanted();
   setup.launcher = services_.launcher;
   setup.jobRows = static_cast<JobRowsView*>(this);
+  setup.lookUpTool = services_.lookUpTool;
   presenter_ = std::make_unique<MainWindowPresenter>(
       static_cast<MainWindowView&>(*this), *formView_, *services_.jobSettings, std::move(setup));
   jobTimer_ = new QTimer(this);

@@ -15,6 +15,7 @@
 #include "forms/main_window_layout.h"
 #include "forms/main_window_presenter.h"
 #include "jobs/job_command.h"
+#include "jobs/tool_check.h"
 #include "settings/job_settings_model.h"
 #include "settings/presets.h"
 #include "ui/platform_services.h"
@@ -44,6 +45,8 @@ struct MainWindowServices {
   DialogOpener* dialogs = nullptr;
   JobSettingsSource* jobSettings = nullptr;
   DesktopNotifier* notifier = nullptr;  // none: no notifications
+  // How a job's tools are looked up before it starts.
+  ToolLookupFunction lookUpTool = LookUpTool;
 };
 
 // The main window (frmMain): the source list, the switch line with its presets, the

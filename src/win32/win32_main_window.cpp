@@ -7,6 +7,7 @@
 // clang-format on
 
 #include <algorithm>
+#include <utility>
 
 #include "forms/desktop_program.h"
 #include "forms/main_window_controls.h"
@@ -43,7 +44,7 @@ constexpr UINT kJobNoticeId = 1;
 }  // namespace
 
 MainWindow::MainWindow(std::string programFolder, MainWindowServices services)
-    : services_(services) {
+    : services_(std::move(services)) {
   Create(kMainClass, std::string(kProgramTitle), WS_OVERLAPPEDWINDOW, 0, nullptr,
          kDesignClientWidth, kDesignClientHeight, ProgramIcon(32));
   SendMessageA(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(ProgramIcon(16)));
@@ -62,6 +63,7 @@ MainWindow::MainWindow(std::string programFolder, MainWindowServices services)
   setup.launcher = services_.launcher;
   setup.jobStillRuns = services_.jobStillRuns;
   setup.jobRows = static_cast<JobRowsView*>(this);
+  setup.lookUpTool = services_.lookUpTool;
   presenter_ = std::make_unique<MainWindowPresenter>(
       static_cast<MainWindowView&>(*this), *formView_, *services_.jobSettings, std::move(setup));
   presenter_->Load();

@@ -13,6 +13,7 @@
 #include "forms/dialog_owner.h"
 #include "forms/job_settings_source.h"
 #include "forms/main_window_presenter.h"
+#include "jobs/tool_check.h"
 #include "sources/source_list.h"
 #include "win32/win32_folder_scan.h"
 #include "win32/win32_form_view.h"
@@ -46,6 +47,8 @@ struct MainWindowServices {
   JobSettingsSource* jobSettings = nullptr;
   // How the window learns whether a job it started still runs.
   JobWatcher::StillRuns jobStillRuns = JobStillRuns;
+  // How a job's tools are looked up before it starts.
+  ToolLookupFunction lookUpTool = LookUpTool;
 };
 
 // The main window (frmMain) on the Win32 API: the source list, the switch line with its

@@ -355,6 +355,17 @@ void Window::AddToolTips(const std::vector<std::pair<HWND, std::string>>& tips) 
   SendMessageA(tooltips_, TTM_SETMAXTIPWIDTH, 0, 400);
 }
 
+void Window::SetToolTip(HWND control, const std::string& text) {
+  if (tooltips_ != nullptr) {
+    TTTOOLINFOA tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = hwnd_;
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
+    SendMessageA(tooltips_, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+  }
+  if (!text.empty()) AddToolTips({{control, text}});
+}
+
 LRESULT Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   constexpr UINT kDpiChanged = 0x02E0;  // WM_DPICHANGED, Windows 8.1 and later
   if (message == kDpiChanged) {

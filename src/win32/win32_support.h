@@ -97,6 +97,8 @@ class Window {
   void PlaceAll(const std::vector<ControlPlace>& places);
   // Tool tips for controls, each with its text.
   void AddToolTips(const std::vector<std::pair<HWND, std::string>>& tips);
+  // Puts a control's tool tip in place of the one it had; an empty text takes it away.
+  void SetToolTip(HWND control, const std::string& text);
   virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   // The window moved to a monitor of another DPI (dpi_ says which) and took the place
   // the system suggested: new fonts, and the layout again.

@@ -150,8 +150,12 @@ TEST(CliTest, StopMessagesAndNothingToDo) {
       RunCliWith({"encode", "--nogap", "--tag", "--tag-method", "copy", "--print", dir / "a.wav"});
   EXPECT_EQ(run.err, "You can't copy tags from wav files!\n");
 
+  // With a LAME that is there wherever the test runs: the stop is the output's.
+  const std::string lame = dir.Write("bin/lame", "#!/bin/sh\n");
+  std::filesystem::permissions(lame, std::filesystem::perms::owner_all);
   dir.Write("a.mp3", "ID3");
-  run = RunCliWith({"encode", "--program-folder", dir.str(), dir / "a.mp3"});
+  run = RunCliWith(
+      {"encode", "--program-folder", dir.str(), "--tool", "lame=" + lame, dir / "a.mp3"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "The output file would replace its source: " + (dir / "a.mp3") + "\n");
   EXPECT_FALSE(std::filesystem::exists(dir / "go.sh"));
@@ -345,13 +349,58 @@ TEST(CliTest, OutputsThatExistStopTheJobUnlessTheUserSaysOtherwise) {
   EXPECT_EQ(ReadFile(mine), "mp3");
 }
 
+// A job that would run here without a tool it needs stops before anything is written
+// or started, naming the tools; a printed job may run elsewhere, so it is printed.
+TEST(CliTest, AJobWhoseToolIsMissingStopsBeforeAnythingIsWritten) {
+  TempDir dir;
+  const std::string lame = RecordingLame(dir);
+  const std::string flac = dir.Write("rips/a.flac", "fLaC");
+  const std::string wav = dir.Write("rips/b.wav", "RIFF");
+  const struct {
+    const char* what;
+    std::vector<std::string> options;
+    std::string err;
+  } cases[] = {
+      {"a decoder's path that leads nowhere",
+       {"--tool", "flac=" + (dir / "bin/flac")},
+       "flac (not found)"},
+      {"a bare name not on PATH", {"--tool", "flac=no-such-flac-here"}, "flac (not found on PATH)"},
+      {"LAME too",
+       {"--tool", "flac=no-such-flac-here", "--tool", "lame=" + (dir / "gone/lame")},
+       "lame (not found), flac (not found on PATH)"},
+      {"the tag tool of a tagged job",
+       {"--tool", "flac=" + lame, "--tag", "--tool", "tag=" + (dir / "bin/tag")},
+       "tag (not found)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> args = {"encode",       "--program-folder", dir / "prog", "--tool",
+                                     "lame=" + lame, "--output-folder",  dir / "out"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    args.insert(args.end(), {flac, wav});
+    const CliRun run = RunCliWith(args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "The job needs tools that cannot be found: " + c.err + "\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(std::filesystem::exists(dir / "prog/go.sh"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "out")) << "not even the output folder";
+    EXPECT_FALSE(std::filesystem::exists(lame + ".args")) << "nothing started";
+
+    args.emplace_back("--print");
+    const CliRun printed = RunCliWith(args);
+    EXPECT_EQ(printed.status, 0) << printed.err;
+    EXPECT_NE(printed.out.find("#!/bin/sh"), std::string::npos);
+  }
+}
+
 TEST(CliTest, AnOutputFolderSpelledAsTheSourceFolderStops) {
   TempDir dir;
   const std::string source = dir.Write("a.mp3", "ID3 the user's song");
+  const std::string lame = RecordingLame(dir);
   const auto old = std::filesystem::current_path();
   std::filesystem::current_path(dir.path());
-  const CliRun run =
-      RunCliWith({"encode", "--program-folder", dir / "prog", "--output-folder", ".", "a.mp3"});
+  const CliRun run = RunCliWith({"encode", "--program-folder", dir / "prog", "--tool",
+                                 "lame=" + lame, "--output-folder", ".", "a.mp3"});
   std::filesystem::current_path(old);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "The output file would replace its source: " + source + "\n");

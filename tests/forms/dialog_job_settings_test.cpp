@@ -22,6 +22,7 @@ using testing::TempDir;
 struct PlainLocations final : LocationsView {
   std::string PathText(Tool tool) const override { return paths.at(tool); }
   void SetPathText(Tool tool, const std::string& text) override { paths[tool] = text; }
+  void ShowToolStatus(Tool, const ToolStatus&) override {}
   std::string JobsText() const override { return jobs; }
   void SetJobsText(const std::string& text) override { jobs = text; }
   OpenDialogResult AskForToolFile(std::string_view) override { return {}; }
@@ -69,7 +70,7 @@ TEST(DialogJobSettings, ALoadedDialogsControlsElseWhatItsLastOkStored) {
   {
     PlainLocations view;
     FakeForm form{"dlgLocations"};
-    LocationsPresenter locations(view, form, file, Dialect::Sh, nullptr);
+    LocationsPresenter locations(view, form, file, Dialect::Sh, nullptr, dir.str());
     locations.Load();
     settings.LocationsLoaded(locations);
     view.paths[Tool::Lame] = "/typed/lame";

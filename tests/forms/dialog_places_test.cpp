@@ -52,9 +52,10 @@ TEST(TagDialogCaptions, NameTheTagToolOfTheSystem) {
 }
 
 TEST(LocationsPlaces, RowsOneBelowTheOtherAndEveryPartOfARowApart) {
-  const LocationsLayout layout = LayOutLocationsDialog({{"lblwvunpack", 1000}, {"cmdlame", 500}});
+  const LocationsLayout layout = LayOutLocationsDialog(
+      {{"lblwvunpack", 1000}, {"cmdlame", 500}, {LocationsStatusNames()[3], 1700}});
   const std::vector<ControlPlace> places = LocationsPlaces(layout);
-  ASSERT_EQ(places.size(), 2 + 3 * kToolCount + 3);
+  ASSERT_EQ(places.size(), 2 + 4 * kToolCount + 3);
   for (const std::string_view name : LocationsCaptionedControls())
     EXPECT_NE(PlaceOf(places, name), nullptr) << name;
   double lastBottom = 0;
@@ -62,21 +63,35 @@ TEST(LocationsPlaces, RowsOneBelowTheOtherAndEveryPartOfARowApart) {
     const TwipRect& box = *PlaceOf(places, ToolPathControl(kLocationsRows[row]).control);
     const TwipRect& browse = *PlaceOf(places, LocationsBrowseNames()[row]);
     const TwipRect& label = *PlaceOf(places, LocationsLabelNames()[row]);
+    const TwipRect& status = *PlaceOf(places, LocationsStatusNames()[row]);
     EXPECT_GT(box.top, lastBottom);
     EXPECT_EQ(browse.top, box.top);
     EXPECT_EQ(label.top, box.top);
+    EXPECT_EQ(status.top, box.top);
     EXPECT_LT(RightOf(box), browse.left);
-    EXPECT_LE(RightOf(browse), layout.insideWidth);
+    EXPECT_LT(RightOf(browse), status.left);
+    EXPECT_GE(status.width, 1700) << "room for the widest status measured";
+    EXPECT_LE(RightOf(status), layout.insideWidth);
     lastBottom = box.top + box.height;
   }
+  // The Jobs row lines up with the tools' rows, below the last, and above OK and Cancel.
   const TwipRect& ok = *PlaceOf(places, "OKButton");
-  EXPECT_LT(lastBottom, ok.top);
-  // The Jobs row below OK and Cancel, inside the dialog.
+  const TwipRect& cancel = *PlaceOf(places, "CancelButton");
   const TwipRect& jobs = *PlaceOf(places, kJobsControl.control);
-  EXPECT_GT(jobs.top, ok.top + ok.height);
-  EXPECT_EQ(jobs.left, layout.boxLeft);
+  const TwipRect& jobsLabel = *PlaceOf(places, "lblJobs");
+  const TwipRect& firstBox = *PlaceOf(places, ToolPathControl(kLocationsRows[0]).control);
+  EXPECT_GT(jobs.top, lastBottom);
+  EXPECT_EQ(jobs.top - (lastBottom - jobs.height), 400) << "the rows' pitch";
+  EXPECT_EQ(jobs.left, firstBox.left);
+  EXPECT_EQ(jobsLabel.left, PlaceOf(places, LocationsLabelNames()[0])->left);
+  EXPECT_EQ(jobsLabel.top, jobs.top);
   EXPECT_LT(RightOf(jobs), PlaceOf(places, "lblJobsNote")->left);
-  EXPECT_LE(jobs.top + jobs.height, kLocationsInsideHeight);
+  EXPECT_LT(jobs.top + jobs.height, ok.top);
+  EXPECT_EQ(cancel.top, ok.top);
+  EXPECT_LE(ok.top + ok.height, kLocationsInsideHeight);
+  // OK and Cancel keep to the dialog's middle, as designed.
+  const double middle = (ok.left + RightOf(cancel)) / 2;
+  EXPECT_NEAR(middle, layout.insideWidth / 2, 60);
 }
 
 TEST(AboutPlaces, TheTextsBesideTheLogoAndOkInsideTheBox) {

@@ -16,6 +16,8 @@ TEST(LocationsControls, KeyboardOrderIsTheOrderMadeAndEveryRowBrowsesItsTool) {
   std::set<std::string_view> names;
   int lastTab = 0;
   std::vector<Tool> browsed;
+  std::vector<Tool> paths;
+  std::vector<Tool> statuses;
   for (const LocationsControl& c : controls) {
     SCOPED_TRACE(c.name);
     EXPECT_TRUE(names.insert(c.name).second) << "named once";
@@ -28,8 +30,20 @@ TEST(LocationsControls, KeyboardOrderIsTheOrderMadeAndEveryRowBrowsesItsTool) {
       EXPECT_TRUE(c.handler != nullptr || c.rule.browses) << "every button does something";
     }
     if (c.rule.browses) browsed.push_back(*c.rule.browses);
+    if (c.rule.pathOf) {
+      EXPECT_EQ(c.name, ToolPathControl(*c.rule.pathOf).control) << "the box the model reads";
+      paths.push_back(*c.rule.pathOf);
+    }
+    if (c.rule.statusOf) {
+      EXPECT_EQ(c.kind, ControlKind::Label);
+      EXPECT_EQ(c.caption, kWidestToolStatus) << "made with room for the widest";
+      statuses.push_back(*c.rule.statusOf);
+    }
   }
-  EXPECT_EQ(browsed, std::vector<Tool>(kLocationsRows.begin(), kLocationsRows.end()));
+  const std::vector<Tool> rows(kLocationsRows.begin(), kLocationsRows.end());
+  EXPECT_EQ(browsed, rows);
+  EXPECT_EQ(paths, rows);
+  EXPECT_EQ(statuses, rows);
   EXPECT_EQ(controls.front().name, "OKButton");
   EXPECT_TRUE(controls.front().rule.defaultButton);
   // The saved boxes are the model's, and the places cover every control.

@@ -210,8 +210,16 @@ struct Fixture {
         found = problems.find(std::string(path.substr(path.find_last_of("/\\") + 1)));
       return found == problems.end() ? std::string() : found->second;
     };
+    // No test here depends on the tools of the machine it runs on.
+    setup.lookUpTool = [this](std::string_view path, Dialect, std::string_view) {
+      lookedUp.emplace_back(path);
+      if (missingTools.count(std::string(path)) > 0) return ToolLookup{false, "not found on PATH"};
+      return ToolLookup{true, "found"};
+    };
     return setup;
   }
+  std::set<std::string> missingTools;
+  std::vector<std::string> lookedUp;
   testing::TempDir program;
   FakeMainWindow view;
   FakeSettings settings;
@@ -592,6 +600,9 @@ TEST(MainWindowPresenter, ItsOwnJobsFilesAreFollowedRowByRowAndStoppedOnRequest)
   setup.launcher = &launcher;
   std::set<std::string> running;
   setup.jobStillRuns = [&](const JobFiles& files) { return running.count(files.runScript) > 0; };
+  setup.lookUpTool = [](std::string_view, Dialect, std::string_view) {
+    return ToolLookup{true, "found"};
+  };
   setup.jobRows = &rows;
   setup.stopJob = [&](const JobFiles& files) {
     stopped.push_back(files.runScript);
@@ -1037,6 +1048,82 @@ TEST(MainWindowPresenter, AJobThatStopsSaysWhyAndAnEmptyListTouchesNothing) {
   EXPECT_TRUE(f.launcher.started.empty());
   EXPECT_EQ(f.view.OutputFolderText(), "relative/folder") << "nothing to do, nothing rewritten";
   EXPECT_EQ(f.settings.writes, 0);
+}
+
+// A job that needs a tool that is not there is not started: before anything is asked,
+// written or started, the user is told which tools are missing; once they are there,
+// the same job starts.
+TEST(MainWindowPresenter, AJobThatNeedsAMissingToolSaysWhichAndStartsNothing) {
+  const struct {
+    const char* what;
+    JobKind kind;
+    bool tagged;
+    std::set<std::string> missing;
+    std::string message;  // none: the job starts
+  } cases[] = {
+      {"a missing decoder",
+       JobKind::Encode,
+       false,
+       {"flac"},
+       "The job needs tools that cannot be found: flac (not found on PATH)"},
+      {"LAME and a decoder",
+       JobKind::Encode,
+       false,
+       {"flac", "lame"},
+       "The job needs tools that cannot be found: lame (not found on PATH), flac (not found "
+       "on PATH)"},
+      {"the tag tool of a tagged job",
+       JobKind::Encode,
+       true,
+       {"dunefold-tag"},
+       "The job needs tools that cannot be found: tag (not found on PATH)"},
+      {"a tag tool an untagged job does not call", JobKind::Encode, false, {"dunefold-tag"}, ""},
+      {"a decoder a decode does not call", JobKind::Decode, false, {"flac"}, ""},
+      {"every tool there", JobKind::Encode, true, {}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Against real files, whose paths only the host's own dialect knows.
+    Fixture f(NativeDialect());
+    testing::TempDir music;
+    const std::string folder = music.str() + SeparatorOf(NativePathStyle());
+    if (c.kind == JobKind::Encode) {
+      music.Write("a.flac", "fLaC");
+      music.Write("a.mp3", "ID3");  // an output there already
+      music.Write("b.wav", "RIFF");
+      f.view.list.Append({"a.flac", folder});
+      f.view.list.Append({"b.wav", folder});
+    } else {
+      music.Write("c.mp3", "ID3");
+      f.view.list.Append({"c.mp3", folder});
+    }
+    f.view.Check(1, c.tagged);
+    f.view.existingAnswer = ExistingOutputs::Overwrite;
+    f.missingTools = c.missing;
+    f.presenter.RunJob(c.kind);
+    EXPECT_FALSE(f.lookedUp.empty()) << "the window's own lookup is asked";
+    if (c.message.empty()) {
+      EXPECT_TRUE(f.view.messages.empty()) << f.view.messages.front();
+      EXPECT_EQ(f.launcher.started.size(), 1u);
+      continue;
+    }
+    EXPECT_EQ(f.view.messages, std::vector<std::string>{c.message});
+    EXPECT_TRUE(f.view.questions.empty()) << "nothing asked about the outputs";
+    EXPECT_TRUE(f.launcher.started.empty());
+    EXPECT_FALSE(std::filesystem::exists(JobScriptPath(f.program.str(), NativeDialect())))
+        << "nothing written";
+    EXPECT_FALSE(std::filesystem::exists(f.program / "jobs"));
+    EXPECT_TRUE(f.view.statusLines.empty());
+    EXPECT_FALSE(f.presenter.WatchingJobs());
+    EXPECT_EQ(testing::ReadFile(music / "a.mp3"), "ID3");
+
+    // The tools put in place, the same job starts.
+    f.missingTools.clear();
+    f.view.messages.clear();
+    f.presenter.RunJob(c.kind);
+    EXPECT_TRUE(f.view.messages.empty()) << f.view.messages.front();
+    EXPECT_EQ(f.launcher.started.size(), 1u);
+  }
 }
 
 TEST(MainWindowPresenter, OutputsThatExistAlreadyAreAskedAboutOnce) {

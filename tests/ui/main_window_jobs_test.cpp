@@ -160,6 +160,25 @@ TEST_F(WindowJobs, EmptyListStopsBeforeAnythingIsTouched) {
   }
 }
 
+// The window's own lookup, the real one: a job whose LAME is not where its path says
+// is stopped before anything is written, and starts once LAME is there.
+TEST_F(WindowJobs, AJobWhoseToolIsMissingSaysSoAndStartsNothing) {
+  f.lookUpTool = LookUpTool;
+  f.Reopen();
+  f.window->show();
+  const std::string lame = music / "bin/lame";
+  f.jobSettings.tools[Tool::Lame] = lame;
+  Add({"a.wav"}, music.str());
+  f.Click("cmdGo");
+  ExpectStopped("The job needs tools that cannot be found: lame (not found)");
+
+  music.Write("bin/lame", "#!/bin/sh\n");
+  fs::permissions(lame, fs::perms::owner_all);
+  f.Click("cmdGo");
+  EXPECT_TRUE(f.messages.shown.empty());
+  ExpectStartedOnce();
+}
+
 TEST_F(WindowJobs, EachStopMessageShowsAndNothingIsWritten) {
   // Separators without No Gap stop Encode, and always stop Decode.
   Add({"a.wav"}, music.str());

@@ -77,6 +77,8 @@ FakeLauncher::~FakeLauncher() {
 
 FakeJobSettings::FakeJobSettings() : tools(DefaultToolPaths(NativeDialect())) {}
 
+ToolLookup FindsEveryTool(std::string_view, Dialect, std::string_view) { return {true, "found"}; }
+
 WindowFixture::WindowFixture(std::string folder) {
   if (folder.empty()) {
     ownFolder = std::make_unique<TempDir>();
@@ -90,8 +92,8 @@ WindowFixture::~WindowFixture() { window.reset(); }
 
 void WindowFixture::Make() {
   window = std::make_unique<MainWindow>(
-      programFolder,
-      MainWindowServices{&fileDialogs, &messages, &launcher, &dialogs, &jobSettings, &notifier});
+      programFolder, MainWindowServices{&fileDialogs, &messages, &launcher, &dialogs, &jobSettings,
+                                        &notifier, lookUpTool});
 }
 
 void WindowFixture::Close() {

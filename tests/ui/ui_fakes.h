@@ -88,7 +88,11 @@ class FakeNotifier final : public DesktopNotifier {
   std::vector<std::string> shown;
 };
 
-// A main window over fakes, in a program folder of its own (or a given one).
+// A tool lookup that finds every tool, for windows whose jobs never run their tools.
+ToolLookup FindsEveryTool(std::string_view path, Dialect dialect, std::string_view programFolder);
+
+// A main window over fakes, in a program folder of its own (or a given one); its jobs
+// find every tool unless a test gives it another lookup (and reopens it).
 struct WindowFixture {
   explicit WindowFixture(std::string folder = {});
   ~WindowFixture();
@@ -114,6 +118,7 @@ struct WindowFixture {
   FakeDialogOpener dialogs;
   FakeJobSettings jobSettings;
   FakeNotifier notifier;
+  ToolLookupFunction lookUpTool = FindsEveryTool;
   std::unique_ptr<MainWindow> window;
 
  private:

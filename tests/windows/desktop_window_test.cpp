@@ -25,13 +25,16 @@
 #include "common/text.h"
 #include "desktop_driver.h"
 #include "forms/about_box_content.h"
+#include "forms/about_controls.h"
 #include "forms/desktop_program.h"
+#include "forms/locations_rows.h"
 #include "forms/main_window_controls.h"
 #include "forms/main_window_layout.h"
 #include "forms/tag_dialog_rules.h"
 #include "forms/twips.h"
 #include "jobs/job_request.h"
 #include "jobs/script_dialect.h"
+#include "jobs/tool_check.h"
 #include "settings/form_state.h"
 #include "settings/job_settings_model.h"
 #include "settings/number_text.h"
@@ -138,10 +141,11 @@ class DesktopWindowTest : public ::testing::Test {
  protected:
   struct Session {
     Session(const DialogSetConfig& config, win32::DialogSetServices services,
-            win32::FileDialogs& files, Launcher& launcher, JobWatcher::StillRuns stillRuns)
+            win32::FileDialogs& files, Launcher& launcher, JobWatcher::StillRuns stillRuns,
+            ToolLookupFunction lookUpTool)
         : dialogs(config, services),
-          window(config.programFolder,
-                 {&files, &launcher, &dialogs, &dialogs, std::move(stillRuns)}) {
+          window(config.programFolder, {&files, &launcher, &dialogs, &dialogs, std::move(stillRuns),
+                                        std::move(lookUpTool)}) {
       dialogs.SetMainWindow(&window);
       window.Show();
       PumpMessages(50);
@@ -166,7 +170,7 @@ class DesktopWindowTest : public ::testing::Test {
     config.helpPauseWanted = DesktopPauseWanted();
     config.tempFolder = temp_;
     return std::make_unique<Session>(config, win32::DialogSetServices{&files_, &launcher_, &links_},
-                                     files_, *jobLauncher_, std::move(stillRuns));
+                                     files_, *jobLauncher_, std::move(stillRuns), lookUpTool_);
   }
 
   static void Close(std::unique_ptr<Session>& session) {
@@ -186,6 +190,11 @@ class DesktopWindowTest : public ::testing::Test {
   StandInFileDialogs files_;
   RecordingLauncher launcher_;
   Launcher* jobLauncher_ = &launcher_;  // what starts the main window's jobs
+  // How the main window looks up a job's tools: the default paths point nowhere here,
+  // and most jobs are only written, so every tool is found unless a test says otherwise.
+  ToolLookupFunction lookUpTool_ = [](std::string_view, Dialect, std::string_view) {
+    return ToolLookup{true, "found"};
+  };
   RecordingLinks links_;
 };
 
@@ -674,6 +683,7 @@ TEST_F(DesktopWindowTest, AnAlbumFolderDroppedAndEncodedGivesMp3sAndTheWindowTel
   dir_.Write("Album\\02 Two.wav", testing::kWaveStart);
   SystemLauncher system;
   jobLauncher_ = &system;
+  lookUpTool_ = LookUpTool;  // the stand-in for LAME is really there
   auto session = Open();
   SendMessageA(session->Main(), WM_DROPFILES, reinterpret_cast<WPARAM>(BuildDrop({album})), 0);
   PumpUntil([&] { return !session->window.ScanningFolders(); });
@@ -801,6 +811,66 @@ TEST_F(DesktopWindowTest, LocationsKeepsTheJobCount) {
   EXPECT_TRUE(dialog.Acted());
   EXPECT_EQ(session->dialogs.JobCount(), 3u);
   EXPECT_EQ(Saved("dlgLocations.txtJobs.Value"), "3");
+  Close(session);
+}
+
+// Beside each path box a label tells whether a job would find the tool, as the box
+// changes; the Jobs row sits with the tools' rows, above OK and Cancel.
+TEST_F(DesktopWindowTest, LocationsTellsWhichToolsAreThere) {
+  auto session = Open();
+  const std::string there = program_ + "\\dunefold-cli.exe";
+  std::vector<std::string> shown;
+  std::string afterTyping;
+  std::string afterEmptying;
+  RECT jobs{}, lame{}, ok{};
+  WhenShown dialog("DunefoldLocations", [&](HWND locations) {
+    for (const std::string& name : LocationsStatusNames()) {
+      const HWND label = ControlOf(locations, name);
+      EXPECT_NE(label, nullptr) << name;
+      if (label != nullptr) shown.push_back(TextOf(label));
+    }
+    const HWND box = ControlOf(locations, ToolPathControl(Tool::Lame).control);
+    SetWindowTextA(box, there.c_str());
+    afterTyping = TextOf(ControlOf(locations, "lbllameStatus"));
+    SetWindowTextA(box, "");
+    afterEmptying = TextOf(ControlOf(locations, "lbllameStatus"));
+    GetWindowRect(ControlOf(locations, kJobsControl.control), &jobs);
+    GetWindowRect(box, &lame);
+    GetWindowRect(ControlOf(locations, "OKButton"), &ok);
+    Click(ControlOf(locations, "CancelButton"));
+  });
+  Click(session->Control("cmdConfig"));
+  EXPECT_TRUE(dialog.Acted());
+  ASSERT_EQ(shown.size(), kToolCount);
+  for (const std::string& text : shown)
+    EXPECT_TRUE(text == "found" || text == "not found on PATH") << text << ": a bare name";
+  EXPECT_EQ(shown[0], "not found on PATH") << "no lame.exe in the program folder or on PATH";
+  EXPECT_EQ(afterTyping, "found");
+  EXPECT_EQ(afterEmptying, "no path given");
+  EXPECT_EQ(jobs.left, lame.left);
+  EXPECT_LT(jobs.bottom, ok.top);
+  Close(session);
+}
+
+// With the real lookup and the default paths, which point nowhere here, Encode names
+// the missing tool and starts nothing.
+TEST_F(DesktopWindowTest, AJobWhoseToolIsMissingSaysSoAndStartsNothing) {
+  const std::string one = dir_.Write("In\\01 One.wav", "RIFF");
+  lookUpTool_ = LookUpTool;
+  auto session = Open();
+  SendMessageA(session->Main(), WM_DROPFILES, reinterpret_cast<WPARAM>(BuildDrop({one})), 0);
+  PumpUntil([&] { return !session->window.ScanningFolders(); });
+  std::string text;
+  WhenShown box("#32770", [&](HWND message) {
+    for (HWND child = GetWindow(message, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+      if (TextOf(child).rfind("The job needs tools", 0) == 0) text = TextOf(child);
+    PostMessageA(message, WM_COMMAND, IDOK, 0);
+  });
+  Click(session->Control("cmdGo"));
+  EXPECT_TRUE(box.Acted());
+  EXPECT_EQ(text, "The job needs tools that cannot be found: lame (not found on PATH)");
+  EXPECT_TRUE(launcher_.paths.empty());
+  EXPECT_FALSE(PathExists(std::string("go.bat"), program_));
   Close(session);
 }
 
@@ -1093,6 +1163,43 @@ TEST_F(DesktopWindowTest, TagConfigurationChecksTheSchemeAndSavesOnOk) {
   EXPECT_TRUE(again.Acted());
   EXPECT_FALSE(again.LeftOpen());
   EXPECT_EQ(SavedTagSettings(FormState()).artist, "Caf\xC3\xA9 Band");
+  Close(session);
+}
+
+// Every control of the About box's table is a child of its kind, made in the table's
+// order, with its caption and array index, as the Qt box is; OK closes the box.
+TEST_F(DesktopWindowTest, AboutIsBuiltFromItsTable) {
+  auto session = Open();
+  std::vector<std::string> mismatches;
+  std::size_t made = 0;
+  WhenShown about("DunefoldAbout", [&](HWND box) {
+    const Window* window = Window::FromHandle(box);
+    ASSERT_NE(window, nullptr);
+    const std::vector<win32::Control>& controls = window->Controls();
+    const std::vector<AboutControl>& table = AboutControls();
+    made = controls.size();
+    for (std::size_t i = 0; i < table.size() && i < controls.size(); ++i) {
+      const AboutControl& c = table[i];
+      const win32::Control& control = controls[i];
+      const std::string what = std::string(c.name) + " at " + std::to_string(i);
+      if (control.name != c.name || control.index != c.index || control.kind != c.kind)
+        mismatches.push_back(what + ": " + control.name);
+      const LONG_PTR style = GetWindowLongPtrA(control.hwnd, GWL_STYLE);
+      if (c.rule.logo && (style & SS_TYPEMASK) != SS_BITMAP)
+        mismatches.push_back(what + ": no picture");
+      if (!c.rule.logo && c.kind == ControlKind::Label && c.name != "lblVersion" &&
+          TextOf(control.hwnd) != CaptionText(c.caption))
+        mismatches.push_back(what + ": " + TextOf(control.hwnd));
+      if (c.rule.defaultButton && (style & BS_TYPEMASK) != BS_DEFPUSHBUTTON)
+        mismatches.push_back(what + ": not the default button");
+    }
+    Click(ControlOf(box, "cmdOK"));
+  });
+  Click(session->Control("cmdAbout"));
+  EXPECT_TRUE(about.Acted());
+  EXPECT_FALSE(about.LeftOpen()) << "OK closes it";
+  EXPECT_EQ(made, AboutControls().size());
+  EXPECT_EQ(mismatches, std::vector<std::string>{});
   Close(session);
 }
 

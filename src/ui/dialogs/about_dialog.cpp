@@ -7,13 +7,17 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <utility>
+#include <vector>
 
 #include "forms/about_box_content.h"
+#include "forms/about_controls.h"
 #include "forms/twips.h"
 #include "ui/caption_width.h"
 #include "ui/dialog_logic.h"
 #include "ui/dialogs/dialog_support.h"
 #include "ui/dialogs/link_opener.h"
+#include "ui/form_widgets.h"
 #include "ui/platform_services.h"
 #include "ui/qt_form_view.h"
 
@@ -24,15 +28,6 @@ static void InitDialogResources() { Q_INIT_RESOURCE(dialogs); }
 namespace dunefold {
 
 namespace {
-
-constexpr int kMailLabel = 1;
-constexpr int kNameLabel = 2;
-
-QLabel* MakeLabel(QWidget* parent, const QString& text) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(QStringLiteral("lblDescription"));
-  return label;
-}
 
 void SetTextColour(QLabel* label, const QColor& colour) {
   QPalette palette = label->palette();
@@ -61,53 +56,44 @@ AboutDialog::AboutDialog(QWidget* mainWindow, LinkOpener& links, DialogOwner* ow
   setFont(DialogFont());
   setMouseTracking(true);
 
-  picture_ = new QLabel(this);
-  picture_->setObjectName(QStringLiteral("Picture1"));
-  picture_->setPixmap(QPixmap(QStringLiteral(":/dunefold/logo.png")));
-  picture_->setToolTip(Q(kLogoToolTip));
-  picture_->setCursor(Qt::PointingHandCursor);
-  picture_->setAutoFillBackground(false);
-  picture_->installEventFilter(this);
-
-  descriptions_[kNameLabel] = MakeLabel(this, QStringLiteral("DUNEFOLD"));
-  QFont bold = descriptions_[kNameLabel]->font();
-  bold.setBold(true);
-  descriptions_[kNameLabel]->setFont(bold);
-  descriptions_[kNameLabel]->resize(descriptions_[kNameLabel]->sizeHint());
-  descriptions_[kNameLabel]->setToolTip(Q(kNameToolTip));
-
-  version_ = new QLabel(QStringLiteral("version"), this);
-  version_->setObjectName(QStringLiteral("lblVersion"));
-
-  descriptions_[0] = MakeLabel(this, QStringLiteral("by ") + Q(kAuthorName));
-  descriptions_[kMailLabel] = MakeLabel(this, Q(kAuthorContact));
-  for (int index = 0; index < 3; ++index) {
-    QLabel* label = descriptions_[static_cast<std::size_t>(index)];
-    label->setProperty(kControlIndexProperty, index);
-    SetTextColour(label, Qt::black);
-    label->setMouseTracking(true);
-    label->installEventFilter(this);
+  // Made in the table's order.
+  std::vector<std::pair<std::string_view, QWidget*>> parts;  // by their place names
+  for (const AboutControl& c : AboutControls()) {
+    QWidget* widget = MakeFormWidget(c.kind, c.caption, this);
+    NameFormWidget(widget, c.name, c.index);
+    ApplyCaptionFace(widget, c.face);
+    widget->resize(widget->sizeHint());
+    if (!c.toolTip.empty()) widget->setToolTip(Q(c.toolTip));
+    if (auto* button = qobject_cast<QPushButton*>(widget)) button->setDefault(c.rule.defaultButton);
+    if (c.handler != nullptr)
+      OnControlWorked(widget, this, [this, handler = c.handler] { ((*presenter_).*handler)(); });
+    auto* label = qobject_cast<QLabel*>(widget);
+    if (c.rule.logo && label != nullptr) {
+      picture_ = label;
+      picture_->setPixmap(QPixmap(QStringLiteral(":/dunefold/logo.png")));
+      picture_->setCursor(Qt::PointingHandCursor);
+      picture_->setAutoFillBackground(false);
+      picture_->installEventFilter(this);
+    } else if (c.rule.part && label != nullptr) {
+      descriptions_[static_cast<std::size_t>(*c.rule.part)] = label;
+      SetTextColour(label, Qt::black);
+      label->setMouseTracking(true);
+      label->installEventFilter(this);
+    } else if (c.name == "lblVersion") {
+      version_ = label;
+    }
+    parts.emplace_back(c.rule.place, widget);
   }
-
-  auto* ok = new QPushButton(QStringLiteral("OK"), this);
-  ok->setObjectName(QStringLiteral("cmdOK"));
-  ok->setDefault(true);
-  connect(ok, &QPushButton::clicked, this, [this] { presenter_->OkClicked(); });
 
   presenter_ = std::make_unique<AboutPresenter>(static_cast<AboutView&>(*this), owner);
   presenter_->Load();
 
   // Texts wider than the designed box (another font than the designed one) widen it.
-  const auto need = [](const QWidget* control) { return PixelsToTwips(CaptionWidth(control)); };
-  const AboutLayout layout = LayOutAboutBox({{"name", need(descriptions_[kNameLabel])},
-                                             {"version", need(version_)},
-                                             {"author", need(descriptions_[0])},
-                                             {"mail", need(descriptions_[kMailLabel])},
-                                             {"cmdOK", need(ok)}});
+  CaptionNeeds needs;
+  for (const auto& [place, widget] : parts)
+    if (place != "picture") needs.push_back({place, PixelsToTwips(CaptionWidth(widget))});
+  const AboutLayout layout = LayOutAboutBox(needs);
   setFixedSize(TwipsToPixels(layout.insideWidth), TwipsToPixels(kAboutInsideHeight));
-  const std::pair<std::string_view, QWidget*> parts[] = {
-      {"picture", picture_},        {"name", descriptions_[kNameLabel]}, {"version", version_},
-      {"author", descriptions_[0]}, {"mail", descriptions_[kMailLabel]}, {"cmdOK", ok}};
   for (const auto& [name, place] : AboutPlaces(layout))
     for (const auto& [part, widget] : parts)
       if (part == name) PlaceTwips(widget, place.left, place.top, place.width, place.height);

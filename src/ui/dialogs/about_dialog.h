@@ -13,7 +13,8 @@ namespace dunefold {
 class DialogOwner;
 class LinkOpener;
 
-// The About box (frmAbout): name, version, author line, mail address and the logo.
+// The About box (frmAbout), built from its control table: name, version, author line,
+// mail address and the logo.
 // The name opens the program's web page, the mail address a new mail, the logo the
 // LAME project's page; the two text links light up under the mouse until it moves on
 // to the box's own background. Enter and Esc close it. It keeps nothing.

@@ -36,7 +36,7 @@ void DialogSet::ShowModal(QDialog& dialog, QWidget* owner) {
 LocationsDialog& DialogSet::LoadLocations() {
   if (!locations_) {
     locations_ = new LocationsDialog(mainWindow_, this, config_.formStateFile, config_.dialect,
-                                     *services_.fileDialogs);
+                                     *services_.fileDialogs, config_.programFolder);
     settings_.LocationsLoaded(locations_->Presenter());
     // Its owner may take it along when it goes.
     QObject::connect(locations_, &QObject::destroyed, [this] { settings_.LocationsUnloaded(); });

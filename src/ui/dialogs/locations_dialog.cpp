@@ -18,7 +18,8 @@
 namespace dunefold {
 
 LocationsDialog::LocationsDialog(QWidget* parent, DialogOwner* owner, std::string formStateFile,
-                                 Dialect dialect, FileDialogs& fileDialogs)
+                                 Dialect dialect, FileDialogs& fileDialogs,
+                                 std::string programFolder, ToolLookupFunction lookUp)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       fileDialogs_(fileDialogs) {
@@ -43,10 +44,11 @@ LocationsDialog::LocationsDialog(QWidget* parent, DialogOwner* owner, std::strin
     if (c.rule.browses)
       OnControlWorked(widget, this,
                       [this, tool = *c.rule.browses] { presenter_->BrowseClicked(tool); });
+    if (c.rule.pathOf)
+      boxes_[static_cast<std::size_t>(*c.rule.pathOf)] = qobject_cast<QLineEdit*>(widget);
+    if (c.rule.statusOf)
+      statuses_[static_cast<std::size_t>(*c.rule.statusOf)] = qobject_cast<QLabel*>(widget);
   }
-  for (const Tool tool : kLocationsRows)
-    boxes_[static_cast<std::size_t>(tool)] =
-        findChild<QLineEdit*>(Q(ToolPathControl(tool).control));
   jobs_ = findChild<QLineEdit*>(Q(kJobsControl.control));
   findChild<QLabel*>(Q(kJobsLabelName))->setBuddy(jobs_);
 
@@ -61,7 +63,12 @@ LocationsDialog::LocationsDialog(QWidget* parent, DialogOwner* owner, std::strin
   formView_ = std::make_unique<QtFormView>(this, std::string(kLocationsFormName),
                                            kDialogFrameExtraWidth, kDialogFrameExtraHeight);
   presenter_ = std::make_unique<LocationsPresenter>(static_cast<LocationsView&>(*this), *formView_,
-                                                    std::move(formStateFile), dialect, owner);
+                                                    std::move(formStateFile), dialect, owner,
+                                                    std::move(programFolder), std::move(lookUp));
+  // Every change of a box's text, typed, pasted, browsed or loaded.
+  for (const Tool tool : kLocationsRows)
+    connect(boxes_[static_cast<std::size_t>(tool)], &QLineEdit::textChanged, this,
+            [this, tool] { presenter_->PathEdited(tool); });
   presenter_->Load();
 }
 
@@ -81,6 +88,12 @@ std::string LocationsDialog::PathText(Tool tool) const {
 
 void LocationsDialog::SetPathText(Tool tool, const std::string& text) {
   boxes_[static_cast<std::size_t>(tool)]->setText(TextFromBytes(text));
+}
+
+void LocationsDialog::ShowToolStatus(Tool tool, const ToolStatus& status) {
+  QLabel* label = statuses_[static_cast<std::size_t>(tool)];
+  label->setText(TextFromBytes(status.text));
+  label->setToolTip(TextFromBytes(status.toolTip));
 }
 
 OpenDialogResult LocationsDialog::AskForToolFile(std::string_view filterText) {

@@ -8,13 +8,10 @@
 #include <vector>
 
 #include "forms/about_box_content.h"
+#include "forms/about_controls.h"
 #include "win32/resources/resource_ids.h"
 
 namespace dunefold::win32 {
-
-namespace {
-std::string Std(std::string_view text) { return std::string(text); }
-}  // namespace
 
 std::optional<std::string> VersionFromResource() {
   char path[MAX_PATH] = {};
@@ -38,15 +35,23 @@ AboutBox::AboutBox(HWND owner, DialogOwner* dialogOwner, LinkOpener& links) : li
   Create("DunefoldAbout", "About", kDialogStyle, WS_EX_DLGMODALFRAME, owner, 3360,
          kAboutInsideHeight);
   MakeFonts();
-  const HWND picture =
-      Add("Picture1", ControlKind::Label, "STATIC", "", SS_BITMAP | SS_NOTIFY | SS_REALSIZECONTROL);
-  const DWORD label = SS_LEFTNOWORDWRAP | SS_NOTIFY | SS_NOPREFIX;
-  Add("lblDescription", ControlKind::Label, "STATIC", "by " + Std(kAuthorName), label, {}, 0);
-  Add("lblDescription", ControlKind::Label, "STATIC", kAuthorContact, label, {}, 1);
-  const HWND name = Add("lblDescription", ControlKind::Label, "STATIC", "DUNEFOLD", label, {}, 2);
-  Add("lblVersion", ControlKind::Label, "STATIC", "version", SS_LEFTNOWORDWRAP | SS_NOPREFIX);
-  AddToolTips({{picture, std::string(kLogoToolTip)}, {name, std::string(kNameToolTip)}});
-  Add("cmdOK", ControlKind::Button, "BUTTON", "OK", kDialogDefaultButton);
+  // Made in the table's order; the fonts, the layout and the mouse find them by it.
+  std::vector<std::pair<HWND, std::string>> tips;
+  for (const AboutControl& c : AboutControls()) {
+    DWORD style = StyleOf(c.kind);
+    if (c.kind == ControlKind::Label) {
+      // A static hears the mouse only when asked to: the logo and the links do.
+      if (c.rule.part) style |= SS_NOTIFY;
+      if (c.rule.logo) style = SS_BITMAP | SS_NOTIFY | SS_REALSIZECONTROL;
+    }
+    if (c.rule.defaultButton) style = kDialogDefaultButton;
+    const HWND control =
+        Add(std::string(c.name), c.kind, WindowClassOf(c.kind),
+            c.kind == ControlKind::Label ? CaptionText(c.caption) : std::string(c.caption), style,
+            std::string(c.frame), c.index);
+    if (!c.toolTip.empty()) tips.emplace_back(control, std::string(c.toolTip));
+  }
+  AddToolTips(tips);
   ApplyFonts();
 
   presenter_ = std::make_unique<AboutPresenter>(static_cast<AboutView&>(*this), dialogOwner);
@@ -86,10 +91,14 @@ void AboutBox::MakeFonts() {
 // Each text in its font (the name bold, a lit link underlined), the logo in its size.
 void AboutBox::ApplyFonts() {
   SetFonts(font_);
-  for (std::size_t i = 0; i < lit_.size(); ++i) {
-    HFONT font = lit_[i] ? underlined_ : font_;
-    if (static_cast<AboutPart>(i) == AboutPart::Name) font = lit_[i] ? boldUnderlined_ : bold_;
-    SendMessageA(controls_[i + 1].hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  const std::vector<AboutControl>& table = AboutControls();
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const AboutControl& c = table[i];
+    if (!c.rule.part || c.rule.logo) continue;
+    const bool lit = lit_[static_cast<std::size_t>(*c.rule.part)];
+    HFONT font = lit ? underlined_ : font_;
+    if (c.face == CaptionFace::Bold) font = lit ? boldUnderlined_ : bold_;
+    SendMessageA(controls_[i].hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
   }
   const HWND picture = ControlHandle("Picture1");
   SendMessageA(picture, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(logo_));
@@ -99,18 +108,19 @@ void AboutBox::ApplyFonts() {
 
 // Texts wider than the designed box (another font than the designed one) widen it.
 void AboutBox::Layout() {
-  // The parts by the names the layout knows them by, as they were made.
-  const std::string_view parts[] = {"picture", "author", "mail", "name", "version", "cmdOK"};
+  // The controls were made in the table's order, each known to the layout by its place.
+  const std::vector<AboutControl>& table = AboutControls();
   CaptionNeeds needs;
-  for (std::size_t i = 1; i < std::size(parts); ++i)
-    needs.push_back({parts[i], CaptionNeed(controls_[i], dpi_)});
+  for (std::size_t i = 0; i < table.size(); ++i)
+    if (!table[i].rule.logo)
+      needs.push_back({table[i].rule.place, CaptionNeed(controls_[i], dpi_)});
   const AboutLayout layout = LayOutAboutBox(needs);
   const SIZE outer =
       OuterFor(TwipsToDevice(layout.insideWidth, dpi_), TwipsToDevice(kAboutInsideHeight, dpi_));
   SetWindowPos(hwnd_, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER);
   for (const auto& [part, place] : AboutPlaces(layout))
-    for (std::size_t i = 0; i < std::size(parts); ++i)
-      if (parts[i] == part) PlaceControl(controls_[i], place, 0, 0, dpi_);
+    for (std::size_t i = 0; i < table.size(); ++i)
+      if (table[i].rule.place == part) PlaceControl(controls_[i], place, 0, 0, dpi_);
 }
 
 void AboutBox::DpiChanged() {
@@ -119,13 +129,16 @@ void AboutBox::DpiChanged() {
   Layout();
 }
 
+const AboutControl* AboutBox::TableEntryOf(HWND control) const {
+  const std::vector<AboutControl>& table = AboutControls();
+  for (std::size_t i = 0; i < table.size() && i < controls_.size(); ++i)
+    if (controls_[i].hwnd == control) return &table[i];
+  return nullptr;
+}
+
 std::optional<AboutPart> AboutBox::PartOf(HWND control) const {
-  for (const Control& c : controls_) {
-    if (c.hwnd != control) continue;
-    if (c.name == "Picture1") return AboutPart::Picture;
-    if (c.name == "lblDescription" && c.index) return static_cast<AboutPart>(*c.index);
-  }
-  return std::nullopt;
+  const AboutControl* c = TableEntryOf(control);
+  return c != nullptr ? c->rule.part : std::nullopt;
 }
 
 void AboutBox::SetVersionText(const std::string& text) {
@@ -139,7 +152,9 @@ void AboutBox::SetLinkLit(AboutPart part, bool lit) {
   if (index >= lit_.size() || lit_[index] == lit) return;
   lit_[index] = lit;
   ApplyFonts();
-  InvalidateRect(controls_[index + 1].hwnd, nullptr, TRUE);
+  const std::vector<AboutControl>& table = AboutControls();
+  for (std::size_t i = 0; i < table.size(); ++i)
+    if (table[i].rule.part == part) InvalidateRect(controls_[i].hwnd, nullptr, TRUE);
 }
 
 void AboutBox::OpenLink(std::string_view address) { links_.Open(hwnd_, address); }
@@ -151,8 +166,12 @@ LRESULT AboutBox::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND: {
       const int id = LOWORD(wParam);
       const auto control = reinterpret_cast<HWND>(lParam);
-      if (presenter_ && (id == IDOK || control == ControlHandle("cmdOK"))) presenter_->OkClicked();
+      // Enter comes as IDOK, Esc as IDCANCEL.
+      if (presenter_ && id == IDOK) presenter_->OkClicked();
       if (presenter_ && id == IDCANCEL) presenter_->EscPressed();
+      if (const AboutControl* c = TableEntryOf(control);
+          presenter_ && c != nullptr && c->handler != nullptr && HIWORD(wParam) == BN_CLICKED)
+        ((*presenter_).*(c->handler))();
       if (HIWORD(wParam) == STN_CLICKED && presenter_)
         if (const auto part = PartOf(control)) presenter_->Clicked(*part);
       return 0;

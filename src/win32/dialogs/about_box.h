@@ -9,15 +9,17 @@
 #include <optional>
 #include <string>
 
+#include "forms/about_controls.h"
 #include "forms/about_presenter.h"
 #include "win32/dialogs/modal_window.h"
 #include "win32/win32_services.h"
 
 namespace dunefold::win32 {
 
-// The About box (frmAbout): name, version (from the program's version resource),
-// author line, mail address and the logo; the name and the mail address light up under
-// the mouse until it reaches the box's own background. Enter and Esc close it.
+// The About box (frmAbout), built from its control table: name, version (from the
+// program's version resource), author line, mail address and the logo; the name and the mail
+// address light up under the mouse until it reaches the box's own background. Enter and Esc close
+// it.
 class AboutBox final : public ModalWindow, private AboutView {
  public:
   AboutBox(HWND owner, DialogOwner* dialogOwner, LinkOpener& links);
@@ -37,6 +39,8 @@ class AboutBox final : public ModalWindow, private AboutView {
   void OpenLink(std::string_view address) override;
   void SetAlwaysOnTop(AlwaysOnTop mode) override;
   void Close() override { Finish(DialogEnd::Accepted); }
+  // The table's entry for a control the box made; none for any other window.
+  const AboutControl* TableEntryOf(HWND control) const;
   std::optional<AboutPart> PartOf(HWND control) const;
 
   LinkOpener& links_;

@@ -24,7 +24,7 @@ void DialogSet::FocusSourceList(FocusWhen when) {
 
 void DialogSet::ShowLocations(HWND owner) {
   LocationsDialog dialog(owner, this, config_.formStateFile, config_.dialect,
-                         *services_.fileDialogs);
+                         *services_.fileDialogs, config_.programFolder);
   settings_.LocationsLoaded(dialog.Presenter());
   dialog.ShowModal(owner);
   // OK has saved by now; whichever way it closed, the next reader gets what was saved.

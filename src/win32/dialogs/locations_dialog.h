@@ -17,12 +17,15 @@
 namespace dunefold::win32 {
 
 // The Locations dialog (dlgLocations): one text box per back-end tool with a browse
-// button, over LocationsPresenter. Constructing it is its load. Enter is OK; Esc does
-// nothing; the close box closes without saving.
+// button and a label that tells whether the tool is there, and the Jobs box, over
+// LocationsPresenter. Tools are looked up from the program folder with `lookUp`.
+// Constructing it is its load. Enter is OK; Esc does nothing; the close box closes
+// without saving.
 class LocationsDialog final : public ModalWindow, private LocationsView {
  public:
   LocationsDialog(HWND owner, DialogOwner* dialogOwner, std::string formStateFile, Dialect dialect,
-                  FileDialogs& fileDialogs);
+                  FileDialogs& fileDialogs, std::string programFolder,
+                  ToolLookupFunction lookUp = LookUpTool);
   ToolPaths Paths() const { return presenter_->Paths(); }
   unsigned JobCount() const { return presenter_->JobCount(); }
   const LocationsPresenter& Presenter() const { return *presenter_; }
@@ -35,6 +38,7 @@ class LocationsDialog final : public ModalWindow, private LocationsView {
   void Layout();
   std::string PathText(Tool tool) const override;
   void SetPathText(Tool tool, const std::string& text) override;
+  void ShowToolStatus(Tool tool, const ToolStatus& status) override;
   std::string JobsText() const override;
   void SetJobsText(const std::string& text) override;
   OpenDialogResult AskForToolFile(std::string_view filterText) override;
@@ -42,7 +46,8 @@ class LocationsDialog final : public ModalWindow, private LocationsView {
   void Close(DialogEnd end) override;
 
   FileDialogs& fileDialogs_;
-  std::array<HWND, kToolCount> boxes_{};  // by Tool
+  std::array<HWND, kToolCount> boxes_{};     // by Tool
+  std::array<HWND, kToolCount> statuses_{};  // by Tool
   HWND jobs_ = nullptr;
   std::unique_ptr<Win32FormView> formView_;
   std::unique_ptr<LocationsPresenter> presenter_;

@@ -10,6 +10,7 @@
 
 #include "dialog_test_support.h"
 #include "forms/about_box_content.h"
+#include "forms/about_controls.h"
 #include "ui/dialog_logic.h"
 #include "ui/qt_form_view.h"
 
@@ -73,6 +74,48 @@ TEST(AboutBox, ShowsTheVersionOfThisBuild) {
   ASSERT_NE(picture, nullptr);
   EXPECT_EQ(picture->pixmap().size(), QSize(94, 120)) << "the logo is there";
   EXPECT_EQ(picture->cursor().shape(), Qt::PointingHandCursor);
+}
+
+// Every control of the table is a widget of its kind, made in the table's order, with
+// its caption, array index, tool tip and face; OK is the default button and closes it.
+TEST(AboutBox, TheBoxIsBuiltFromItsTable) {
+  testing::DialogFixture f;
+  AboutDialog about(nullptr, f.links);
+  std::vector<const QWidget*> made;
+  for (const QObject* child : about.children())
+    if (const auto* widget = qobject_cast<const QWidget*>(child);
+        widget != nullptr && !widget->objectName().isEmpty())
+      made.push_back(widget);
+  const std::vector<AboutControl>& table = AboutControls();
+  ASSERT_EQ(made.size(), table.size());
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const AboutControl& c = table[i];
+    const QWidget* widget = made[i];
+    SCOPED_TRACE(std::string(c.name) + (c.index ? "(" + std::to_string(*c.index) + ")" : ""));
+    EXPECT_EQ(widget->objectName().toStdString(), c.name) << "made in the table's order";
+    EXPECT_EQ(FormTypeName(widget), TypeNameOf(c.kind));
+    EXPECT_EQ(widget->property(kControlIndexProperty).isValid(), c.index.has_value());
+    if (c.index) {
+      EXPECT_EQ(widget->property(kControlIndexProperty).toInt(), *c.index);
+    }
+    EXPECT_EQ(widget->toolTip().toStdString(), c.toolTip);
+    EXPECT_EQ(widget->font().bold(), c.face == CaptionFace::Bold);
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+      if (c.rule.logo) {
+        EXPECT_FALSE(label->pixmap().isNull());
+      } else if (c.name != "lblVersion") {
+        EXPECT_EQ(label->text().toStdString(), CaptionText(c.caption));
+      }
+    }
+    if (const auto* button = qobject_cast<const QPushButton*>(widget)) {
+      EXPECT_EQ(button->text().toStdString(), c.caption);
+      EXPECT_EQ(button->isDefault(), c.rule.defaultButton);
+    }
+  }
+  about.show();
+  Child<QPushButton>(about, "cmdOK")->click();
+  EXPECT_FALSE(about.isVisible()) << "OK closes it";
+  EXPECT_EQ(about.result(), QDialog::Accepted);
 }
 
 TEST(AboutBox, EachLinkOpensItsAddressAndTheBoxStaysOpen) {

@@ -35,19 +35,28 @@ TEST(LayOutLocationsDialog, WideCaptionsWidenTheirRoomAndTheDialog) {
     LocationsLayout expected;
   };
   const Case cases[] = {
-      {"no needs: the design", {}, {5805, 960, 5280, 375, 1635, 3050, 1215}},
+      {"no needs: the design and the status column",
+       {},
+       {7425, 960, 5280, 375, 2445, 3860, 1215, 5775, 1500}},
       {"captions exactly their rooms",
-       {{"lbloptimfrog", 780}, {"cmdlame", 375}, {"OKButton", 1215}, {"CancelButton", 1215}},
-       {5805, 960, 5280, 375, 1635, 3050, 1215}},
-      {"a wide label moves the boxes and browse buttons",
+       {{"lbloptimfrog", 780},
+        {"cmdlame", 375},
+        {"OKButton", 1215},
+        {"CancelButton", 1215},
+        {"lblflacStatus", 1500}},
+       {7425, 960, 5280, 375, 2445, 3860, 1215, 5775, 1500}},
+      {"a wide label moves the boxes, browse buttons and statuses",
        {{"lblwvunpack", 1000}, {"lbllame", 400}},
-       {6030, 1185, 5505, 375, 1740, 3155, 1215}},
+       {7650, 1185, 5505, 375, 2550, 3965, 1215, 6000, 1500}},
       {"a wide browse button widens them all",
        {{"cmdflac", 500}},
-       {5940, 960, 5280, 510, 1695, 3110, 1215}},
+       {7560, 960, 5280, 510, 2505, 3920, 1215, 5910, 1500}},
       {"a wide Cancel widens both buttons",
        {{"CancelButton", 1500}},
-       {6375, 960, 5280, 375, 1635, 3335, 1500}},
+       {7425, 960, 5280, 375, 2160, 3860, 1500, 5775, 1500}},
+      {"a wide status widens its column",
+       {{"lbllameStatus", 1790}},
+       {7725, 960, 5280, 375, 2595, 4010, 1215, 5775, 1800}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -56,7 +65,10 @@ TEST(LayOutLocationsDialog, WideCaptionsWidenTheirRoomAndTheDialog) {
     for (const std::string& label : LocationsLabelNames())
       EXPECT_LE(120 + NeedOf(c.needs, label) + 60, layout.boxLeft) << label;
     EXPECT_LT(layout.boxLeft + 4215, layout.browseLeft);
-    EXPECT_LE(layout.browseLeft + layout.browseWidth, layout.insideWidth - 150);
+    EXPECT_LT(layout.browseLeft + layout.browseWidth, layout.statusLeft);
+    for (const std::string& status : LocationsStatusNames())
+      EXPECT_LE(NeedOf(c.needs, status), layout.statusWidth) << status;
+    EXPECT_LE(layout.statusLeft + layout.statusWidth, layout.insideWidth - 150);
     EXPECT_EQ(layout.okLeft + layout.buttonWidth + 200, layout.cancelLeft);
     EXPECT_LE(layout.cancelLeft + layout.buttonWidth, layout.insideWidth - 60);
   }
@@ -182,6 +194,7 @@ TEST(DialogCaptions, LocationsShowsEveryCaptionWhole) {
   SCOPED_TRACE(QFontInfo(d.font()).family().toStdString());
   EXPECT_DOUBLE_EQ(d.font().pointSizeF(), 8) << "the designed size, never shrunk";
   EXPECT_GE(d.width(), TwipsToPixels(5805));
+  const LocationsLayout design = LayOutLocationsDialog();
   for (std::size_t row = 0; row < kToolCount; ++row) {
     const std::string name(ToolName(kLocationsRows[row]));
     SCOPED_TRACE(name);
@@ -198,6 +211,14 @@ TEST(DialogCaptions, LocationsShowsEveryCaptionWhole) {
     ExpectAtLeast(box, Pixels(960, top, 4215, 285));
     EXPECT_EQ(box->width(), Pixels(960, top, 4215, 285).width()) << "the boxes keep their width";
     ExpectAtLeast(browse, Pixels(5280, top, 375, 285));
+    // The status label has room for the widest text a lookup shows.
+    auto* status = Child<QLabel>(d, ("lbl" + name + "Status").c_str());
+    ASSERT_NE(status, nullptr);
+    EXPECT_TRUE(EndsBefore(browse, status));
+    EXPECT_TRUE(InsideParent(status));
+    ExpectAtLeast(status, Pixels(design.statusLeft, top, design.statusWidth, 285));
+    EXPECT_GE(status->width(),
+              status->fontMetrics().horizontalAdvance(QString::fromUtf8(kWidestToolStatus)));
   }
   auto* ok = Child<QPushButton>(d, "OKButton");
   auto* cancel = Child<QPushButton>(d, "CancelButton");
@@ -205,8 +226,8 @@ TEST(DialogCaptions, LocationsShowsEveryCaptionWhole) {
   EXPECT_TRUE(CaptionFits(cancel));
   EXPECT_TRUE(EndsBefore(ok, cancel));
   EXPECT_TRUE(InsideParent(cancel));
-  ExpectAtLeast(ok, Pixels(1635, 5060, 1215, 375));
-  ExpectAtLeast(cancel, Pixels(3050, 5060, 1215, 375));
+  ExpectAtLeast(ok, Pixels(design.okLeft, kLocationsButtonsTop, 1215, 375));
+  ExpectAtLeast(cancel, Pixels(design.cancelLeft, kLocationsButtonsTop, 1215, 375));
 }
 
 TEST(DialogCaptions, TagConfigurationShowsEveryCaptionWholeAtAnyWidth) {

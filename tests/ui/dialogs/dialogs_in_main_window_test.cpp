@@ -36,8 +36,8 @@ struct Program {
     dialogs = std::make_unique<DialogSet>(
         config, DialogSetServices{&fileDialogs, &messages, &launcher, &links});
     window = std::make_unique<MainWindow>(
-        folder.str(),
-        MainWindowServices{&fileDialogs, &messages, &launcher, dialogs.get(), dialogs.get()});
+        folder.str(), MainWindowServices{&fileDialogs, &messages, &launcher, dialogs.get(),
+                                         dialogs.get(), nullptr, testing::FindsEveryTool});
     window->show();
   }
   void Stop() {

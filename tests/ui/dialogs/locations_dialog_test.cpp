@@ -5,7 +5,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 #include "dialog_test_support.h"
@@ -62,7 +64,8 @@ TEST(LocationsDialog, FirstRunShowsEveryToolsDefaultTopToBottom) {
     ASSERT_EQ(boxes.size(), 13u);
     std::sort(boxes.begin(), boxes.end(),
               [](QLineEdit* a, QLineEdit* b) { return a->y() < b->y(); });
-    // Below the designed rows and buttons, the Jobs row: the dialect's default count.
+    // Below the tools' rows and above OK and Cancel, the Jobs row: the dialect's default
+    // count.
     QLineEdit* jobs = boxes.back();
     EXPECT_EQ(jobs->objectName().toStdString(), "txtJobs");
     EXPECT_EQ(jobs->text().toStdString(), std::to_string(DefaultJobCount(c.dialect)));
@@ -71,8 +74,11 @@ TEST(LocationsDialog, FirstRunShowsEveryToolsDefaultTopToBottom) {
     auto* jobsLabel = Child<QLabel>(*dialog, "lblJobs");
     ASSERT_TRUE(ok && jobsLabel);
     EXPECT_EQ(jobsLabel->text().toStdString(), "Jobs");
-    EXPECT_GT(jobs->y(), ok->y() + ok->height());
-    EXPECT_LE(jobs->y() + jobs->height(), dialog->height());
+    EXPECT_LT(jobs->y() + jobs->height(), ok->y());
+    EXPECT_GT(jobs->y(), boxes[11]->y() + boxes[11]->height());
+    EXPECT_EQ(jobs->x(), boxes[0]->x()) << "lined up with the path boxes";
+    EXPECT_EQ(jobsLabel->y(), jobs->y());
+    EXPECT_LE(ok->y() + ok->height(), dialog->height());
     EXPECT_LT(jobsLabel->x() + jobsLabel->width(), jobs->x());
     for (std::size_t row = 0; row < 12; ++row) {
       SCOPED_TRACE(names[row]);
@@ -86,8 +92,67 @@ TEST(LocationsDialog, FirstRunShowsEveryToolsDefaultTopToBottom) {
       EXPECT_EQ(browse->y(), boxes[row]->y());
       EXPECT_LT(label->x() + label->width(), boxes[row]->x());
       EXPECT_LT(boxes[row]->x() + boxes[row]->width(), browse->x());
+      auto* status = Child<QLabel>(*dialog, ("lbl" + names[row] + "Status").c_str());
+      ASSERT_TRUE(status);
+      EXPECT_EQ(status->y(), boxes[row]->y());
+      EXPECT_LT(browse->x() + browse->width(), status->x());
+      EXPECT_FALSE(status->text().isEmpty());
     }
   }
+}
+
+QString StatusOf(QDialog& dialog, const char* tool) {
+  auto* label = Child<QLabel>(dialog, ("lbl" + std::string(tool) + "Status").c_str());
+  return label != nullptr ? label->text() : QString();
+}
+
+// The labels tell what a job started from the program folder would find, from the
+// load on, and follow each key typed.
+TEST(LocationsDialog, EachRowTellsWhetherItsToolIsThereAsItIsTyped) {
+  DialogFixture f(Dialect::Sh);
+  const std::string lame = f.folder.Write("Tools/lame", "#!/bin/sh\n");
+  std::filesystem::permissions(lame, std::filesystem::perms::owner_all);
+  {
+    std::ofstream ini(f.formStateFile, std::ios::binary);
+    ini << "[Control Data]\r\ndlgLocations.txtlame.Value=/nowhere/lame\r\n"
+        << "dlgLocations.txttag.Value=Tools/lame\r\n";
+  }
+  f.Restart();
+  LocationsDialog& d = f.dialogs->LoadLocations();
+  EXPECT_EQ(StatusOf(d, "lame"), QStringLiteral("not found")) << "as saved";
+  EXPECT_EQ(StatusOf(d, "tag"), QStringLiteral("found")) << "from the program folder";
+
+  auto* box = Child<QLineEdit>(d, "txtlame");
+  ASSERT_NE(box, nullptr);
+  box->selectAll();
+  QTest::keyClick(box, Qt::Key_Backspace);
+  EXPECT_EQ(StatusOf(d, "lame"), QStringLiteral("no path given"));
+  QTest::keyClicks(box, QString::fromStdString(lame));
+  EXPECT_EQ(StatusOf(d, "lame"), QStringLiteral("found"));
+  QTest::keyClick(box, Qt::Key_Backspace);
+  EXPECT_EQ(StatusOf(d, "lame"), QStringLiteral("not found")) << "Tools/lam is not there";
+  EXPECT_EQ(StatusOf(d, "tag"), QStringLiteral("found")) << "other rows keep theirs";
+
+  // A browse marks the row it fills.
+  f.fileDialogs.openAnswers.push_back({1, {"lame"}, f.folder / "Tools", false});
+  Click(d, "cmdflac");
+  EXPECT_EQ(Text(d, "txtflac").toStdString(), lame);
+  EXPECT_EQ(StatusOf(d, "flac"), QStringLiteral("found"));
+}
+
+// A bare name is looked for on PATH by a sh job; the label says "found" and its tool
+// tip where.
+TEST(LocationsDialog, ABareNameFoundOnPathShowsWhereInItsToolTip) {
+  DialogFixture f(Dialect::Sh);
+  LocationsDialog& d = f.dialogs->LoadLocations();
+  Type(d, "txtlame", "sh");
+  EXPECT_EQ(StatusOf(d, "lame"), QStringLiteral("found"));
+  auto* label = Child<QLabel>(d, "lbllameStatus");
+  ASSERT_NE(label, nullptr);
+  EXPECT_TRUE(label->toolTip().endsWith(QStringLiteral("/sh"))) << label->toolTip().toStdString();
+  Type(d, "txtlame", "no-such-tool-here");
+  EXPECT_EQ(StatusOf(d, "lame"), QStringLiteral("not found on PATH"));
+  EXPECT_TRUE(label->toolTip().isEmpty());
 }
 
 TEST(LocationsDialog, KeyboardOrderIsOkCancelTheBoxesThenTheBrowseButtonsThenJobs) {
