@@ -271,6 +271,10 @@ void MainWindow::ConnectControls() {
   connect(lvMp3_, &SourceListView::PathsDropped, this,
           [this](const std::vector<std::string>& paths) { presenter_->Dropped(paths); });
   connect(lvMp3_, &SourceListView::DeleteReleased, this, [this] { presenter_->RemoveClicked(); });
+  connect(lvMp3_, &SourceListView::RowsStepped, this,
+          [this](RowStep step) { presenter_->SourcesStepped(step); });
+  connect(lvMp3_, &SourceListView::RowsDropped, this,
+          [this](std::size_t before) { presenter_->SourcesDraggedBefore(before); });
   // Only the user's choice: the load's restore is no change to save.
   connect(subfolders_, &QAction::triggered, this,
           [this](bool checked) { presenter_->IncludeSubfoldersToggled(checked); });
@@ -360,12 +364,22 @@ void MainWindow::AppendSources(std::vector<SourceEntry> entries) {
   model_->Append(std::move(entries));
 }
 
-void MainWindow::RemoveSelectedSources() {
+std::size_t MainWindow::SourceCount() const { return model_->List().Count(); }
+
+std::vector<std::size_t> MainWindow::SelectedSourceRows() const {
   std::vector<std::size_t> rows;
   for (const QModelIndex& index : lvMp3_->selectionModel()->selectedRows())
     rows.push_back(static_cast<std::size_t>(index.row()));
-  model_->RemoveRows(std::move(rows));
+  return rows;
 }
+
+void MainWindow::ReorderSources(const RowOrder& order) {
+  model_->Reorder(order);
+  const QModelIndex current = lvMp3_->selectionModel()->currentIndex();
+  if (current.isValid()) lvMp3_->scrollTo(current);
+}
+
+void MainWindow::RemoveSelectedSources() { model_->RemoveRows(SelectedSourceRows()); }
 
 void MainWindow::ClearSources() { model_->Clear(); }
 

@@ -56,6 +56,24 @@ void SourceListModel::Clear() {
   endResetModel();
 }
 
+void SourceListModel::Reorder(const RowOrder& order) {
+  if (!IsRowOrder(order, list_.Count()) || KeepsEveryRow(order)) return;
+  emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+  std::vector<int> rowAfter(order.size());
+  for (std::size_t i = 0; i < order.size(); ++i) rowAfter[order[i]] = static_cast<int>(i);
+  // The selection and the current row are persistent indexes: they go with their rows.
+  const QModelIndexList before = persistentIndexList();
+  QModelIndexList after;
+  after.reserve(before.size());
+  for (const QModelIndex& index : before)
+    after.push_back(index.isValid() ? createIndex(rowAfter[static_cast<std::size_t>(index.row())],
+                                                  index.column())
+                                    : index);
+  changePersistentIndexList(before, after);
+  list_.Reorder(order);
+  emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
 bool SourceListModel::AddAlbumSeparator() {
   if (list_.Empty() || list_.Entries().back().IsAlbumSeparator()) return false;
   const int row = rowCount();
@@ -84,7 +102,8 @@ QVariant SourceListModel::headerData(int section, Qt::Orientation orientation, i
 
 Qt::ItemFlags SourceListModel::flags(const QModelIndex& index) const {
   if (!index.isValid()) return Qt::ItemIsDropEnabled;
-  return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+  return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled |
+         Qt::ItemNeverHasChildren;
 }
 
 }  // namespace dunefold

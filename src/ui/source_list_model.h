@@ -23,6 +23,8 @@ class SourceListModel final : public QAbstractListModel {
   // Removes the rows at the zero-based positions; the others keep their order.
   void RemoveRows(std::vector<std::size_t> positions);
   void Clear();
+  // Puts the rows in a new order; selections and the current row follow their rows.
+  void Reorder(const RowOrder& order);
   // Appends a separator unless the list is empty or already ends in one.
   bool AddAlbumSeparator();
 

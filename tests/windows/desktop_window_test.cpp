@@ -450,6 +450,87 @@ TEST_F(DesktopWindowTest, DropsAndTheListButtons) {
   Close(session);
 }
 
+// The selected and focused rows of a list view, as "sf" marks per row ("s-" selected,
+// "sf" selected and focused, "--" neither).
+std::string RowMarks(HWND list) {
+  std::string marks;
+  const auto count = SendMessageA(list, LVM_GETITEMCOUNT, 0, 0);
+  for (LRESULT row = 0; row < count; ++row) {
+    const auto state = SendMessageA(list, LVM_GETITEMSTATE, static_cast<WPARAM>(row),
+                                    LVIS_SELECTED | LVIS_FOCUSED);
+    marks += (state & LVIS_SELECTED) != 0 ? 's' : '-';
+    marks += (state & LVIS_FOCUSED) != 0 ? 'f' : '-';
+    marks += ' ';
+  }
+  return marks;
+}
+
+void SelectRows(HWND list, std::initializer_list<int> rows, int focused) {
+  LVITEMA none{};
+  none.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
+  for (const int row : rows) {
+    LVITEMA item{};
+    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    item.state = LVIS_SELECTED | (row == focused ? LVIS_FOCUSED : 0);
+    SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+  }
+}
+
+// Alt and an arrow, as the system posts them to the control with the focus.
+void PressAltArrow(HWND focus, WPARAM key) {
+  SetFocus(focus);
+  PostMessageA(focus, WM_SYSKEYDOWN, key, static_cast<LPARAM>(0x20000001));
+  PostMessageA(focus, WM_SYSKEYUP, key, static_cast<LPARAM>(0xE0000001u));
+  PumpMessages(50);
+}
+
+TEST_F(DesktopWindowTest, TheSelectedRowsMoveWithAltAndTheArrowsAndByDragging) {
+  std::vector<std::string> files;
+  for (const char* name : {"a.wav", "b.wav", "c.wav", "d.wav"})
+    files.push_back(dir_.Write(std::string("In\\") + name, "RIFF"));
+  auto session = Open();
+  const HWND list = session->Control("lvMp3");
+  SendMessageA(session->Main(), WM_DROPFILES, reinterpret_cast<WPARAM>(BuildDrop(files)), 0);
+  PumpUntil([&] { return !session->window.ScanningFolders(); });
+  ASSERT_EQ(ListViewRows(list), (std::vector<std::string>{"a.wav", "b.wav", "c.wav", "d.wav"}));
+
+  SelectRows(list, {0, 1}, 1);
+  PressAltArrow(list, VK_DOWN);
+  EXPECT_EQ(ListViewRows(list), (std::vector<std::string>{"c.wav", "a.wav", "b.wav", "d.wav"}));
+  EXPECT_EQ(RowMarks(list), "-- s- sf -- ") << "the selection and the focus go with the rows";
+  EXPECT_EQ(session->window.Sources().At(1).text, "a.wav");
+  PressAltArrow(list, VK_DOWN);
+  PressAltArrow(list, VK_DOWN);
+  EXPECT_EQ(ListViewRows(list), (std::vector<std::string>{"c.wav", "d.wav", "a.wav", "b.wav"}))
+      << "stops at the end";
+  PressAltArrow(list, VK_UP);
+  EXPECT_EQ(ListViewRows(list), (std::vector<std::string>{"c.wav", "a.wav", "b.wav", "d.wav"}));
+  EXPECT_EQ(RowMarks(list), "-- s- sf -- ");
+
+  // A drag of the selected rows, dropped on the first row: they go before it.
+  SelectRows(list, {3}, 3);
+  NMLISTVIEW begin{};
+  begin.hdr.hwndFrom = list;
+  begin.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(list));
+  begin.hdr.code = LVN_BEGINDRAG;
+  begin.iItem = 3;
+  SendMessageA(session->Main(), WM_NOTIFY, begin.hdr.idFrom, reinterpret_cast<LPARAM>(&begin));
+  EXPECT_EQ(GetCapture(), session->Main()) << "the window follows the mouse";
+  RECT first{};
+  first.left = LVIR_BOUNDS;
+  SendMessageA(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
+  POINT at{(first.left + first.right) / 2, (first.top + first.bottom) / 2};
+  ClientToScreen(list, &at);
+  SetCursorPos(at.x, at.y);
+  SendMessageA(session->Main(), WM_LBUTTONUP, 0, 0);
+  EXPECT_EQ(ListViewRows(list), (std::vector<std::string>{"d.wav", "c.wav", "a.wav", "b.wav"}));
+  EXPECT_EQ(RowMarks(list), "sf -- -- -- ");
+  EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_EQ(session->window.Sources().At(0).text, "d.wav");
+  Close(session);
+}
+
 // Every control of the window's table is a child of its kind, in its frame, with its
 // caption (the Alt key marked as the table marks it), as the Qt window is.
 TEST_F(DesktopWindowTest, TheWindowIsBuiltFromItsTable) {
