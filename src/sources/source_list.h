@@ -29,6 +29,12 @@ struct SourceEntry {
   bool operator==(const SourceEntry&) const = default;
 };
 
+// The tool tip of a row's Files column: the row's whole path, so that rows of the same
+// name in other folders tell apart; none for an album separator.
+inline std::string RowToolTip(const SourceEntry& entry) {
+  return entry.IsAlbumSeparator() ? std::string() : entry.SourcePath();
+}
+
 // Whether an album separator may follow a list's last row (none: the list is empty):
 // an album ends after a file, never at the start nor after another separator.
 inline bool AlbumSeparatorMayFollow(const SourceEntry* last) {

@@ -88,9 +88,15 @@ int SourceListModel::rowCount(const QModelIndex& parent) const {
 }
 
 QVariant SourceListModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= rowCount() || index.column() != 0) return {};
-  if (role == Qt::DisplayRole)
-    return QString::fromStdString(list_.At(static_cast<std::size_t>(index.row())).text);
+  if (!index.isValid() || index.row() >= rowCount()) return {};
+  const SourceEntry& entry = list_.At(static_cast<std::size_t>(index.row()));
+  // Each column its own tip: the Files column's is the row's whole path.
+  if (index.column() != 0) return {};
+  if (role == Qt::DisplayRole) return QString::fromStdString(entry.text);
+  if (role == Qt::ToolTipRole) {
+    const std::string tip = RowToolTip(entry);
+    if (!tip.empty()) return QString::fromStdString(tip);
+  }
   return {};
 }
 

@@ -8,8 +8,9 @@
 
 namespace dunefold {
 
-// The source list as a Qt model: one column "Files" showing each row's text. The
-// core list stays the one store of rows; the model only tells views what changed.
+// The source list as a Qt model: one column "Files" showing each row's text, its whole
+// path in the tool tip. The core list stays the one store of rows; the model only tells
+// views what changed.
 class SourceListModel final : public QAbstractListModel {
   Q_OBJECT
 

@@ -129,7 +129,9 @@ void MainWindow::BuildControls() {
                 StyleOf(ControlKind::Label) | SS_ENDELLIPSIS | SS_CENTERIMAGE);
   ShowWindow(status_, SW_HIDE);
   listView_ = ControlHandle(kSourceListName);
-  SendMessageA(listView_, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+  // A row's tool tip tells its folder (LVN_GETINFOTIP).
+  SendMessageA(listView_, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP,
+               LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP);
   // Alt and an arrow reach a control as a system key, which the list itself ignores.
   SetWindowSubclass(listView_, &MainWindow::ListProcedure, kListSubclass,
                     reinterpret_cast<DWORD_PTR>(this));
@@ -396,6 +398,17 @@ LRESULT CALLBACK MainWindow::ListProcedure(HWND list, UINT message, WPARAM wPara
   return DefSubclassProc(list, message, wParam, lParam);
 }
 
+void MainWindow::ShowRowTip(NMLVGETINFOTIPA& tip) const {
+  if (tip.pszText == nullptr || tip.cchTextMax <= 0) return;
+  // The Files column's tip; an empty text shows none.
+  std::string text;
+  if (tip.iItem >= 0 && static_cast<std::size_t>(tip.iItem) < list_.Count() && tip.iSubItem == 0)
+    text = RowToolTip(list_.At(static_cast<std::size_t>(tip.iItem)));
+  const std::size_t n = std::min(text.size(), static_cast<std::size_t>(tip.cchTextMax - 1));
+  std::copy_n(text.data(), n, tip.pszText);
+  tip.pszText[n] = '\0';
+}
+
 void MainWindow::BeginRowDrag() {
   if (SelectedSourceRows().empty()) return;
   draggingRows_ = true;
@@ -489,6 +502,8 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
           reinterpret_cast<const NMLVKEYDOWN*>(lParam)->wVKey == VK_DELETE)
         presenter_->RemoveClicked();
       if (header->hwndFrom == listView_ && header->code == LVN_BEGINDRAG) BeginRowDrag();
+      if (header->hwndFrom == listView_ && header->code == LVN_GETINFOTIPA)
+        ShowRowTip(*reinterpret_cast<NMLVGETINFOTIPA*>(lParam));
       return 0;
     }
     case WM_TIMER:

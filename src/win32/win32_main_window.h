@@ -2,6 +2,7 @@
 
 // clang-format off
 #include <windows.h>
+#include <commctrl.h>
 #include <shellapi.h>
 // clang-format on
 
@@ -95,6 +96,8 @@ class MainWindow final : public Window, public DialogOwner, private MainWindowVi
   // A drag of the list's selected rows: begun by the list, followed with the mouse
   // captured, dropped before the row under the button's release.
   void BeginRowDrag();
+  // A row's tool tip, asked for by the list.
+  void ShowRowTip(NMLVGETINFOTIPA& tip) const;
   void FollowRowDrag();
   void EndRowDrag(bool dropped);
   // Where rows dropped at a point of the screen go (the count: to the end); none

@@ -165,6 +165,12 @@ TEST(SourceListTest, ReorderTakesOnlyAnOrderOfItsRows) {
   EXPECT_EQ(Letters(list), "cab");
 }
 
+TEST(SourceListTest, ARowsToolTipIsItsWholePathAndASeparatorHasNone) {
+  EXPECT_EQ(RowToolTip({"01 Intro.flac", "C:\\Music\\Band\\"}), "C:\\Music\\Band\\01 Intro.flac");
+  EXPECT_EQ(RowToolTip({"a b.wav", "/home/u/New Album/"}), "/home/u/New Album/a b.wav");
+  EXPECT_EQ(RowToolTip(SourceEntry::AlbumSeparator()), "");
+}
+
 TEST(EntriesFromDialogTest, FolderGetsExactlyOneSeparator) {
   const auto three =
       EntriesFromDialog({"c.wav", "a.wav", "b.wav"}, "C:\\Music", PathStyle::Windows);

@@ -6,11 +6,13 @@
 #include <QDeadlineTimer>
 #include <QDropEvent>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QMimeData>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 #include <QTreeView>
 #include <QUrl>
 
@@ -295,6 +297,25 @@ TEST_F(SourceListUi, ADragInsideTheListMovesTheSelectedRowsBeforeTheRowUnderIt) 
   WaitForScan();
   EXPECT_EQ(Letters(), "dbcaef");
   EXPECT_EQ(f.Rows().back(), dir.str() + kSep + "|f.wav");
+}
+
+TEST_F(SourceListUi, ARowsToolTipShowsItsWholePath) {
+  f.fileDialogs.openAnswers.push_back({1, {"it's 100% & \"more\".wav"}, "/music/New Album", false});
+  f.Click("cmdAdd");
+  f.Find<QCheckBox>("chkNogap")->click();
+  f.Click("cmdAlbum");
+  const QString path = QStringLiteral("/music/New Album/it's 100% & \"more\".wav");
+  EXPECT_EQ(list->model()->data(list->model()->index(0, 0), Qt::ToolTipRole).toString(), path);
+  EXPECT_FALSE(list->model()->data(list->model()->index(1, 0), Qt::ToolTipRole).isValid())
+      << "a separator has no tip";
+
+  // Hovering the row shows it.
+  const QPoint at = OnRow(0);
+  QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+  QApplication::sendEvent(list->viewport(), &help);
+  EXPECT_TRUE(QToolTip::isVisible());
+  EXPECT_EQ(QToolTip::text(), path);
+  QToolTip::hideText();
 }
 
 TEST_F(SourceListUi, DroppedFolderIsScannedOneLevelDeep) {

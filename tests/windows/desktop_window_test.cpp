@@ -531,6 +531,35 @@ TEST_F(DesktopWindowTest, TheSelectedRowsMoveWithAltAndTheArrowsAndByDragging) {
   Close(session);
 }
 
+// What the list shows when the mouse rests on a row.
+std::string RowTip(HWND window, HWND list, int row) {
+  char text[INFOTIPSIZE] = {};
+  NMLVGETINFOTIPA tip{};
+  tip.hdr.hwndFrom = list;
+  tip.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(list));
+  tip.hdr.code = LVN_GETINFOTIPA;
+  tip.pszText = text;
+  tip.cchTextMax = INFOTIPSIZE;
+  tip.iItem = row;
+  SendMessageA(window, WM_NOTIFY, tip.hdr.idFrom, reinterpret_cast<LPARAM>(&tip));
+  return text;
+}
+
+TEST_F(DesktopWindowTest, ARowsToolTipShowsItsWholePath) {
+  const std::string song = dir_.Write("New Album\\01 & Intro.wav", "RIFF");
+  auto session = Open();
+  const HWND list = session->Control("lvMp3");
+  EXPECT_NE(SendMessageA(list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_INFOTIP, 0);
+  SendMessageA(session->Main(), WM_DROPFILES, reinterpret_cast<WPARAM>(BuildDrop({song})), 0);
+  PumpUntil([&] { return !session->window.ScanningFolders(); });
+  Click(session->Control("chkNogap"));
+  Click(session->Control("cmdAlbum"));
+  ASSERT_EQ(ListViewRows(list).size(), 2u);
+  EXPECT_EQ(RowTip(session->Main(), list, 0), song);
+  EXPECT_EQ(RowTip(session->Main(), list, 1), "") << "a separator has no tip";
+  Close(session);
+}
+
 // Every control of the window's table is a child of its kind, in its frame, with its
 // caption (the Alt key marked as the table marks it), as the Qt window is.
 TEST_F(DesktopWindowTest, TheWindowIsBuiltFromItsTable) {
