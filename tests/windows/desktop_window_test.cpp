@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "command_line/desktop_arguments.h"
 #include "common/code_page.h"
 #include "common/files.h"
 #include "common/host.h"
@@ -1151,6 +1152,36 @@ TEST_F(DesktopWindowTest, TheProgramTakesTheFilesItIsStartedWithAndSavesOnClose)
   CloseHandle(started.hProcess);
   // Its settings beside it.
   EXPECT_NE(ReadFile(FormState()).find("frmMain.Width="), std::string::npos);
+}
+
+// Started from a prompt with its output redirected, the window program answers as the Qt
+// one does, and opens no window.
+TEST_F(DesktopWindowTest, HelpVersionAndUnknownOptionsAnswerOnTheirStreams) {
+  const std::string program = program_ + "\\dunefold.exe";
+  CopyFileOrThrow(AppProgram("dunefold.exe"), program);
+  const std::string version = std::string("dunefold ") + DUNEFOLD_VERSION_TEXT + "\n";
+  const std::string nonsense = "dunefold: unknown option --nonsense (see dunefold --help)\n";
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string out;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"--help"}, 0, DesktopUsage(), ""},
+      {{"a.wav", "-h"}, 0, DesktopUsage(), ""},
+      {{"--version"}, 0, version, ""},
+      {{"a.wav", "--nonsense"}, 2, "", nonsense},
+      {{"-x.wav"}, 2, "", "dunefold: unknown option -x.wav (see dunefold --help)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    const ProgramRun run = RunCapturing(CommandLine(program, c.args), dir_.str());
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, c.err);
+  }
+  EXPECT_FALSE(std::filesystem::exists(FormState())) << "no window opened, none saved";
 }
 
 struct OpenCase {
