@@ -15,8 +15,8 @@ constexpr std::array<OptionDeclaration, 2> kDesktopOptions{{
     {"--version", "", "show the version and end", ""},
 }};
 // Not an option but the end of them; --help lists it with the options.
-constexpr OptionDeclaration kEndOfOptions{"--", "", "what follows names files, even when it starts with -",
-                                          ""};
+constexpr OptionDeclaration kEndOfOptions{
+    "--", "", "what follows names files, even when it starts with -", ""};
 
 constexpr std::string_view kUsageHead =
     "Usage: dunefold [OPTION]... [--] [FILE|FOLDER]...\n"
@@ -51,7 +51,8 @@ std::string HelpLine(const OptionDeclaration& row) {
     to += to.empty() ? "" : ", ";
     to += name;
   }
-  std::string line = "  " + (shortNames.empty() ? std::string(4, ' ') : shortNames + ", ") + longNames;
+  std::string line =
+      "  " + (shortNames.empty() ? std::string(4, ' ') : shortNames + ", ") + longNames;
   line.resize(std::max(kHelpColumn, line.size() + 1), ' ');
   return line + std::string(row.help) + "\n";
 }
@@ -104,8 +105,8 @@ std::optional<DesktopAnswer> AnswerDesktopArguments(const DesktopArguments& pars
     case DesktopArguments::Action::Version:
       return DesktopAnswer{std::string("dunefold ") + DUNEFOLD_VERSION_TEXT + "\n", 0, false};
     case DesktopArguments::Action::Unknown:
-      return DesktopAnswer{"dunefold: unknown option " + parsed.unknown + " (see dunefold --help)\n",
-                           2, true};
+      return DesktopAnswer{
+          "dunefold: unknown option " + parsed.unknown + " (see dunefold --help)\n", 2, true};
     case DesktopArguments::Action::Open:
       break;
   }

@@ -57,8 +57,9 @@ TEST(DesktopArgumentsTest, EachAnswerHasItsTextStreamAndStatus) {
             (DesktopAnswer{DesktopUsage(), 0, false}));
   EXPECT_EQ(AnswerDesktopArguments({Action::Version, {}, {}}),
             (DesktopAnswer{std::string("dunefold ") + DUNEFOLD_VERSION_TEXT + "\n", 0, false}));
-  EXPECT_EQ(AnswerDesktopArguments({Action::Unknown, {}, "--nonsense"}),
-            (DesktopAnswer{"dunefold: unknown option --nonsense (see dunefold --help)\n", 2, true}));
+  EXPECT_EQ(
+      AnswerDesktopArguments({Action::Unknown, {}, "--nonsense"}),
+      (DesktopAnswer{"dunefold: unknown option --nonsense (see dunefold --help)\n", 2, true}));
   EXPECT_EQ(AnswerDesktopArguments({Action::Open, {"a.wav"}, {}}), std::nullopt);
 }
 
