@@ -8,7 +8,10 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPainter>
+#include <QPen>
 #include <QUrl>
+#include <utility>
 
 namespace dunefold {
 
@@ -91,20 +94,52 @@ void SourceListView::dragEnterEvent(QDragEnterEvent* event) {
 void SourceListView::dragMoveEvent(QDragMoveEvent* event) {
   // The item view scrolls while a drag is near the list's edges.
   QTreeView::dragMoveEvent(event);
-  event->setDropAction(CarriesOwnRows(event->mimeData()) ? Qt::MoveAction : Qt::CopyAction);
+  const bool own = CarriesOwnRows(event->mimeData());
+  MarkDropTarget(own ? std::optional(RowBefore(event->position().toPoint())) : std::nullopt);
+  event->setDropAction(own ? Qt::MoveAction : Qt::CopyAction);
   event->accept();
+}
+
+void SourceListView::dragLeaveEvent(QDragLeaveEvent* event) {
+  MarkDropTarget(std::nullopt);
+  QTreeView::dragLeaveEvent(event);
+}
+
+std::size_t SourceListView::RowBefore(QPoint at) const {
+  // Before the row under the point; below the last row, at the end.
+  const QModelIndex target = indexAt(at);
+  if (target.isValid()) return static_cast<std::size_t>(target.row());
+  return static_cast<std::size_t>(model() != nullptr ? model()->rowCount() : 0);
+}
+
+void SourceListView::MarkDropTarget(std::optional<std::size_t> target) {
+  if (target == dropTarget_) return;
+  dropTarget_ = target;
+  viewport()->update();
+}
+
+void SourceListView::paintEvent(QPaintEvent* event) {
+  QTreeView::paintEvent(event);
+  if (!dropTarget_ || model() == nullptr) return;
+  const int count = model()->rowCount();
+  int y = 0;
+  if (std::cmp_less(*dropTarget_, count))
+    y = visualRect(model()->index(static_cast<int>(*dropTarget_), 0)).top();
+  else if (count > 0)
+    y = visualRect(model()->index(count - 1, 0)).bottom() + 1;
+  QPainter painter(viewport());
+  painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+  painter.drawLine(0, y, viewport()->width(), y);
 }
 
 void SourceListView::dropEvent(QDropEvent* event) {
   stopAutoScroll();
   setState(NoState);
+  MarkDropTarget(std::nullopt);
   if (CarriesOwnRows(event->mimeData())) {
-    // Before the row under the drop point; below the last row, at the end.
-    const QModelIndex target = indexAt(event->position().toPoint());
-    const auto count = static_cast<std::size_t>(model() != nullptr ? model()->rowCount() : 0);
     event->setDropAction(Qt::MoveAction);
     event->accept();
-    emit RowsDropped(target.isValid() ? static_cast<std::size_t>(target.row()) : count);
+    emit RowsDropped(RowBefore(event->position().toPoint()));
     return;
   }
   std::vector<std::string> paths = DroppedPaths(event->mimeData());

@@ -3,6 +3,7 @@
 #include <QTreeView>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ class SourceListView final : public QTreeView {
   // What a drag of the selected rows carries: a mark of this very list and nothing a
   // file manager or another list would take.
   std::unique_ptr<QMimeData> DraggedRowsData() const;
+  // While the list's own rows are dragged over it: the row they would go before (the
+  // count: after the last), marked by a line.
+  std::optional<std::size_t> DropTarget() const { return dropTarget_; }
 
  signals:
   void PathsDropped(const std::vector<std::string>& paths);
@@ -42,7 +46,9 @@ class SourceListView final : public QTreeView {
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   void startDrag(Qt::DropActions supportedActions) override;
@@ -50,6 +56,10 @@ class SourceListView final : public QTreeView {
 
  private:
   bool CarriesOwnRows(const QMimeData* dragged) const;
+  std::size_t RowBefore(QPoint at) const;
+  void MarkDropTarget(std::optional<std::size_t> target);
+
+  std::optional<std::size_t> dropTarget_;
 };
 
 }  // namespace dunefold

@@ -90,10 +90,12 @@ class SourceListUi : public ::testing::Test {
     if (!enter.isAccepted()) return false;
     QDragMoveEvent move(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(list->viewport(), &move);
+    markedWhileOver = static_cast<SourceListView*>(list)->DropTarget();
     QDropEvent drop(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(list->viewport(), &drop);
     return drop.isAccepted();
   }
+  std::optional<std::size_t> markedWhileOver;  // by the last DragAndDrop
   QPoint OnRow(int row) const { return list->visualRect(list->model()->index(row, 0)).center(); }
   // Folders are read off the interface thread: their rows come once the scan ends.
   void WaitForScan() {
@@ -264,6 +266,8 @@ TEST_F(SourceListUi, ADragInsideTheListMovesTheSelectedRowsBeforeTheRowUnderIt) 
   EXPECT_TRUE(SourceListView::DroppedPaths(rows.get()).empty())
       << "no file manager takes the list's rows as files";
   ASSERT_TRUE(DragAndDrop(*rows, OnRow(1)));
+  EXPECT_EQ(markedWhileOver, 1u) << "a line marks where the rows go";
+  EXPECT_EQ(view->DropTarget(), std::nullopt) << "and goes with the drop";
   EXPECT_EQ(Letters(), "adebc");
   EXPECT_EQ(SelectedRows(), (std::vector<int>{1, 2}));
   EXPECT_EQ(CurrentRow(), 2);
@@ -274,6 +278,7 @@ TEST_F(SourceListUi, ADragInsideTheListMovesTheSelectedRowsBeforeTheRowUnderIt) 
       OnRow(4) + QPoint(0, 2 * list->visualRect(list->model()->index(4, 0)).height());
   ASSERT_LT(belowLast.y(), list->viewport()->height()) << "the list has room below its rows";
   ASSERT_TRUE(DragAndDrop(*rows, belowLast));
+  EXPECT_EQ(markedWhileOver, 5u);
   EXPECT_EQ(Letters(), "dbcae");
   EXPECT_EQ(SelectedRows(), (std::vector<int>{3, 4}));
 
@@ -294,6 +299,7 @@ TEST_F(SourceListUi, ADragInsideTheListMovesTheSelectedRowsBeforeTheRowUnderIt) 
   QMimeData files;
   files.setUrls({QUrl::fromLocalFile(QString::fromStdString(song))});
   ASSERT_TRUE(DragAndDrop(files, OnRow(0)));
+  EXPECT_EQ(markedWhileOver, std::nullopt) << "files go to the end, unmarked";
   WaitForScan();
   EXPECT_EQ(Letters(), "dbcaef");
   EXPECT_EQ(f.Rows().back(), dir.str() + kSep + "|f.wav");
