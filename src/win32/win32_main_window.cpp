@@ -485,6 +485,11 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (reinterpret_cast<HWND>(lParam) != hwnd_) EndRowDrag(false);
       return Window::HandleMessage(message, wParam, lParam);
     case WM_COMMAND:
+      // Esc (the dialog keys make it IDCANCEL) calls a drag of rows off.
+      if (draggingRows_ && LOWORD(wParam) == IDCANCEL) {
+        EndRowDrag(false);
+        return 0;
+      }
       if (HIWORD(wParam) == 0 && LOWORD(wParam) == kIncludeSubfoldersCommand) {
         presenter_->IncludeSubfoldersToggled(!subfolders_);
         return 0;

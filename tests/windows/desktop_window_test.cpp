@@ -516,14 +516,22 @@ TEST_F(DesktopWindowTest, TheSelectedRowsMoveWithAltAndTheArrowsAndByDragging) {
   begin.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(list));
   begin.hdr.code = LVN_BEGINDRAG;
   begin.iItem = 3;
-  SendMessageA(session->Main(), WM_NOTIFY, begin.hdr.idFrom, reinterpret_cast<LPARAM>(&begin));
-  EXPECT_EQ(GetCapture(), session->Main()) << "the window follows the mouse";
   RECT first{};
   first.left = LVIR_BOUNDS;
   SendMessageA(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
   POINT at{(first.left + first.right) / 2, (first.top + first.bottom) / 2};
   ClientToScreen(list, &at);
   SetCursorPos(at.x, at.y);
+  // Esc calls it off: the button's release then moves nothing.
+  SendMessageA(session->Main(), WM_NOTIFY, begin.hdr.idFrom, reinterpret_cast<LPARAM>(&begin));
+  PressKey(list, VK_ESCAPE);
+  PumpMessages(50);
+  EXPECT_EQ(GetCapture(), nullptr);
+  SendMessageA(session->Main(), WM_LBUTTONUP, 0, 0);
+  EXPECT_EQ(ListViewRows(list), (std::vector<std::string>{"c.wav", "a.wav", "b.wav", "d.wav"}));
+
+  SendMessageA(session->Main(), WM_NOTIFY, begin.hdr.idFrom, reinterpret_cast<LPARAM>(&begin));
+  EXPECT_EQ(GetCapture(), session->Main()) << "the window follows the mouse";
   SendMessageA(session->Main(), WM_LBUTTONUP, 0, 0);
   EXPECT_EQ(ListViewRows(list), (std::vector<std::string>{"d.wav", "c.wav", "a.wav", "b.wav"}));
   EXPECT_EQ(RowMarks(list), "sf -- -- -- ");
