@@ -16,6 +16,7 @@
 #include <QResizeEvent>
 #include <QShortcut>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 
 #include "common/host.h"
@@ -367,9 +368,14 @@ void MainWindow::AppendSources(std::vector<SourceEntry> entries) {
 std::size_t MainWindow::SourceCount() const { return model_->List().Count(); }
 
 std::vector<std::size_t> MainWindow::SelectedSourceRows() const {
+  // Read range by range: selectedRows() asks every range about every row, which takes
+  // seconds for thousands of rows selected apart.
   std::vector<std::size_t> rows;
-  for (const QModelIndex& index : lvMp3_->selectionModel()->selectedRows())
-    rows.push_back(static_cast<std::size_t>(index.row()));
+  for (const QItemSelectionRange& range : lvMp3_->selectionModel()->selection())
+    for (int row = range.top(); row <= range.bottom(); ++row)
+      rows.push_back(static_cast<std::size_t>(row));
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
   return rows;
 }
 
