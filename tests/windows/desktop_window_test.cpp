@@ -842,6 +842,7 @@ TEST_F(DesktopWindowTest, MessagesAreTitledWithTheProgramsName) {
   WhenShown box("#32770", [&](HWND message) {
     title = TextOf(message);
     EXPECT_FALSE(IsWindowEnabled(session->Main())) << "owned by the main window";
+    EXPECT_EQ(GetWindow(message, GW_OWNER), session->Main());
     for (HWND child = GetWindow(message, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
       if (TextOf(child) == kNothingToDo) text = TextOf(child);
     PostMessageA(message, WM_COMMAND, IDOK, 0);
@@ -1039,6 +1040,7 @@ TEST_F(DesktopWindowTest, TagConfigurationChecksTheSchemeAndSavesOnOk) {
         for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
           if (TextOf(child) == kCustomSchemeMissing) message = TextOf(child);
         EXPECT_EQ(TextOf(box), "DUNEFOLD");
+        EXPECT_EQ(GetWindow(box, GW_OWNER), tag) << "over the dialog that tells it";
         PostMessageA(box, WM_COMMAND, IDOK, 0);
       });
       Click(ControlOf(tag, "cmdOK"));
