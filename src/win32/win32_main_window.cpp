@@ -75,8 +75,6 @@ MainWindow::MainWindow(std::string programFolder, MainWindowServices services)
 }
 
 MainWindow::~MainWindow() {
-  if (listView_ != nullptr)
-    RemoveWindowSubclass(listView_, &MainWindow::ListProcedure, kListSubclass);
   if (hwnd_ != nullptr) {
     SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
     DestroyWindow(hwnd_);
@@ -387,7 +385,9 @@ void MainWindow::DropFiles(HDROP drop) {
 }
 
 LRESULT CALLBACK MainWindow::ListProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lParam,
-                                           UINT_PTR, DWORD_PTR self) {
+                                           UINT_PTR id, DWORD_PTR self) {
+  // The list takes its procedure back as it goes.
+  if (message == WM_NCDESTROY) RemoveWindowSubclass(list, &MainWindow::ListProcedure, id);
   if (message == WM_SYSKEYDOWN && (wParam == VK_UP || wParam == VK_DOWN) &&
       (GetKeyState(VK_CONTROL) & 0x8000) == 0 && (GetKeyState(VK_SHIFT) & 0x8000) == 0) {
     const RowStep step = wParam == VK_UP ? RowStep::Up : RowStep::Down;
