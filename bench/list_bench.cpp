@@ -1,12 +1,16 @@
 // The source list under load: a dropped folder of 20,000 files and 100,000 rows added
-// at once, each into a shown main window. Reports time and the process's peak memory
-// (the whole program: Qt, the window and the rows).
+// at once, each into a shown main window, and rows of 100,000 moved by the keys and by
+// a drag. Reports time and the process's peak memory (the whole program: Qt, the window
+// and the rows).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDropEvent>
+#include <QItemSelection>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QTreeView>
 #include <QUrl>
@@ -137,6 +141,48 @@ void BM_AppendRows(benchmark::State& state) {
   state.counters["peak_MB"] = PeakMegabytes();
 }
 BENCHMARK(BM_AppendRows)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Every tenth row of 100,000 selected, ten thousand runs: Alt+Down moves each one place,
+// then a drag takes them all to the top.
+void BM_MoveRows(benchmark::State& state) {
+  const auto count = static_cast<std::size_t>(state.range(0));
+  std::vector<SourceEntry> entries;
+  entries.reserve(count);
+  for (std::size_t i = 0; i < count; ++i)
+    entries.push_back({"Track " + std::to_string(i) + ".flac", "/home/me/rips/Album/"});
+
+  Window w;
+  auto* model = qobject_cast<SourceListModel*>(w.list->model());
+  const std::unique_ptr<QMimeData> rows = w.list->DraggedRowsData();
+  for (auto _ : state) {
+    state.PauseTiming();
+    w.Clear();
+    model->Append(entries);
+    QItemSelection every10th;
+    for (int row = 5; row < model->rowCount(); row += 10)
+      every10th.select(model->index(row, 0), model->index(row, 0));
+    w.list->selectionModel()->select(every10th, QItemSelectionModel::ClearAndSelect);
+    QApplication::processEvents();
+    state.ResumeTiming();
+
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::AltModifier);
+    QApplication::sendEvent(w.list, &down);
+    const QPoint top = w.list->visualRect(model->index(0, 0)).center();
+    QDragEnterEvent enter(top, Qt::MoveAction, rows.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.list->viewport(), &enter);
+    QDropEvent drop(top, Qt::MoveAction, rows.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.list->viewport(), &drop);
+    QApplication::processEvents();
+
+    state.PauseTiming();
+    if (model->List().At(0).text != "Track 5.flac" || model->List().At(1).text != "Track 15.flac")
+      state.SkipWithError("the rows did not move");
+    state.ResumeTiming();
+  }
+  state.counters["rows"] = static_cast<double>(count);
+  state.counters["peak_MB"] = PeakMegabytes();
+}
+BENCHMARK(BM_MoveRows)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "command_line/desktop_arguments.h"
 #include "common/desktop_session.h"
 #include "common/files.h"
 #include "common/host.h"
@@ -39,19 +40,9 @@ int main(int argc, char** argv) {
       if (argument == "--") break;
       if (argument.starts_with("--") || argument == "-h") arguments.push_back(argument);
     }
-    const DesktopArguments parsed = ParseDesktopArguments(arguments);
-    switch (parsed.action) {
-      case DesktopArguments::Action::Help:
-        std::cout << kDesktopUsage;
-        return 0;
-      case DesktopArguments::Action::Version:
-        std::cout << "dunefold " << DUNEFOLD_VERSION_TEXT << '\n';
-        return 0;
-      case DesktopArguments::Action::Unknown:
-        std::cerr << "dunefold: unknown option " << parsed.unknown << " (see dunefold --help)\n";
-        return 2;
-      case DesktopArguments::Action::Open:
-        break;
+    if (const auto answer = AnswerDesktopArguments(ParseDesktopArguments(arguments))) {
+      (answer->error ? std::cerr : std::cout) << answer->text;
+      return answer->status;
     }
   }
 #if !defined(_WIN32) && !defined(__APPLE__)
@@ -67,10 +58,10 @@ int main(int argc, char** argv) {
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
   const DesktopArguments opened = ParseDesktopArguments(arguments);
-  if (opened.action != DesktopArguments::Action::Open) {
-    // What is left after Qt took its own options: a one-dash option neither knows.
-    std::cerr << "dunefold: unknown option " << opened.unknown << " (see dunefold --help)\n";
-    return 2;
+  // What is left after Qt took its own options: a one-dash option neither knows.
+  if (const auto answer = AnswerDesktopArguments(opened)) {
+    (answer->error ? std::cerr : std::cout) << answer->text;
+    return answer->status;
   }
   QApplication::setApplicationName(QStringLiteral("DUNEFOLD"));
   // Lets the desktop pair the windows with the menu entry and its icon.

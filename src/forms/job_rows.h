@@ -82,8 +82,8 @@ class JobRows {
                                    Clock::time_point now);
   // Ends the job and its tools; the rows keep saying which files were done.
   Status Stop();
-  // Rows were removed from the list: its rows are no longer the job's, and the status
-  // column is cleared (the progress bar and the title go on).
+  // Rows were removed from the list or moved: its rows are no longer the job's, and the
+  // status column is cleared (the progress bar and the title go on).
   void ListEdited();
   // Why a row failed, for its tool tip and a double click; empty for any other row.
   std::string Reason(std::size_t row) const;

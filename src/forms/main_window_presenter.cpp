@@ -419,6 +419,21 @@ void MainWindowPresenter::AlbumSeparatorClicked() {
   view_.SetCurrentRowSelected(false);
 }
 
+void MainWindowPresenter::SourcesStepped(RowStep step) {
+  ReorderSources(SteppedRowsOrder(view_.SourceCount(), view_.SelectedSourceRows(), step));
+}
+
+void MainWindowPresenter::SourcesDraggedBefore(std::size_t before) {
+  ReorderSources(MovedRowsOrder(view_.SourceCount(), view_.SelectedSourceRows(), before));
+}
+
+void MainWindowPresenter::ReorderSources(const RowOrder& order) {
+  if (KeepsEveryRow(order)) return;
+  // The job's rows are no longer the list's: its status column goes, as after a removal.
+  if (jobRows_) jobRows_->ListEdited();
+  view_.ReorderSources(order);
+}
+
 std::string FolderScanText(std::size_t found) {
   return "Reading folders: " + GroupedCount(found) + (found == 1 ? " audio file" : " audio files") +
          " found";

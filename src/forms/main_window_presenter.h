@@ -73,6 +73,12 @@ class MainWindowView {
   virtual void ClearSources() = 0;
   // The list's last row; none while it is empty.
   virtual std::optional<SourceEntry> LastSource() const = 0;
+  virtual std::size_t SourceCount() const = 0;
+  // The selected rows, in any order.
+  virtual std::vector<std::size_t> SelectedSourceRows() const = 0;
+  // Puts the rows in a new order; each row takes its selection and the focus along,
+  // and the row that has the focus is brought into sight.
+  virtual void ReorderSources(const RowOrder& order) = 0;
   // Selects or deselects the row that has the focus, when there is one.
   virtual void SetCurrentRowSelected(bool selected) = 0;
   virtual void FitLastColumn() = 0;
@@ -192,6 +198,12 @@ class MainWindowPresenter {
   void RemoveClicked();
   void ClearClicked();
   void AlbumSeparatorClicked();
+  // Alt+Up and Alt+Down: the selected rows one place up or down, a block together,
+  // stopping at the ends. Only the user reorders the list, never the program.
+  void SourcesStepped(RowStep step);
+  // The selected rows dragged inside the list and dropped on the row `before` go before
+  // it; dropped below the last row (`before` at the count), to the end.
+  void SourcesDraggedBefore(std::size_t before);
   // Folders are read on a thread of their own, their rows added once all are read:
   // the window polls PollFolderScan (often, a timer) while it returns true, and a
   // cancelled scan adds nothing. Paths dropped meanwhile wait for their turn, so rows
@@ -208,6 +220,7 @@ class MainWindowPresenter {
   void ShowStatus(const std::string& text);
   // Marks each file of the rows that cannot be used, with the reason.
   void CheckSources(std::vector<SourceEntry>& rows) const;
+  void ReorderSources(const RowOrder& order);
 
   MainWindowView& view_;
   FormView& form_;

@@ -93,38 +93,6 @@ std::vector<SourceEntry> AddDroppedItems(const std::vector<std::string>& items, 
   return entries;
 }
 
-DesktopArguments ParseDesktopArguments(const std::vector<std::string>& arguments) {
-  DesktopArguments parsed;
-  bool optionsEnded = false;
-  for (const auto& argument : arguments) {
-    if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
-      parsed.items.push_back(argument);
-    } else if (argument == "--") {
-      optionsEnded = true;
-    } else if (argument == "--help" || argument == "-h") {
-      return {DesktopArguments::Action::Help, {}, {}};
-    } else if (argument == "--version") {
-      return {DesktopArguments::Action::Version, {}, {}};
-    } else {
-      return {DesktopArguments::Action::Unknown, {}, argument};
-    }
-  }
-  return parsed;
-}
-
-const char* const kDesktopUsage =
-    "Usage: dunefold [OPTION]... [--] [FILE|FOLDER]...\n"
-    "A batch front end for the LAME MP3 encoder: the window that gathers audio files,\n"
-    "LAME switches and an output folder, and runs the job.\n"
-    "\n"
-    "The files and folders named join the list as a drop would.\n"
-    "\n"
-    "  -h, --help     show this text and end\n"
-    "      --version  show the version and end\n"
-    "      --         what follows names files, even when it starts with -\n"
-    "\n"
-    "dunefold-cli runs the same jobs from a shell (see dunefold-cli --help).\n";
-
 std::vector<std::string> OpenedPaths(const std::vector<std::string>& arguments,
                                      const std::string& currentFolder) {
   std::vector<std::string> paths;

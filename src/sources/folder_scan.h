@@ -24,21 +24,6 @@ std::vector<std::string> ListFolderFiles(std::string_view folder, std::string_vi
 // taken as a file and gives one row, whatever its extension.
 std::vector<SourceEntry> AddDroppedItems(const std::vector<std::string>& items, PathStyle style);
 
-// What the desktop program's command line asks for, read as dunefold-cli reads its
-// own: --help and --version answer and end; any other argument that starts with "-"
-// (but "-" itself) is an unknown option, so that a typo never becomes a list row; "--"
-// ends the options, and everything else names files and folders to open.
-struct DesktopArguments {
-  enum class Action { Open, Help, Version, Unknown };
-  Action action = Action::Open;
-  std::vector<std::string> items;  // for Open
-  std::string unknown;             // the first unknown option
-};
-DesktopArguments ParseDesktopArguments(const std::vector<std::string>& arguments);
-
-// The text of `dunefold --help`.
-extern const char* const kDesktopUsage;
-
 // The files and folders named on the program's command line, made ready for
 // AddDroppedItems: a relative one is taken from currentFolder, "." and ".." steps are
 // resolved and a trailing separator dropped, so that each reads as a dropped path.

@@ -35,14 +35,45 @@ struct SourceEntry {
   }
 };
 
+// The tool tip of a row's Files column: the row's whole path, so that rows of the same
+// name in other folders tell apart; none for an album separator.
+inline std::string RowToolTip(const SourceEntry& entry) {
+  return entry.IsAlbumSeparator() ? std::string() : entry.SourcePath();
+}
+
 // Whether an album separator may follow a list's last row (none: the list is empty):
 // an album ends after a file, never at the start nor after another separator.
 inline bool AlbumSeparatorMayFollow(const SourceEntry* last) {
   return last != nullptr && !last->IsAlbumSeparator();
 }
 
-// The ordered rows that a job works through. Rows are only appended, never sorted,
-// and may repeat a file. Selection and the current row belong to the view.
+// A new order of a list's rows: row i of the list afterwards is row order[i] of the list
+// before, each row once.
+using RowOrder = std::vector<std::size_t>;
+
+// Which way Alt+Up and Alt+Down move the selected rows.
+enum class RowStep { Up, Down };
+
+// The order after the rows at `positions` (any order; duplicates and positions past the
+// end ignored) are taken out and put back together, keeping their order, just before
+// the row at `before`; a `before` at or past the end puts them at the end. A moved row
+// is no place to put them: they go before the first row at or after it that stays.
+RowOrder MovedRowsOrder(std::size_t count, std::vector<std::size_t> positions, std::size_t before);
+// The order after the rows at `positions` move one place up or down: each run of
+// neighbouring rows among them trades places with the row beside it, so a block moves
+// together; a run at the end of the list, or stopped by one there, stays.
+RowOrder SteppedRowsOrder(std::size_t count, std::vector<std::size_t> positions, RowStep step);
+// Whether `order` names each of `count` rows once.
+bool IsRowOrder(const RowOrder& order, std::size_t count);
+// Whether an order leaves every row where it was.
+bool KeepsEveryRow(const RowOrder& order);
+// Where the rows at `positions` are after a reorder, in list order.
+std::vector<std::size_t> PositionsAfter(const RowOrder& order,
+                                        const std::vector<std::size_t>& positions);
+
+// The ordered rows that a job works through. Rows are appended and moved by the user,
+// never sorted by the program, and may repeat a file. Selection and the current row
+// belong to the view.
 class SourceList {
  public:
   std::size_t Count() const { return entries_.size(); }
@@ -57,6 +88,10 @@ class SourceList {
   // positions past the end ignored); the others keep their order.
   void RemoveRows(std::vector<std::size_t> positions);
   void Clear() { entries_.clear(); }
+  // Puts the rows in the given order; anything but an order of its rows changes nothing.
+  void Reorder(const RowOrder& order);
+  // Moves rows as MovedRowsOrder says; returns the order applied.
+  RowOrder MoveRows(std::vector<std::size_t> positions, std::size_t before);
 
   // The "Album Seperator" button: appends a separator unless the list is empty or
   // already ends in one. Returns whether a row was added.

@@ -17,6 +17,7 @@
 #include <QResizeEvent>
 #include <QShortcut>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -285,6 +286,10 @@ void MainWindow::ConnectControls() {
   connect(lvMp3_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
     presenter_->RowDoubleClicked(static_cast<std::size_t>(index.row()));
   });
+  connect(lvMp3_, &SourceListView::RowsStepped, this,
+          [this](RowStep step) { presenter_->SourcesStepped(step); });
+  connect(lvMp3_, &SourceListView::RowsDropped, this,
+          [this](std::size_t before) { presenter_->SourcesDraggedBefore(before); });
   // Only the user's choice: the load's restore is no change to save.
   connect(subfolders_, &QAction::triggered, this,
           [this](bool checked) { presenter_->IncludeSubfoldersToggled(checked); });
@@ -416,11 +421,28 @@ bool MainWindow::AskToLeaveOutSources(const std::string& question) {
          MessageAnswer::LeaveOut;
 }
 
-void MainWindow::RemoveSelectedSources() {
+std::size_t MainWindow::SourceCount() const { return model_->List().Count(); }
+
+std::vector<std::size_t> MainWindow::SelectedSourceRows() const {
+  // Read range by range: selectedRows() asks every range about every row, which takes
+  // seconds for thousands of rows selected apart.
   std::vector<std::size_t> rows;
-  for (const QModelIndex& index : lvMp3_->selectionModel()->selectedRows())
-    rows.push_back(static_cast<std::size_t>(index.row()));
-  model_->RemoveRows(std::move(rows));
+  for (const QItemSelectionRange& range : lvMp3_->selectionModel()->selection())
+    for (int row = range.top(); row <= range.bottom(); ++row)
+      rows.push_back(static_cast<std::size_t>(row));
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  return rows;
+}
+
+void MainWindow::ReorderSources(const RowOrder& order) {
+  model_->Reorder(order);
+  const QModelIndex current = lvMp3_->selectionModel()->currentIndex();
+  if (current.isValid()) lvMp3_->scrollTo(current);
+}
+
+void MainWindow::RemoveSelectedSources() {
+  model_->RemoveRows(SelectedSourceRows());
   FitStatusColumn();
 }
 

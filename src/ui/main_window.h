@@ -120,6 +120,9 @@ class MainWindow final : public QWidget,
   void RemoveSelectedSources() override;
   void ClearSources() override;
   std::optional<SourceEntry> LastSource() const override;
+  std::size_t SourceCount() const override;
+  std::vector<std::size_t> SelectedSourceRows() const override;
+  void ReorderSources(const RowOrder& order) override;
   void SetCurrentRowSelected(bool selected) override;
   void FitLastColumn() override;
   void ShowFolderScan(std::size_t found) override;

@@ -1,13 +1,17 @@
 #include "ui/qt_platform_services.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 
 #ifndef _WIN32
 #include <QDBusConnection>
@@ -41,6 +45,26 @@ class CentreOnFirstShow final : public QObject {
 };
 
 std::string ToNative(const QString& path) { return QDir::toNativeSeparators(path).toStdString(); }
+
+// The width a box needs for a window manager to show its whole title: the title in
+// bold, in the larger of the title bar's font and the box's own, and room for the
+// window's icon and its buttons (close, maximise, minimise) beside it, each about as
+// wide as the bar is high. A box as narrow as a short text cuts "DUNEFOLD" to "D...".
+int TitleRoom(const QWidget& box) {
+  QFont titleBar = QApplication::font("QMdiSubWindowTitleBar");
+  QFont own = box.font();
+  titleBar.setBold(true);
+  own.setBold(true);
+  const QFontMetrics titleMetrics(titleBar);
+  const QFontMetrics ownMetrics(own);
+  const int text = std::max(titleMetrics.horizontalAdvance(box.windowTitle()),
+                            ownMetrics.horizontalAdvance(box.windowTitle()));
+  const int barHeight = std::max(titleMetrics.height(), ownMetrics.height()) * 2;
+  int room = text + 4 * barHeight;
+  if (const QScreen* screen = box.screen())
+    room = std::min(room, screen->availableGeometry().width() / 2);
+  return room;
+}
 
 }  // namespace
 
@@ -82,9 +106,14 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* owner, const MessageBoxCont
     case MessageButtons::LeaveOutCancel:
       break;
   }
-  auto box =
-      std::make_unique<QMessageBox>(QMessageBox::NoIcon, QString::fromStdString(content.title),
-                                    QString::fromStdString(content.text), buttons, owner);
+  // Owned by the window of the control that asks, so that it opens centred over it.
+  auto box = std::make_unique<QMessageBox>(
+      QMessageBox::NoIcon, QString::fromStdString(content.title),
+      QString::fromStdString(content.text), buttons, owner != nullptr ? owner->window() : nullptr);
+  // The box sizes itself to its layout whenever it is shown; its text is what holds the
+  // layout's width.
+  if (auto* text = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+    text->setMinimumWidth(TitleRoom(*box));
   if (content.buttons == MessageButtons::OverwriteSkipUpdateCancel) {
     box->addButton(QStringLiteral("Overwrite"), QMessageBox::DestructiveRole)
         ->setObjectName(QStringLiteral("Overwrite"));

@@ -56,6 +56,24 @@ void SourceListModel::Clear() {
   endResetModel();
 }
 
+void SourceListModel::Reorder(const RowOrder& order) {
+  if (!IsRowOrder(order, list_.Count()) || KeepsEveryRow(order)) return;
+  emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+  std::vector<int> rowAfter(order.size());
+  for (std::size_t i = 0; i < order.size(); ++i) rowAfter[order[i]] = static_cast<int>(i);
+  // The selection and the current row are persistent indexes: they go with their rows.
+  const QModelIndexList before = persistentIndexList();
+  QModelIndexList after;
+  after.reserve(before.size());
+  for (const QModelIndex& index : before)
+    after.push_back(index.isValid() ? createIndex(rowAfter[static_cast<std::size_t>(index.row())],
+                                                  index.column())
+                                    : index);
+  changePersistentIndexList(before, after);
+  list_.Reorder(order);
+  emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
 bool SourceListModel::AddAlbumSeparator() {
   if (list_.Empty() || list_.Entries().back().IsAlbumSeparator()) return false;
   const int row = rowCount();
@@ -95,8 +113,16 @@ RowStatus SourceListModel::Shown(std::size_t row) const {
 QVariant SourceListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return {};
   const auto row = static_cast<std::size_t>(index.row());
-  if (index.column() == kFilesColumn && role == Qt::DisplayRole)
-    return QString::fromStdString(list_.At(row).text);
+  const SourceEntry& entry = list_.At(row);
+  if (index.column() == kFilesColumn) {
+    // Each column its own tip: the Files column's is the row's whole path.
+    if (role == Qt::DisplayRole) return QString::fromStdString(entry.text);
+    if (role == Qt::ToolTipRole) {
+      const std::string tip = RowToolTip(entry);
+      if (!tip.empty()) return QString::fromStdString(tip);
+    }
+    return {};
+  }
   if (index.column() == kStatusColumn && (role == Qt::DisplayRole || role == Qt::ToolTipRole)) {
     const RowStatus status = Shown(row);
     const std::string& text = role == Qt::DisplayRole ? status.text : status.tip;
@@ -115,7 +141,8 @@ QVariant SourceListModel::headerData(int section, Qt::Orientation orientation, i
 
 Qt::ItemFlags SourceListModel::flags(const QModelIndex& index) const {
   if (!index.isValid()) return Qt::ItemIsDropEnabled;
-  return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+  return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled |
+         Qt::ItemNeverHasChildren;
 }
 
 }  // namespace dunefold

@@ -9,9 +9,10 @@
 
 namespace dunefold {
 
-// The source list as a Qt model: the column "Files" showing each row's text, and the
-// column "Status" with what the window's job made of it or why its file cannot be used.
-// The core list stays the one store of rows; the model only tells views what changed.
+// The source list as a Qt model: the column "Files" showing each row's text, its whole
+// path in the tool tip, and the column "Status" with what the window's job made of it or
+// why its file cannot be used. The core list stays the one store of rows; the model only
+// tells views what changed.
 class SourceListModel final : public QAbstractTableModel {
   Q_OBJECT
 
@@ -25,6 +26,8 @@ class SourceListModel final : public QAbstractTableModel {
   // Removes the rows at the zero-based positions; the others keep their order.
   void RemoveRows(std::vector<std::size_t> positions);
   void Clear();
+  // Puts the rows in a new order; selections and the current row follow their rows.
+  void Reorder(const RowOrder& order);
   // Appends a separator unless the list is empty or already ends in one.
   bool AddAlbumSeparator();
   // What the window's job made of each row (none: the job no longer speaks for them).

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "command_line/desktop_arguments.h"
 #include "common/files.h"
 #include "common/host.h"
 #include "common/process.h"
@@ -28,8 +29,9 @@ std::string CurrentFolder() {
   return n > 0 && n < MAX_PATH ? std::string(folder, n) : std::string();
 }
 
-// The files Explorer opens with the program ("Open with", or a drop on its icon), in
-// the ANSI code page as the rest of the program keeps paths.
+// The program's arguments: options, and the files Explorer opens with the program ("Open
+// with", or a drop on its icon), in the ANSI code page as the rest of the program keeps
+// paths.
 std::vector<std::string> Arguments() {
   std::vector<std::string> arguments;
   int count = 0;
@@ -46,10 +48,53 @@ std::vector<std::string> Arguments() {
   return arguments;
 }
 
+// Writes all of a text to a file, pipe or console; false when the handle is none of them.
+bool WriteAll(HANDLE to, const std::string& text) {
+  if (to == nullptr || to == INVALID_HANDLE_VALUE || GetFileType(to) == FILE_TYPE_UNKNOWN)
+    return false;
+  std::size_t done = 0;
+  while (done < text.size()) {
+    DWORD written = 0;
+    if (WriteFile(to, text.data() + done, static_cast<DWORD>(text.size() - done), &written,
+                  nullptr) == FALSE ||
+        written == 0)
+      return false;
+    done += written;
+  }
+  return true;
+}
+
+// A window program has no console of its own: its answer goes to the stream it inherited
+// (a redirection, "dunefold.exe --help > help.txt"), else to the console of the prompt it
+// was started from, else (started from Explorer or a shortcut) into a message box.
+void Tell(const dunefold::DesktopAnswer& answer) {
+  if (WriteAll(GetStdHandle(answer.error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE), answer.text))
+    return;
+  if (AttachConsole(ATTACH_PARENT_PROCESS) != FALSE) {
+    const HANDLE console =
+        CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
+    // The prompt came back when the program started: the text begins on a line of its own.
+    const bool written = WriteAll(console, "\n" + answer.text);
+    if (console != INVALID_HANDLE_VALUE) CloseHandle(console);
+    FreeConsole();
+    if (written) return;
+  }
+  MessageBoxA(nullptr, answer.text.c_str(), std::string(dunefold::kProgramTitle).c_str(),
+              static_cast<UINT>(MB_OK | (answer.error ? MB_ICONERROR : MB_ICONINFORMATION)));
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   using namespace dunefold;
+  // --help, --version and an unknown option answer as the Qt program does, and no
+  // window opens; a typo never becomes a list row.
+  const DesktopArguments parsed = ParseDesktopArguments(Arguments());
+  if (const auto answer = AnswerDesktopArguments(parsed)) {
+    Tell(*answer);
+    return answer->status;
+  }
   INITCOMMONCONTROLSEX controls{sizeof controls,
                                 ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES | ICC_TAB_CLASSES};
   InitCommonControlsEx(&controls);
@@ -79,7 +124,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     }
     dialogs.SetMainWindow(&window);
     window.QuitOnClose(true);
-    window.AddOpenedItems(OpenedPaths(Arguments(), CurrentFolder()));
+    window.AddOpenedItems(OpenedPaths(parsed.items, CurrentFolder()));
     window.Show();
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {

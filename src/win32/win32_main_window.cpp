@@ -34,8 +34,15 @@ LRESULT CALLBACK OutputFolderProcedure(HWND box, UINT message, WPARAM wParam, LP
   return result;
 }
 
+// Alt+Up and Alt+Down in the source list (wParam: the RowStep).
+constexpr UINT kRowsStepped = WM_APP + 2;
+
 constexpr UINT_PTR kJobTimer = 1;
 constexpr UINT_PTR kScanTimer = 2;
+// While rows are dragged: the list scrolls when the mouse is near its top or bottom.
+constexpr UINT_PTR kDragScrollTimer = 3;
+constexpr UINT kDragScrollMilliseconds = 80;
+constexpr UINT_PTR kListSubclass = 1;
 // Polls of a folder scan before its window shows: a quick scan shows none.
 constexpr int kScanQuietPolls = 4;
 // The one icon the window puts in the notification area.
@@ -127,7 +134,12 @@ void MainWindow::BuildControls() {
   listView_ = ControlHandle(kSourceListName);
   // The status column, inserted while a row has a status, is no saved column.
   SetPropA(listView_, kSavedColumnsProp, reinterpret_cast<HANDLE>(1));
-  SendMessageA(listView_, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+  // A row's tool tip tells its folder (LVN_GETINFOTIP).
+  SendMessageA(listView_, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP,
+               LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP);
+  // Alt and an arrow reach a control as a system key, which the list itself ignores.
+  SetWindowSubclass(listView_, &MainWindow::ListProcedure, kListSubclass,
+                    reinterpret_cast<DWORD_PTR>(this));
   LVCOLUMNA column{};
   column.mask = LVCF_TEXT | LVCF_WIDTH;
   column.pszText = const_cast<char*>("Files");
@@ -387,9 +399,112 @@ void MainWindow::DropFiles(HDROP drop) {
   presenter_->Dropped(paths);
 }
 
+LRESULT CALLBACK MainWindow::ListProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lParam,
+                                           UINT_PTR id, DWORD_PTR self) {
+  // The list takes its procedure back as it goes.
+  if (message == WM_NCDESTROY) RemoveWindowSubclass(list, &MainWindow::ListProcedure, id);
+  if (message == WM_SYSKEYDOWN && (wParam == VK_UP || wParam == VK_DOWN) &&
+      (GetKeyState(VK_CONTROL) & 0x8000) == 0 && (GetKeyState(VK_SHIFT) & 0x8000) == 0) {
+    const RowStep step = wParam == VK_UP ? RowStep::Up : RowStep::Down;
+    SendMessageA(reinterpret_cast<MainWindow*>(self)->hwnd_, kRowsStepped,
+                 static_cast<WPARAM>(step), 0);
+    return 0;
+  }
+  return DefSubclassProc(list, message, wParam, lParam);
+}
+
+void MainWindow::ShowRowTip(NMLVGETINFOTIPA& tip) const {
+  if (tip.pszText == nullptr || tip.cchTextMax <= 0) return;
+  // The Files column's tip; an empty text shows none.
+  std::string text;
+  if (tip.iItem >= 0 && static_cast<std::size_t>(tip.iItem) < list_.Count() && tip.iSubItem == 0)
+    text = RowToolTip(list_.At(static_cast<std::size_t>(tip.iItem)));
+  const std::size_t n = std::min(text.size(), static_cast<std::size_t>(tip.cchTextMax - 1));
+  std::copy_n(text.data(), n, tip.pszText);
+  tip.pszText[n] = '\0';
+}
+
+void MainWindow::BeginRowDrag() {
+  if (SelectedSourceRows().empty()) return;
+  draggingRows_ = true;
+  SetCapture(hwnd_);
+  SetTimer(hwnd_, kDragScrollTimer, kDragScrollMilliseconds, nullptr);
+  FollowRowDrag();
+}
+
+std::optional<std::size_t> MainWindow::DropRowAt(POINT screen) const {
+  POINT at = screen;
+  ScreenToClient(listView_, &at);
+  RECT inside{};
+  GetClientRect(listView_, &inside);
+  if (!PtInRect(&inside, at)) return std::nullopt;
+  LVHITTESTINFO hit{};
+  hit.pt = at;
+  const auto row = SendMessageA(listView_, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+  if (row >= 0) return static_cast<std::size_t>(row);
+  // Over the column header, above the first row shown: before that row.
+  const auto top = SendMessageA(listView_, LVM_GETTOPINDEX, 0, 0);
+  RECT first{};
+  first.left = LVIR_BOUNDS;
+  if (!list_.Empty() && top >= 0 &&
+      SendMessageA(listView_, LVM_GETITEMRECT, static_cast<WPARAM>(top),
+                   reinterpret_cast<LPARAM>(&first)) != FALSE &&
+      at.y < first.top)
+    return static_cast<std::size_t>(top);
+  return list_.Count();
+}
+
+void MainWindow::FollowRowDrag() {
+  POINT at{};
+  GetCursorPos(&at);
+  // The mark shows where the rows go: before the row under the mouse, or after the last.
+  LVINSERTMARK mark{};
+  mark.cbSize = sizeof mark;
+  mark.iItem = -1;
+  if (const auto row = DropRowAt(at); row && !list_.Empty()) {
+    mark.iItem = static_cast<int>(std::min(*row, list_.Count() - 1));
+    mark.dwFlags = *row >= list_.Count() ? LVIM_AFTER : 0;
+  }
+  SendMessageA(listView_, LVM_SETINSERTMARK, 0, reinterpret_cast<LPARAM>(&mark));
+}
+
+void MainWindow::EndRowDrag(bool dropped) {
+  if (!draggingRows_) return;
+  draggingRows_ = false;
+  KillTimer(hwnd_, kDragScrollTimer);
+  LVINSERTMARK mark{};
+  mark.cbSize = sizeof mark;
+  mark.iItem = -1;
+  SendMessageA(listView_, LVM_SETINSERTMARK, 0, reinterpret_cast<LPARAM>(&mark));
+  if (GetCapture() == hwnd_) ReleaseCapture();
+  if (!dropped) return;
+  POINT at{};
+  GetCursorPos(&at);
+  if (const auto before = DropRowAt(at)) presenter_->SourcesDraggedBefore(*before);
+}
+
 LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case kRowsStepped:
+      presenter_->SourcesStepped(static_cast<RowStep>(wParam));
+      return 0;
+    case WM_MOUSEMOVE:
+      if (!draggingRows_) return Window::HandleMessage(message, wParam, lParam);
+      FollowRowDrag();
+      return 0;
+    case WM_LBUTTONUP:
+      if (!draggingRows_) return Window::HandleMessage(message, wParam, lParam);
+      EndRowDrag(true);
+      return 0;
+    case WM_CAPTURECHANGED:
+      if (reinterpret_cast<HWND>(lParam) != hwnd_) EndRowDrag(false);
+      return Window::HandleMessage(message, wParam, lParam);
     case WM_COMMAND:
+      // Esc (the dialog keys make it IDCANCEL) calls a drag of rows off.
+      if (draggingRows_ && LOWORD(wParam) == IDCANCEL) {
+        EndRowDrag(false);
+        return 0;
+      }
       if (HIWORD(wParam) == 0 && LOWORD(wParam) == kIncludeSubfoldersCommand) {
         presenter_->IncludeSubfoldersToggled(!subfolders_);
         return 0;
@@ -410,6 +525,9 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         const int row = reinterpret_cast<const NMITEMACTIVATE*>(lParam)->iItem;
         if (row >= 0) presenter_->RowDoubleClicked(static_cast<std::size_t>(row));
       }
+      if (header->hwndFrom == listView_ && header->code == LVN_BEGINDRAG) BeginRowDrag();
+      if (header->hwndFrom == listView_ && header->code == LVN_GETINFOTIPA)
+        ShowRowTip(*reinterpret_cast<NMLVGETINFOTIPA*>(lParam));
       return 0;
     }
     case WM_TIMER:
@@ -418,6 +536,23 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         if (!presenter_->WatchingJobs()) KillTimer(hwnd_, kJobTimer);
       }
       if (wParam == kScanTimer && !presenter_->PollFolderScan()) KillTimer(hwnd_, kScanTimer);
+      if (wParam == kDragScrollTimer && draggingRows_) {
+        // Near the list's top or bottom edge (or past it) the list scrolls a row.
+        POINT at{};
+        GetCursorPos(&at);
+        ScreenToClient(listView_, &at);
+        RECT inside{};
+        GetClientRect(listView_, &inside);
+        const int edge = TwipsToDevice(240, dpi_);
+        const int rows = at.y < inside.top + edge ? -1 : at.y > inside.bottom - edge / 2 ? 1 : 0;
+        if (rows != 0 && at.x >= inside.left && at.x < inside.right) {
+          RECT row{};
+          row.left = LVIR_BOUNDS;
+          SendMessageA(listView_, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
+          SendMessageA(listView_, LVM_SCROLL, 0, rows * std::max(1L, row.bottom - row.top));
+          FollowRowDrag();
+        }
+      }
       return 0;
     case kOutputFolderClicked:
       presenter_->OutputFolderClicked();
@@ -438,6 +573,7 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_CLOSE:
       // Closing is never refused.
+      EndRowDrag(false);
       if (!closed_) {
         closed_ = true;
         KillTimer(hwnd_, kJobTimer);
@@ -579,12 +715,48 @@ bool MainWindow::AskToLeaveOutSources(const std::string& question) {
   return win32::AskToLeaveOutSources(hwnd_, question);
 }
 
-void MainWindow::RemoveSelectedSources() {
+std::vector<std::size_t> MainWindow::SelectedSourceRows() const {
   std::vector<std::size_t> rows;
   for (int row = -1;
        (row = static_cast<int>(SendMessageA(listView_, LVM_GETNEXTITEM, static_cast<WPARAM>(row),
                                             LVNI_SELECTED))) >= 0;)
     rows.push_back(static_cast<std::size_t>(row));
+  return rows;
+}
+
+void MainWindow::ReorderSources(const RowOrder& order) {
+  if (!IsRowOrder(order, list_.Count()) || KeepsEveryRow(order)) return;
+  // Only the rows between the first and the last that move change.
+  std::size_t first = 0;
+  while (order[first] == first) ++first;
+  std::size_t last = order.size() - 1;
+  while (order[last] == last) --last;
+  constexpr UINT kCarried = LVIS_SELECTED | LVIS_FOCUSED;
+  std::vector<UINT> states;
+  for (std::size_t row = first; row <= last; ++row)
+    states.push_back(static_cast<UINT>(SendMessageA(listView_, LVM_GETITEMSTATE, row, kCarried)));
+  list_.Reorder(order);
+  std::optional<std::size_t> focused;
+  for (std::size_t row = first; row <= last; ++row) {
+    LVITEMA item{};
+    item.iSubItem = 0;
+    item.pszText = const_cast<char*>(list_.At(row).text.c_str());
+    SendMessageA(listView_, LVM_SETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
+    item.stateMask = kCarried;
+    item.state = states[order[row] - first];
+    SendMessageA(listView_, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&item));
+    if ((item.state & LVIS_FOCUSED) != 0) focused = row;
+  }
+  ShowStatuses();
+  if (focused) {
+    // Shift+click and Shift+arrows extend the selection from the row that moved.
+    SendMessageA(listView_, LVM_SETSELECTIONMARK, 0, static_cast<LPARAM>(*focused));
+    SendMessageA(listView_, LVM_ENSUREVISIBLE, *focused, FALSE);
+  }
+}
+
+void MainWindow::RemoveSelectedSources() {
+  std::vector<std::size_t> rows = SelectedSourceRows();
   for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
     SendMessageA(listView_, LVM_DELETEITEM, *row, 0);
     if (*row < shownStatuses_.size())

@@ -2,6 +2,7 @@
 
 // clang-format off
 #include <windows.h>
+#include <commctrl.h>
 #include <shellapi.h>
 // clang-format on
 
@@ -98,6 +99,18 @@ class MainWindow final : public Window,
   int DesignedInsideHeight() const;
   void Command(const Control& control, int code);
   void DropFiles(HDROP drop);
+  // A drag of the list's selected rows: begun by the list, followed with the mouse
+  // captured, dropped before the row under the button's release.
+  void BeginRowDrag();
+  // A row's tool tip, asked for by the list.
+  void ShowRowTip(NMLVGETINFOTIPA& tip) const;
+  void FollowRowDrag();
+  void EndRowDrag(bool dropped);
+  // Where rows dropped at a point of the screen go (the count: to the end); none
+  // outside the list.
+  std::optional<std::size_t> DropRowAt(POINT screen) const;
+  static LRESULT CALLBACK ListProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lParam,
+                                        UINT_PTR id, DWORD_PTR self);
   void FitPresetDropDown();
 
   std::string OutputFolderText() const override;
@@ -115,6 +128,9 @@ class MainWindow final : public Window,
   void RemoveSelectedSources() override;
   void ClearSources() override;
   std::optional<SourceEntry> LastSource() const override;
+  std::size_t SourceCount() const override { return list_.Count(); }
+  std::vector<std::size_t> SelectedSourceRows() const override;
+  void ReorderSources(const RowOrder& order) override;
   void SetCurrentRowSelected(bool selected) override;
   void FitLastColumn() override;
   std::vector<SourceEntry> SourceEntries() const override;
@@ -168,6 +184,7 @@ class MainWindow final : public Window,
   bool quitOnClose_ = false;
   bool noticeShown_ = false;
   bool subfolders_ = false;  // the list menu's "Include sub-folders"
+  bool draggingRows_ = false;
 };
 
 }  // namespace dunefold::win32

@@ -96,6 +96,14 @@ struct FakeMainWindow final : MainWindowView {
     if (list.Empty()) return std::nullopt;
     return list.Entries().back();
   }
+  std::size_t SourceCount() const override { return list.Count(); }
+  std::vector<std::size_t> SelectedSourceRows() const override { return selected; }
+  // As the real lists do: each row takes its selection along.
+  void ReorderSources(const RowOrder& order) override {
+    list.Reorder(order);
+    selected = PositionsAfter(order, selected);
+    log += "reorder,";
+  }
   void SetCurrentRowSelected(bool on) override { log += on ? "select," : "deselect,"; }
   void FitLastColumn() override { log += "fit,"; }
   std::vector<SourceEntry> SourceEntries() const override { return list.Entries(); }
@@ -1418,6 +1426,87 @@ TEST(MainWindowPresenter, SourceListButtonsKeepTheFocusedRowSelectedOnlyAfterARe
   presenter.ClearClicked();
   EXPECT_EQ(view.log, "clear,fit,");
   EXPECT_TRUE(view.list.Empty());
+}
+
+std::string Letters(const std::vector<SourceEntry>& rows) {
+  std::string letters;
+  for (const auto& e : rows) letters += e.IsAlbumSeparator() ? '|' : e.text[0];
+  return letters;
+}
+
+TEST(MainWindowPresenter, TheKeysAndADragMoveTheSelectedRowsAndNothingElse) {
+  Fixture f;
+  for (const char* name : {"a.wav", "b.wav", "c.wav", "d.wav", "e.wav"})
+    f.view.list.Append({name, "/m/"});
+  struct Step {
+    std::function<void(MainWindowPresenter&)> act;
+    std::vector<std::size_t> selected;
+    std::string_view after;
+    std::vector<std::size_t> selectedAfter;
+  };
+  const auto up = [](MainWindowPresenter& p) { p.SourcesStepped(RowStep::Up); };
+  const auto down = [](MainWindowPresenter& p) { p.SourcesStepped(RowStep::Down); };
+  const auto dropOn = [](std::size_t row) {
+    return [row](MainWindowPresenter& p) { p.SourcesDraggedBefore(row); };
+  };
+  // Each step starts from the list the one before left.
+  const Step steps[] = {
+      {down, {1, 2}, "adbce", {2, 3}},
+      {down, {2, 3}, "adebc", {3, 4}},
+      {down, {3, 4}, "adebc", {3, 4}},  // at the end: stays
+      {up, {0}, "adebc", {0}},          // at the top: stays
+      {up, {1, 4}, "daecb", {0, 3}},
+      {dropOn(0), {4}, "bdaec", {0}},
+      {dropOn(5), {0, 2}, "decba", {3, 4}},  // below the last row
+      {dropOn(3), {3}, "decba", {3}},        // onto itself
+      {dropOn(1), {}, "decba", {}},          // nothing selected
+  };
+  for (const Step& step : steps) {
+    f.view.selected = step.selected;
+    const std::string before = Letters(f.view.list.Entries());
+    f.view.log.clear();
+    step.act(f.presenter);
+    EXPECT_EQ(Letters(f.view.list.Entries()), step.after) << before;
+    EXPECT_EQ(f.view.selected, step.selectedAfter) << before;
+    EXPECT_EQ(f.view.log, before == step.after ? "" : "reorder,")
+        << "a move that changes nothing is no edit";
+  }
+}
+
+TEST(MainWindowPresenter, MovingRowsTakesTheJobsStatusesOffThem) {
+  testing::FakeRowsView rows;
+  testing::TempDir program;
+  RecordingLauncher launcher;
+  MainWindowSetup setup;
+  setup.programFolder = program.str();
+  setup.dialect = Dialect::Sh;
+  setup.pauseWanted = false;
+  setup.launcher = &launcher;
+  setup.jobStillRuns = [](const JobFiles&) { return true; };
+  setup.jobRows = &rows;
+  setup.lookUpTool = [](std::string_view, Dialect, std::string_view) {
+    return ToolLookup{true, "found"};
+  };
+  FakeMainWindow view;
+  FakeSettings settings;
+  MainWindowPresenter presenter(view, view.form, settings, setup);
+  testing::TempDir music;
+  for (const char* name : {"a.wav", "b.wav"}) {
+    music.Write(name, testing::kWaveStart);
+    view.list.Append({name, music.str() + "/"});
+  }
+  view.SetOutputFolderText(music / "out");
+  presenter.RunJob(JobKind::Encode);
+  ASSERT_EQ(rows.Texts(), (std::vector<std::string>{"waiting", "waiting"}));
+
+  view.selected = {0};
+  presenter.SourcesStepped(RowStep::Up);
+  presenter.SourcesDraggedBefore(1);
+  EXPECT_EQ(rows.Texts(), (std::vector<std::string>{"waiting", "waiting"}))
+      << "rows that stay where they were keep their statuses";
+  presenter.SourcesStepped(RowStep::Down);
+  EXPECT_EQ(Letters(view.list.Entries()), "ba");
+  EXPECT_TRUE(rows.statuses.empty()) << "the job's rows are no longer these";
 }
 
 TEST(MainWindowPresenter, BrowseTakesTheChosenFolderAndACancelKeepsTheText) {

@@ -97,31 +97,6 @@ TEST(AddDroppedItemsTest, PathsThatAreNoFolderBecomeFileRows) {
   EXPECT_EQ(rows[1], (SourceEntry{"track", ""}));
 }
 
-TEST(DesktopArgumentsTest, OptionsAnswerOrStopAndTheRestAreItems) {
-  using Action = DesktopArguments::Action;
-  struct Case {
-    std::vector<std::string> args;
-    Action action;
-    std::vector<std::string> items;
-    std::string unknown;
-  };
-  const std::vector<Case> cases = {
-      {{"a.wav", "music/", "-"}, Action::Open, {"a.wav", "music/", "-"}, ""},
-      {{"a.wav", "--help"}, Action::Help, {}, ""},
-      {{"-h"}, Action::Help, {}, ""},
-      {{"--version", "--nonsense"}, Action::Version, {}, ""},
-      {{"a.wav", "--nonsense"}, Action::Unknown, {}, "--nonsense"},
-      {{"-x"}, Action::Unknown, {}, "-x"},
-      {{"a.wav", "--", "--help", "-x.wav"}, Action::Open, {"a.wav", "--help", "-x.wav"}, ""},
-  };
-  for (const auto& c : cases) {
-    const DesktopArguments parsed = ParseDesktopArguments(c.args);
-    EXPECT_EQ(parsed.action, c.action) << c.args.front();
-    EXPECT_EQ(parsed.items, c.items) << c.args.front();
-    EXPECT_EQ(parsed.unknown, c.unknown) << c.args.front();
-  }
-}
-
 TEST(OpenedPathsTest, ArgumentsBecomeAbsolutePathsAsADropGivesThem) {
   struct Case {
     std::string argument;

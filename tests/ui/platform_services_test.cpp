@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -28,6 +29,40 @@ TEST(MessageBoxes, ProgramTitleTextAndOkAlone) {
   EXPECT_EQ(box->buttons().size(), 1);
   EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
   EXPECT_EQ(box->parentWidget(), &owner);
+}
+
+// A title as a window manager draws it: bold, in the larger of the title bar's font and
+// the box's own.
+int TitleTextWidth(const QMessageBox& box) {
+  QFont titleBar = QApplication::font("QMdiSubWindowTitleBar");
+  QFont own = box.font();
+  titleBar.setBold(true);
+  own.setBold(true);
+  return std::max(QFontMetrics(titleBar).horizontalAdvance(box.windowTitle()),
+                  QFontMetrics(own).horizontalAdvance(box.windowTitle()));
+}
+
+TEST(MessageBoxes, AShortMessageIsWideEnoughForItsTitleAndOpensOverItsWindow) {
+  QWidget window;
+  window.setGeometry(120, 90, 520, 360);
+  auto* button = new QPushButton(QStringLiteral("Go"), &window);
+  window.show();
+  for (const char* text : {"!", "Nothing to do!"}) {
+    SCOPED_TRACE(text);
+    // Asked for by a control: the box belongs to the control's window.
+    const auto box = MakeMessageBox(button, ProgramMessage(text));
+    EXPECT_EQ(box->parentWidget(), &window);
+    box->show();
+    QApplication::processEvents();
+    // The title bar also holds the window's icon and its buttons, each about as wide as
+    // the bar is high.
+    const int titleBarHeight = QFontMetrics(box->font()).height() * 3 / 2;
+    EXPECT_GE(box->width(), TitleTextWidth(*box) + 4 * titleBarHeight);
+    EXPECT_LE(box->width(), box->screen()->availableGeometry().width());
+    const QPoint offset = box->frameGeometry().center() - window.frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 4) << "centred over its window";
+    box->hide();
+  }
 }
 
 TEST(MessageBoxes, TheExistingOutputsQuestionOffersFourAnswersAndCancelsOnEnter) {

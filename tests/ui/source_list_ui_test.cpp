@@ -6,11 +6,13 @@
 #include <QDeadlineTimer>
 #include <QDropEvent>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QMimeData>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 #include <QTreeView>
 #include <QUrl>
 
@@ -75,6 +77,28 @@ class SourceListUi : public ::testing::Test {
     QApplication::sendEvent(list->viewport(), &drop);
     WaitForScan();
   }
+  // The rows' letters, a.wav .. e.wav as "abcde".
+  std::string Letters() const {
+    std::string letters;
+    for (const auto& entry : f.window->Sources().List().Entries()) letters += entry.text[0];
+    return letters;
+  }
+  int CurrentRow() const { return list->selectionModel()->currentIndex().row(); }
+  // A drag of `data` over the list, dropped at `at` (viewport coordinates); whether the
+  // list took it.
+  bool DragAndDrop(const QMimeData& data, QPoint at) {
+    QDragEnterEvent enter(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &enter);
+    if (!enter.isAccepted()) return false;
+    QDragMoveEvent move(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &move);
+    markedWhileOver = static_cast<SourceListView*>(list)->DropTarget();
+    QDropEvent drop(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &drop);
+    return drop.isAccepted();
+  }
+  std::optional<std::size_t> markedWhileOver;  // by the last DragAndDrop
+  QPoint OnRow(int row) const { return list->visualRect(list->model()->index(row, 0)).center(); }
   // Folders are read off the interface thread: their rows come once the scan ends.
   void WaitForScan() {
     QDeadlineTimer deadline(30000);
@@ -220,6 +244,95 @@ TEST_F(SourceListUi, AlbumSeparatorRules) {
   EXPECT_EQ(f.Rows().size(), 7u);
 }
 
+TEST_F(SourceListUi, AltUpAndDownMoveTheSelectedRowsWithTheirSelection) {
+  AddFive();
+  list->setFocus();
+  Select({1, 2}, 2);
+  QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier);
+  EXPECT_EQ(Letters(), "adbce");
+  EXPECT_EQ(SelectedRows(), (std::vector<int>{2, 3}));
+  EXPECT_EQ(CurrentRow(), 3) << "the focus goes with its row";
+  QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier);
+  QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier);
+  EXPECT_EQ(Letters(), "adebc") << "the block stops at the end";
+  EXPECT_EQ(SelectedRows(), (std::vector<int>{3, 4}));
+  QTest::keyClick(list, Qt::Key_Up, Qt::AltModifier);
+  EXPECT_EQ(Letters(), "adbce");
+  EXPECT_EQ(SelectedRows(), (std::vector<int>{2, 3}));
+
+  // Without Alt the arrows move the focus, not the rows.
+  QTest::keyClick(list, Qt::Key_Up);
+  QTest::keyClick(list, Qt::Key_Down, Qt::ControlModifier);
+  EXPECT_EQ(Letters(), "adbce");
+  EXPECT_TRUE(f.messages.shown.empty());
+}
+
+TEST_F(SourceListUi, ADragInsideTheListMovesTheSelectedRowsBeforeTheRowUnderIt) {
+  auto* view = f.Find<SourceListView>("lvMp3");
+  AddFive();
+  Select({3, 4}, 4);
+  const std::unique_ptr<QMimeData> rows = view->DraggedRowsData();
+  EXPECT_TRUE(SourceListView::DroppedPaths(rows.get()).empty())
+      << "no file manager takes the list's rows as files";
+  ASSERT_TRUE(DragAndDrop(*rows, OnRow(1)));
+  EXPECT_EQ(markedWhileOver, 1u) << "a line marks where the rows go";
+  EXPECT_EQ(view->DropTarget(), std::nullopt) << "and goes with the drop";
+  EXPECT_EQ(Letters(), "adebc");
+  EXPECT_EQ(SelectedRows(), (std::vector<int>{1, 2}));
+  EXPECT_EQ(CurrentRow(), 2);
+
+  // Below the last row: to the end.
+  Select({0, 2}, 0);
+  const QPoint belowLast =
+      OnRow(4) + QPoint(0, 2 * list->visualRect(list->model()->index(4, 0)).height());
+  ASSERT_LT(belowLast.y(), list->viewport()->height()) << "the list has room below its rows";
+  ASSERT_TRUE(DragAndDrop(*rows, belowLast));
+  EXPECT_EQ(markedWhileOver, 5u);
+  EXPECT_EQ(Letters(), "dbcae");
+  EXPECT_EQ(SelectedRows(), (std::vector<int>{3, 4}));
+
+  // Onto itself: nothing changes.
+  Select({1}, 1);
+  ASSERT_TRUE(DragAndDrop(*rows, OnRow(1)));
+  EXPECT_EQ(Letters(), "dbcae");
+
+  // Rows of another list (another window of the program) are not this list's to move.
+  SourceListView other;
+  const std::unique_ptr<QMimeData> foreign = other.DraggedRowsData();
+  EXPECT_FALSE(DragAndDrop(*foreign, OnRow(0)));
+  EXPECT_EQ(Letters(), "dbcae");
+
+  // Files from outside still join at the end, wherever they are dropped.
+  TempDir dir;
+  const std::string song = dir.Write("f.wav");
+  QMimeData files;
+  files.setUrls({QUrl::fromLocalFile(QString::fromStdString(song))});
+  ASSERT_TRUE(DragAndDrop(files, OnRow(0)));
+  EXPECT_EQ(markedWhileOver, std::nullopt) << "files go to the end, unmarked";
+  WaitForScan();
+  EXPECT_EQ(Letters(), "dbcaef");
+  EXPECT_EQ(f.Rows().back(), dir.str() + kSep + "|f.wav");
+}
+
+TEST_F(SourceListUi, ARowsToolTipShowsItsWholePath) {
+  f.fileDialogs.openAnswers.push_back({1, {"it's 100% & \"more\".wav"}, "/music/New Album", false});
+  f.Click("cmdAdd");
+  f.Find<QCheckBox>("chkNogap")->click();
+  f.Click("cmdAlbum");
+  const QString path = QStringLiteral("/music/New Album/it's 100% & \"more\".wav");
+  EXPECT_EQ(list->model()->data(list->model()->index(0, 0), Qt::ToolTipRole).toString(), path);
+  EXPECT_FALSE(list->model()->data(list->model()->index(1, 0), Qt::ToolTipRole).isValid())
+      << "a separator has no tip";
+
+  // Hovering the row shows it.
+  const QPoint at = OnRow(0);
+  QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+  QApplication::sendEvent(list->viewport(), &help);
+  EXPECT_TRUE(QToolTip::isVisible());
+  EXPECT_EQ(QToolTip::text(), path);
+  QToolTip::hideText();
+}
+
 TEST_F(SourceListUi, DroppedFolderIsScannedOneLevelDeep) {
   TempDir dir;
   dir.Write("Album/b.wav");
@@ -338,6 +451,24 @@ TEST_F(SourceListUi, DropsWithoutFilesAreRefused) {
   EXPECT_FALSE(webEnter.isAccepted());
   EXPECT_TRUE(f.Rows().empty());
   EXPECT_TRUE(f.messages.shown.empty());
+}
+
+TEST(SourceListModel, AReorderTakesTheSelectionAndTheCurrentRowAlong) {
+  SourceListModel model;
+  model.Append({{"a", "/"}, {"b", "/"}, {"c", "/"}, {"d", "/"}});
+  QItemSelectionModel selection(&model);
+  selection.setCurrentIndex(model.index(3, 0), QItemSelectionModel::NoUpdate);
+  selection.select(model.index(0, 0), QItemSelectionModel::Select);
+  selection.select(model.index(3, 0), QItemSelectionModel::Select);
+  model.Reorder({3, 2, 1, 0});
+  EXPECT_EQ(model.data(model.index(0, 0), Qt::DisplayRole).toString(), "d");
+  EXPECT_EQ(selection.currentIndex().row(), 0);
+  std::vector<int> selected;
+  for (const QModelIndex& index : selection.selectedIndexes()) selected.push_back(index.row());
+  std::sort(selected.begin(), selected.end());
+  EXPECT_EQ(selected, (std::vector<int>{0, 3}));
+  model.Reorder({0, 0, 1, 2});  // not an order of its rows
+  EXPECT_EQ(model.data(model.index(3, 0), Qt::DisplayRole).toString(), "a");
 }
 
 TEST(SourceListModel, RemovingManyScatteredRowsKeepsTheOthersInOrder) {

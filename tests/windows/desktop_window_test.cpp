@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "command_line/desktop_arguments.h"
 #include "common/code_page.h"
 #include "common/files.h"
 #include "common/host.h"
@@ -459,6 +460,124 @@ TEST_F(DesktopWindowTest, DropsAndTheListButtons) {
   Close(session);
 }
 
+// The selected and focused rows of a list view, as "sf" marks per row ("s-" selected,
+// "sf" selected and focused, "--" neither).
+std::string RowMarks(HWND list) {
+  std::string marks;
+  const auto count = SendMessageA(list, LVM_GETITEMCOUNT, 0, 0);
+  for (LRESULT row = 0; row < count; ++row) {
+    const auto state = SendMessageA(list, LVM_GETITEMSTATE, static_cast<WPARAM>(row),
+                                    LVIS_SELECTED | LVIS_FOCUSED);
+    marks += (state & LVIS_SELECTED) != 0 ? 's' : '-';
+    marks += (state & LVIS_FOCUSED) != 0 ? 'f' : '-';
+    marks += ' ';
+  }
+  return marks;
+}
+
+void SelectRows(HWND list, std::initializer_list<int> rows, int focused) {
+  LVITEMA none{};
+  none.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
+  for (const int row : rows) {
+    LVITEMA item{};
+    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    item.state = LVIS_SELECTED | (row == focused ? LVIS_FOCUSED : 0);
+    SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+  }
+}
+
+// Alt and an arrow, as the system posts them to the control with the focus.
+void PressAltArrow(HWND focus, WPARAM key) {
+  SetFocus(focus);
+  PostMessageA(focus, WM_SYSKEYDOWN, key, static_cast<LPARAM>(0x20000001));
+  PostMessageA(focus, WM_SYSKEYUP, key, static_cast<LPARAM>(0xE0000001u));
+  PumpMessages(50);
+}
+
+TEST_F(DesktopWindowTest, TheSelectedRowsMoveWithAltAndTheArrowsAndByDragging) {
+  std::vector<std::string> files;
+  for (const char* name : {"a.wav", "b.wav", "c.wav", "d.wav"})
+    files.push_back(dir_.Write(std::string("In\\") + name, testing::kWaveStart));
+  auto session = Open();
+  const HWND list = session->Control("lvMp3");
+  SendMessageA(session->Main(), WM_DROPFILES, reinterpret_cast<WPARAM>(BuildDrop(files)), 0);
+  PumpUntil([&] { return !session->window.ScanningFolders(); });
+  ASSERT_EQ(ListViewRows(list), (std::vector<std::string>{"a.wav", "b.wav", "c.wav", "d.wav"}));
+
+  SelectRows(list, {0, 1}, 1);
+  PressAltArrow(list, VK_DOWN);
+  EXPECT_EQ(ListViewRows(list), (std::vector<std::string>{"c.wav", "a.wav", "b.wav", "d.wav"}));
+  EXPECT_EQ(RowMarks(list), "-- s- sf -- ") << "the selection and the focus go with the rows";
+  EXPECT_EQ(session->window.Sources().At(1).text, "a.wav");
+  PressAltArrow(list, VK_DOWN);
+  PressAltArrow(list, VK_DOWN);
+  EXPECT_EQ(ListViewRows(list), (std::vector<std::string>{"c.wav", "d.wav", "a.wav", "b.wav"}))
+      << "stops at the end";
+  PressAltArrow(list, VK_UP);
+  EXPECT_EQ(ListViewRows(list), (std::vector<std::string>{"c.wav", "a.wav", "b.wav", "d.wav"}));
+  EXPECT_EQ(RowMarks(list), "-- s- sf -- ");
+
+  // A drag of the selected rows, dropped on the first row: they go before it.
+  SelectRows(list, {3}, 3);
+  NMLISTVIEW begin{};
+  begin.hdr.hwndFrom = list;
+  begin.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(list));
+  begin.hdr.code = LVN_BEGINDRAG;
+  begin.iItem = 3;
+  RECT first{};
+  first.left = LVIR_BOUNDS;
+  SendMessageA(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
+  POINT at{(first.left + first.right) / 2, (first.top + first.bottom) / 2};
+  ClientToScreen(list, &at);
+  SetCursorPos(at.x, at.y);
+  // Esc calls it off: the button's release then moves nothing.
+  SendMessageA(session->Main(), WM_NOTIFY, begin.hdr.idFrom, reinterpret_cast<LPARAM>(&begin));
+  PressKey(list, VK_ESCAPE);
+  PumpMessages(50);
+  EXPECT_EQ(GetCapture(), nullptr);
+  SendMessageA(session->Main(), WM_LBUTTONUP, 0, 0);
+  EXPECT_EQ(ListViewRows(list), (std::vector<std::string>{"c.wav", "a.wav", "b.wav", "d.wav"}));
+
+  SendMessageA(session->Main(), WM_NOTIFY, begin.hdr.idFrom, reinterpret_cast<LPARAM>(&begin));
+  EXPECT_EQ(GetCapture(), session->Main()) << "the window follows the mouse";
+  SendMessageA(session->Main(), WM_LBUTTONUP, 0, 0);
+  EXPECT_EQ(ListViewRows(list), (std::vector<std::string>{"d.wav", "c.wav", "a.wav", "b.wav"}));
+  EXPECT_EQ(RowMarks(list), "sf -- -- -- ");
+  EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_EQ(session->window.Sources().At(0).text, "d.wav");
+  Close(session);
+}
+
+// What the list shows when the mouse rests on a row.
+std::string RowTip(HWND window, HWND list, int row) {
+  char text[INFOTIPSIZE] = {};
+  NMLVGETINFOTIPA tip{};
+  tip.hdr.hwndFrom = list;
+  tip.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(list));
+  tip.hdr.code = LVN_GETINFOTIPA;
+  tip.pszText = text;
+  tip.cchTextMax = INFOTIPSIZE;
+  tip.iItem = row;
+  SendMessageA(window, WM_NOTIFY, tip.hdr.idFrom, reinterpret_cast<LPARAM>(&tip));
+  return text;
+}
+
+TEST_F(DesktopWindowTest, ARowsToolTipShowsItsWholePath) {
+  const std::string song = dir_.Write("New Album\\01 & Intro.wav", "RIFF");
+  auto session = Open();
+  const HWND list = session->Control("lvMp3");
+  EXPECT_NE(SendMessageA(list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_INFOTIP, 0);
+  SendMessageA(session->Main(), WM_DROPFILES, reinterpret_cast<WPARAM>(BuildDrop({song})), 0);
+  PumpUntil([&] { return !session->window.ScanningFolders(); });
+  Click(session->Control("chkNogap"));
+  Click(session->Control("cmdAlbum"));
+  ASSERT_EQ(ListViewRows(list).size(), 2u);
+  EXPECT_EQ(RowTip(session->Main(), list, 0), song);
+  EXPECT_EQ(RowTip(session->Main(), list, 1), "") << "a separator has no tip";
+  Close(session);
+}
+
 // Every control of the window's table is a child of its kind, in its frame, with its
 // caption (the Alt key marked as the table marks it), as the Qt window is.
 TEST_F(DesktopWindowTest, TheWindowIsBuiltFromItsTable) {
@@ -855,7 +974,7 @@ TEST_F(DesktopWindowTest, LocationsTellsWhichToolsAreThere) {
 // With the real lookup and the default paths, which point nowhere here, Encode names
 // the missing tool and starts nothing.
 TEST_F(DesktopWindowTest, AJobWhoseToolIsMissingSaysSoAndStartsNothing) {
-  const std::string one = dir_.Write("In\\01 One.wav", "RIFF");
+  const std::string one = dir_.Write("In\\01 One.wav", testing::kWaveStart);
   lookUpTool_ = LookUpTool;
   auto session = Open();
   SendMessageA(session->Main(), WM_DROPFILES, reinterpret_cast<WPARAM>(BuildDrop({one})), 0);
@@ -881,6 +1000,7 @@ TEST_F(DesktopWindowTest, MessagesAreTitledWithTheProgramsName) {
   WhenShown box("#32770", [&](HWND message) {
     title = TextOf(message);
     EXPECT_FALSE(IsWindowEnabled(session->Main())) << "owned by the main window";
+    EXPECT_EQ(GetWindow(message, GW_OWNER), session->Main());
     for (HWND child = GetWindow(message, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
       if (TextOf(child) == kNothingToDo) text = TextOf(child);
     PostMessageA(message, WM_COMMAND, IDOK, 0);
@@ -1127,6 +1247,7 @@ TEST_F(DesktopWindowTest, TagConfigurationChecksTheSchemeAndSavesOnOk) {
         for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
           if (TextOf(child) == kCustomSchemeMissing) message = TextOf(child);
         EXPECT_EQ(TextOf(box), "DUNEFOLD");
+        EXPECT_EQ(GetWindow(box, GW_OWNER), tag) << "over the dialog that tells it";
         PostMessageA(box, WM_COMMAND, IDOK, 0);
       });
       Click(ControlOf(tag, "cmdOK"));
@@ -1285,6 +1406,36 @@ TEST_F(DesktopWindowTest, TheProgramTakesTheFilesItIsStartedWithAndSavesOnClose)
   CloseHandle(started.hProcess);
   // Its settings beside it.
   EXPECT_NE(ReadFile(FormState()).find("frmMain.Width="), std::string::npos);
+}
+
+// Started from a prompt with its output redirected, the window program answers as the Qt
+// one does, and opens no window.
+TEST_F(DesktopWindowTest, HelpVersionAndUnknownOptionsAnswerOnTheirStreams) {
+  const std::string program = program_ + "\\dunefold.exe";
+  CopyFileOrThrow(AppProgram("dunefold.exe"), program);
+  const std::string version = std::string("dunefold ") + DUNEFOLD_VERSION_TEXT + "\n";
+  const std::string nonsense = "dunefold: unknown option --nonsense (see dunefold --help)\n";
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string out;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"--help"}, 0, DesktopUsage(), ""},
+      {{"a.wav", "-h"}, 0, DesktopUsage(), ""},
+      {{"--version"}, 0, version, ""},
+      {{"a.wav", "--nonsense"}, 2, "", nonsense},
+      {{"-x.wav"}, 2, "", "dunefold: unknown option -x.wav (see dunefold --help)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    const ProgramRun run = RunCapturing(CommandLine(program, c.args), dir_.str());
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, c.err);
+  }
+  EXPECT_FALSE(std::filesystem::exists(FormState())) << "no window opened, none saved";
 }
 
 struct OpenCase {
