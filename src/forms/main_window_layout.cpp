@@ -170,4 +170,21 @@ MainWindowLayout LayOutMainWindow(OuterSize size, const CaptionNeeds& needs) {
   return layout;
 }
 
+StatusLinePlaces PlaceStatusLine(int clientWidth, int clientHeight, int lineHeight, bool barShown,
+                                 const std::function<int(double twips)>& toDevice) {
+  const int margin = toDevice(60);
+  const int top = clientHeight - lineHeight;
+  StatusLinePlaces places;
+  int textWidth = std::max(0, clientWidth - 2 * margin);
+  if (barShown) {
+    const int bar = std::min(toDevice(kJobBarTwips), textWidth / 2);
+    textWidth -= bar + margin;
+    // A sixth of the line's height above and below, as a text box's border sits.
+    places.bar = {clientWidth - margin - bar, top + lineHeight / 6, bar,
+                  lineHeight - lineHeight / 3};
+  }
+  places.text = {margin, top, std::max(0, textWidth), lineHeight};
+  return places;
+}
+
 }  // namespace dunefold

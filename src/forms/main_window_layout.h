@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -34,6 +35,25 @@ inline constexpr double kStatusLineTwips = 300;
 // The width of the job's progress bar at the status line's right end.
 inline constexpr double kJobBarTwips = 1500;
 inline constexpr int kJobPollMilliseconds = 1000;
+
+// A place in device pixels of the window's inside.
+struct DeviceRect {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  bool operator==(const DeviceRect&) const = default;
+};
+// The parts of the status line, `lineHeight` pixels at the foot of an inside of
+// `clientWidth` by `clientHeight`: its text between the side margins and, while a job's
+// progress shows, the bar at the right end, the text keeping the rest. `toDevice` turns
+// twips into the window's pixels.
+struct StatusLinePlaces {
+  DeviceRect text;
+  DeviceRect bar;  // empty while no bar shows
+};
+StatusLinePlaces PlaceStatusLine(int clientWidth, int clientHeight, int lineHeight, bool barShown,
+                                 const std::function<int(double twips)>& toDevice);
 
 struct OuterSize {
   double width = 0;

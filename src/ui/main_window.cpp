@@ -335,20 +335,18 @@ void MainWindow::ApplyLayout() {
     outer = clamped;
   }
   if (statusLine_ > 0) {
-    int lineWidth = std::max(0, width() - 2 * TwipsToPixels(60));
-    if (!progress_->isHidden()) {
-      // The bar at the line's right end; the text keeps the rest.
-      const int bar = std::min(TwipsToPixels(kJobBarTwips), lineWidth / 2);
-      lineWidth -= bar + TwipsToPixels(60);
-      progress_->setGeometry(width() - TwipsToPixels(60) - bar,
-                             height() - statusLine_ + statusLine_ / 6, bar,
-                             statusLine_ - statusLine_ / 3);
-    }
-    lblStatus_->setGeometry(TwipsToPixels(60), height() - statusLine_, lineWidth, statusLine_);
+    const StatusLinePlaces line =
+        PlaceStatusLine(width(), height(), statusLine_, !progress_->isHidden(),
+                        [](double twips) { return TwipsToPixels(twips); });
+    const auto place = [](QWidget* widget, const DeviceRect& r) {
+      widget->setGeometry(r.left, r.top, r.width, r.height);
+    };
+    if (!progress_->isHidden()) place(progress_, line.bar);
+    place(lblStatus_, line.text);
     // The counts and the names of the failed files come first; a long log path gives
     // way at its end.
     lblStatus_->setText(QFontMetrics(lblStatus_->font())
-                            .elidedText(lblStatus_->toolTip(), Qt::ElideRight, lineWidth));
+                            .elidedText(lblStatus_->toolTip(), Qt::ElideRight, line.text.width));
   }
   for (const auto& [name, place] : LayOutMainWindow(outer, captionNeeds_).places) {
     if (QWidget* widget = Control(name)) Place(widget, place);

@@ -205,18 +205,16 @@ void MainWindow::ApplyLayout() {
                       DeviceToTwips(DesignedInsideHeight(), dpi_) + kFrameExtraHeight},
                      minimum_);
   if (statusLine_ > 0) {
-    const int margin = TwipsToDevice(60, dpi_);
-    int lineWidth = std::max(0, static_cast<int>(inside.right) - 2 * margin);
-    if (IsWindowVisible(progress_) != FALSE) {
-      // The bar at the line's right end; the text keeps the rest.
-      const int bar = std::min(TwipsToDevice(kJobBarTwips, dpi_), lineWidth / 2);
-      lineWidth -= bar + margin;
-      SetWindowPos(progress_, nullptr, inside.right - margin - bar,
-                   inside.bottom - statusLine_ + statusLine_ / 6, bar,
-                   statusLine_ - statusLine_ / 3, SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-    SetWindowPos(status_, nullptr, margin, inside.bottom - statusLine_, lineWidth, statusLine_,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    const bool barShown = IsWindowVisible(progress_) != FALSE;
+    const StatusLinePlaces line =
+        PlaceStatusLine(inside.right, inside.bottom, statusLine_, barShown,
+                        [this](double twips) { return TwipsToDevice(twips, dpi_); });
+    const auto place = [](HWND control, const DeviceRect& r) {
+      SetWindowPos(control, nullptr, r.left, r.top, r.width, r.height,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+    if (barShown) place(progress_, line.bar);
+    place(status_, line.text);
   }
   PlaceAll(LayOutMainWindow(outer, captionNeeds_).places);
   FitLastColumn();
@@ -415,10 +413,16 @@ LRESULT CALLBACK MainWindow::ListProcedure(HWND list, UINT message, WPARAM wPara
 
 void MainWindow::ShowRowTip(NMLVGETINFOTIPA& tip) const {
   if (tip.pszText == nullptr || tip.cchTextMax <= 0) return;
-  // The Files column's tip; an empty text shows none.
+  // The row's whole path and, when its status has one, why it failed or cannot be used
+  // (the list asks one tip a row, whatever its column); an empty text shows none.
   std::string text;
-  if (tip.iItem >= 0 && static_cast<std::size_t>(tip.iItem) < list_.Count() && tip.iSubItem == 0)
-    text = RowToolTip(list_.At(static_cast<std::size_t>(tip.iItem)));
+  if (tip.iItem >= 0 && static_cast<std::size_t>(tip.iItem) < list_.Count()) {
+    const auto row = static_cast<std::size_t>(tip.iItem);
+    text = RowToolTip(list_.At(row));
+    const std::string why =
+        StatusShown(list_.At(row), row < jobStatuses_.size() ? jobStatuses_[row] : RowStatus{}).tip;
+    if (!why.empty()) text += (text.empty() ? "" : "\n\n") + why;
+  }
   const std::size_t n = std::min(text.size(), static_cast<std::size_t>(tip.cchTextMax - 1));
   std::copy_n(text.data(), n, tip.pszText);
   tip.pszText[n] = '\0';

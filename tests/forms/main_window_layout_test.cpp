@@ -223,5 +223,30 @@ TEST(ClampToMinimum, EachSideRaisedToItsMinimum) {
   EXPECT_EQ(ClampToMinimum({7000, 5000}, {6420, 4900}), (OuterSize{7000, 5000}));
 }
 
+// The status line at the window's foot: its text between the margins, and the job's bar
+// at the right end taking its room from the text, never more than half the line.
+TEST(PlaceStatusLine, TheTextKeepsWhatTheBarLeavesAtTheFoot) {
+  // Twips to pixels at 96 dots an inch: 15 twips a pixel, so the margin is 4 pixels.
+  const auto toDevice = [](double twips) { return static_cast<int>(twips / 15); };
+  const struct {
+    int width;
+    bool bar;
+    DeviceRect text, barPlace;
+  } cases[] = {
+      {400, false, {4, 280, 392, 20}, {}},
+      // a bar of 100 pixels: 4 + text + 4 + bar + 4
+      {400, true, {4, 280, 288, 20}, {296, 283, 100, 14}},
+      // a narrow window: the bar takes half what the text had
+      {100, true, {4, 280, 42, 20}, {50, 283, 46, 14}},
+      {6, true, {4, 280, 0, 20}, {2, 283, 0, 14}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + (c.bar ? " with the bar" : ""));
+    const StatusLinePlaces places = PlaceStatusLine(c.width, 300, 20, c.bar, toDevice);
+    EXPECT_EQ(places.text, c.text);
+    EXPECT_EQ(places.bar, c.barPlace);
+  }
+}
+
 }  // namespace
 }  // namespace dunefold
