@@ -781,33 +781,16 @@ TEST(MainWindowPresenter, ClicksOpenTheirDialogsAndTheTogglesReadTheirBoxes) {
 // pause at the end reads an empty input and goes on.
 struct BackgroundLauncher final : Launcher {
   Status Start(const std::string& path) override {
-    std::vector<std::string> argv = JobWrapperCommand(path);
-    std::vector<char*> args;
-    for (auto& a : argv) args.push_back(a.data());
-    args.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
     // A terminal runs its command in a session of its own, which leads the job's group.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    if (ownSession) posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
-    pid_t pid = 0;
-    const int failed = posix_spawnp(&pid, "sh", &actions, &attributes, args.data(), environ);
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed != 0) return Status::Failure("cannot start sh");
+    const int pid =
+        testing::StartLogged(JobWrapperCommand(path), log,
+                             ownSession ? testing::Detached::OwnSession : testing::Detached::No);
+    if (pid < 0) return Status::Failure("cannot start sh");
     pids.push_back(pid);
     return {};
   }
   void WaitForAll() {
-    for (const pid_t pid : pids) {
-      int status = 0;
-      while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-      }
-    }
+    for (const pid_t pid : pids) testing::WaitForProcess(pid);
     pids.clear();
   }
   std::string log;

@@ -16,6 +16,17 @@ namespace dunefold::testing {
 int RunRedirected(const std::vector<std::string>& argv, const std::string& outPath,
                   const std::string& errPath, bool append);
 
+// Starts a program (looked up on PATH) with empty standard input, its output and errors
+// appended to logPath, and does not wait: alone in a process group of its own, in a
+// session of its own (as a terminal runs its command), or neither. Returns its process
+// id, or -1 when it could not be started.
+enum class Detached { No, OwnGroup, OwnSession };
+int StartLogged(const std::vector<std::string>& argv, const std::string& logPath,
+                Detached detached);
+// Waits for a process started so; its exit status, 128 + the signal for one killed by
+// one, or -1.
+int WaitForProcess(int pid);
+
 // Runs the body in a child process as a user without privileges: "nobody" when the
 // tests run as root (root reads every file whatever its permissions, so a file made
 // unreadable would be read after all), the same user elsewhere. The folder is handed to

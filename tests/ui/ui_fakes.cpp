@@ -1,20 +1,15 @@
 #include "ui_fakes.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QTest>
-#include <cerrno>
 
 #include "common/process.h"
 #include "jobs/tool_paths.h"
+#include "support/run_program.h"
 #include "ui/source_list_model.h"
-
-extern char** environ;
 
 namespace dunefold::testing {
 
@@ -45,34 +40,15 @@ MessageAnswer FakeMessageBoxes::Show(QWidget* owner, const MessageBoxContent& co
 Status FakeLauncher::Start(const std::string& scriptPath) {
   started.push_back(scriptPath);
   if (runLog.empty() || !answer) return answer;
-  std::vector<std::string> argv = JobWrapperCommand(scriptPath);
-  std::vector<char*> args;
-  for (auto& a : argv) args.push_back(a.data());
-  args.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, runLog.c_str(), O_WRONLY | O_CREAT | O_APPEND,
-                                   0600);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
-  pid_t pid = 0;
-  const int failed = posix_spawnp(&pid, args[0], &actions, &attributes, args.data(), environ);
-  posix_spawnattr_destroy(&attributes);
-  posix_spawn_file_actions_destroy(&actions);
-  if (failed != 0) return Status::Failure("cannot start " + argv[0]);
+  const std::vector<std::string> argv = JobWrapperCommand(scriptPath);
+  const int pid = StartLogged(argv, runLog, Detached::OwnSession);
+  if (pid < 0) return Status::Failure("cannot start " + argv[0]);
   running.push_back(pid);
   return {};
 }
 
 FakeLauncher::~FakeLauncher() {
-  for (const long pid : running) {
-    int status = 0;
-    while (waitpid(static_cast<pid_t>(pid), &status, 0) < 0 && errno == EINTR) {
-    }
-  }
+  for (const long pid : running) WaitForProcess(static_cast<int>(pid));
 }
 
 FakeJobSettings::FakeJobSettings() : tools(DefaultToolPaths(NativeDialect())) {}

@@ -564,17 +564,21 @@ std::string RowTip(HWND window, HWND list, int row) {
 }
 
 TEST_F(DesktopWindowTest, ARowsToolTipShowsItsWholePath) {
-  const std::string song = dir_.Write("New Album\\01 & Intro.wav", "RIFF");
+  const std::string song = dir_.Write("New Album\\01 & Intro.wav", testing::kWaveStart);
+  const std::string junk = dir_.Write("New Album\\02 Junk.wav", "no header");
   auto session = Open();
   const HWND list = session->Control("lvMp3");
   EXPECT_NE(SendMessageA(list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_INFOTIP, 0);
-  SendMessageA(session->Main(), WM_DROPFILES, reinterpret_cast<WPARAM>(BuildDrop({song})), 0);
+  SendMessageA(session->Main(), WM_DROPFILES, reinterpret_cast<WPARAM>(BuildDrop({song, junk})), 0);
   PumpUntil([&] { return !session->window.ScanningFolders(); });
   Click(session->Control("chkNogap"));
   Click(session->Control("cmdAlbum"));
-  ASSERT_EQ(ListViewRows(list).size(), 2u);
+  ASSERT_EQ(ListViewRows(list).size(), 3u);
   EXPECT_EQ(RowTip(session->Main(), list, 0), song);
-  EXPECT_EQ(RowTip(session->Main(), list, 1), "") << "a separator has no tip";
+  // A file that cannot be used says why below its path.
+  EXPECT_EQ(RowTip(session->Main(), list, 1),
+            junk + "\n\nits first bytes are not those of a WAV file");
+  EXPECT_EQ(RowTip(session->Main(), list, 2), "") << "a separator has no tip";
   Close(session);
 }
 
