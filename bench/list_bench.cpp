@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDropEvent>
+#include <QEventLoop>
 #include <QItemSelection>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -95,8 +96,12 @@ void BM_DropFolder(benchmark::State& state) {
   fs::remove_all(album);
   fs::create_directories(album);
   const char* extensions[] = {".wav", ".mp3", ".flac", ".ogg", ".txt"};
+  // Each file starts as its kind does, so that the look at its first bytes reads them.
+  const std::string starts[] = {std::string("RIFF\x24\0\0\0WAVEfmt ", 16),
+                                std::string("\xFF\xFB\x90\x00", 4), "fLaC", "OggS", "text"};
   for (int i = 0; i < files; ++i)
-    std::ofstream(album / ("Track " + std::to_string(i) + extensions[i % 5]));
+    std::ofstream(album / ("Track " + std::to_string(i) + extensions[i % 5]), std::ios::binary)
+        << starts[i % 5];
 
   Window w;
   QMimeData data;
@@ -108,6 +113,9 @@ void BM_DropFolder(benchmark::State& state) {
     QApplication::sendEvent(w.list->viewport(), &enter);
     QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(w.list->viewport(), &drop);
+    // The folder is read, and each file looked at, off the window's thread; its rows
+    // come at a poll once all are read.
+    while (w.window->ScanningFolders()) QApplication::processEvents(QEventLoop::AllEvents, 5);
     QApplication::processEvents();  // the list lays out and paints its rows
     state.PauseTiming();
     state.counters["rows"] = static_cast<double>(w.window->Sources().rowCount());
