@@ -183,9 +183,7 @@ void MainWindowPresenter::RunJob(JobKind kind) {
   }
   if (!named.empty()) {
     if (!view_.AskToLeaveOutSources(UnusableSourcesQuestion(named))) return;
-    request.entries.clear();
-    for (std::size_t i = 0; i < listed.size(); ++i)
-      if (problems[i].empty()) request.entries.push_back(listed[i]);
+    request.entries = UsableRows(listed, problems);
   }
   const bool nothingToDo = request.entries.empty();
   const bool tagged = kind == JobKind::Encode && request.tagging;
@@ -281,6 +279,29 @@ void MainWindowPresenter::ShowStatus(const std::string& text) {
 void MainWindowPresenter::CheckSources(std::vector<SourceEntry>& rows) const {
   for (SourceEntry& row : rows)
     if (!row.IsAlbumSeparator()) row.problem = setup_.sourceProblem(row.SourcePath());
+}
+
+std::vector<SourceEntry> UsableRows(const std::vector<SourceEntry>& rows,
+                                    const std::vector<std::string>& problems) {
+  std::vector<SourceEntry> usable;
+  bool albumHadFiles = false;  // the album that ends at the next separator
+  bool albumKeepsFiles = false;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (!rows[i].IsAlbumSeparator()) {
+      albumHadFiles = true;
+      if (problems[i].empty()) {
+        albumKeepsFiles = true;
+        usable.push_back(rows[i]);
+      }
+      continue;
+    }
+    // An album whose every file is left out goes with its separator, rather than
+    // becoming a gapless call with no sources.
+    if (!albumHadFiles || albumKeepsFiles) usable.push_back(rows[i]);
+    albumHadFiles = false;
+    albumKeepsFiles = false;
+  }
+  return usable;
 }
 
 std::string UnusableSourcesQuestion(const std::vector<std::string>& namedProblems) {

@@ -137,6 +137,11 @@ struct MainWindowSetup {
 // The question before a job about the sources that cannot be used ("2 sources cannot be
 // used: ..."), naming each with its reason (the first few, and how many more).
 std::string UnusableSourcesQuestion(const std::vector<std::string>& namedProblems);
+// The rows a job keeps when those with a problem (one per row, empty for a usable one)
+// are left out: an album separator goes too when every file of the album before it does,
+// so that leaving out files never makes an album of none.
+std::vector<SourceEntry> UsableRows(const std::vector<SourceEntry>& rows,
+                                    const std::vector<std::string>& problems);
 
 // Every rule of the main window: its load and closing, the switch presets, Encode and
 // Decode, the source list's buttons and drops, the output folder and its placeholder,

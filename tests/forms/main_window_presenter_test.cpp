@@ -554,6 +554,36 @@ TEST(MainWindowPresenter, UnusableSourcesAreAskedAboutOnceAndLeftOutOrTheJobIsNo
   }
 }
 
+TEST(MainWindowPresenter, LeavingOutFilesNeverMakesAnAlbumOfNone) {
+  // Rows as letters, "|" an album separator; "x" marks a file that cannot be used.
+  const struct {
+    const char* rows;
+    const char* unusable;
+    const char* kept;
+  } cases[] = {
+      {"ab|cd", "    x", "ab|c"},
+      {"ab|cd", "   xx", "ab|"},  // the last album goes; its separator ends the first
+      {"ab|cd", "xx   ", "cd"},   // the first album goes with its separator
+      {"ab|cd|e", "   xx  ", "ab|e"},
+      {"|ab", " xx", "|"},     // a separator the user put first stays
+      {"a||b", "x   ", "|b"},  // as does one that followed another
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rows);
+    std::vector<SourceEntry> rows;
+    std::vector<std::string> problems;
+    for (std::size_t i = 0; c.rows[i] != '\0'; ++i) {
+      rows.push_back(c.rows[i] == '|' ? SourceEntry::AlbumSeparator()
+                                      : SourceEntry{std::string(1, c.rows[i]), "/m/"});
+      problems.push_back(c.unusable[i] == 'x' ? "not found" : "");
+    }
+    std::string kept;
+    for (const SourceEntry& row : UsableRows(rows, problems))
+      kept += row.IsAlbumSeparator() ? "|" : row.text;
+    EXPECT_EQ(kept, c.kept);
+  }
+}
+
 TEST(MainWindowPresenter, TheUnusableSourcesQuestionNamesTheFirstTenAndCountsTheRest) {
   std::vector<std::string> named;
   for (int i = 1; i <= 12; ++i) named.push_back(std::to_string(i) + ".wav: empty");
