@@ -188,13 +188,13 @@ HDROP BuildDrop(const std::vector<std::string>& paths) {
   return static_cast<HDROP>(memory);
 }
 
-std::vector<std::string> ListViewRows(HWND list) {
+std::vector<std::string> ListViewRows(HWND list, int column) {
   std::vector<std::string> rows;
   const auto count = SendMessageA(list, LVM_GETITEMCOUNT, 0, 0);
   for (LRESULT row = 0; row < count; ++row) {
     char text[1024] = {};
     LVITEMA item{};
-    item.iSubItem = 0;
+    item.iSubItem = column;
     item.pszText = text;
     item.cchTextMax = sizeof text;
     SendMessageA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));

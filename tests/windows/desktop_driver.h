@@ -60,8 +60,9 @@ void PressAltKey(HWND focus, char letter);
 // allocated as the shell does; the window that gets WM_DROPFILES frees it.
 HDROP BuildDrop(const std::vector<std::string>& paths);
 
-// The texts of a list view's rows, and the text of a static or button child.
-std::vector<std::string> ListViewRows(HWND list);
+// The texts of a list view's rows (in one column: 0 the first), and the text of a static
+// or button child.
+std::vector<std::string> ListViewRows(HWND list, int column = 0);
 std::string TextOf(HWND window);
 
 // The window as it is drawn, frame included, saved as an RGB PNG; the number of

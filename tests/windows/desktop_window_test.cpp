@@ -863,21 +863,7 @@ TEST_F(DesktopWindowTest, ARealJobsRowsFollowEachFileAndStopEndsIt) {
   SendMessageA(session->Main(), WM_DROPFILES, reinterpret_cast<WPARAM>(BuildDrop(paths)), 0);
   PumpUntil([&] { return !session->window.ScanningFolders(); });
   const HWND list = session->Control("lvMp3");
-  const auto states = [&] {
-    std::vector<std::string> texts;
-    const auto rows = SendMessageA(list, LVM_GETITEMCOUNT, 0, 0);
-    for (int row = 0; row < rows; ++row) {
-      char text[64] = {};
-      LVITEMA item{};
-      item.iSubItem = 1;
-      item.pszText = text;
-      item.cchTextMax = sizeof text;
-      SendMessageA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(row),
-                   reinterpret_cast<LPARAM>(&item));
-      texts.emplace_back(text);
-    }
-    return texts;
-  };
+  const auto states = [&] { return ListViewRows(list, 1); };
   EXPECT_EQ(states(), (std::vector<std::string>{"", "cannot be used", "", "", ""}));
 
   WhenShown answer("#32770", [&](HWND box) {
@@ -1075,15 +1061,7 @@ TEST_F(DesktopWindowTest, AnUnusableSourceIsLeftOutAndTheListShowsEachRowsState)
   EXPECT_EQ(launcher_.scripts[0].find("01 One.wav"), std::string::npos);
   EXPECT_NE(launcher_.scripts[0].find("02 Two.wav"), std::string::npos);
 
-  const auto cell = [&](int row) {
-    char text[64] = {};
-    LVITEMA item{};
-    item.iSubItem = 1;
-    item.pszText = text;
-    item.cchTextMax = sizeof text;
-    SendMessageA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-    return std::string(text);
-  };
+  const auto cell = [&](std::size_t row) { return ListViewRows(list, 1).at(row); };
   EXPECT_EQ(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0), 2);
   EXPECT_EQ(cell(0), "cannot be used");
   EXPECT_EQ(cell(1), "waiting");
