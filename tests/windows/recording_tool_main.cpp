@@ -72,12 +72,21 @@ int main() {
   wchar_t buffer[MAX_PATH * 2] = {};
   const DWORD n = GetModuleFileNameW(nullptr, buffer, MAX_PATH * 2);
   const std::wstring self(buffer, n);
-  std::FILE* out = Open(self + L".args", L"ab");
-  if (out == nullptr) return 99;
-  for (int i = 1; i < argc; ++i)
-    std::fprintf(out, "%s\n", Utf8(argv[static_cast<std::size_t>(i)]).c_str());
-  std::fputs("--\n", out);
-  std::fclose(out);
+  // One write of the whole record to a handle that only appends: several copies of the
+  // tool run at once in a job of several units, and the C library's append mode seeks
+  // to the end before each write, so two records could overwrite each other.
+  std::string record;
+  for (int i = 1; i < argc; ++i) record += Utf8(argv[static_cast<std::size_t>(i)]) + "\n";
+  record += "--\n";
+  const HANDLE out = CreateFileW((self + L".args").c_str(), FILE_APPEND_DATA,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (out == INVALID_HANDLE_VALUE) return 99;
+  DWORD written = 0;
+  const BOOL wrote =
+      WriteFile(out, record.data(), static_cast<DWORD>(record.size()), &written, nullptr);
+  CloseHandle(out);
+  if (wrote == FALSE || written != record.size()) return 99;
 
   const std::wstring last = argc > 1 ? argv.back() : L"";
   const bool readsInput = argc > 2 && argv[argv.size() - 2] == L"-";
