@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QString>
+#include <optional>
 #include <string_view>
 
 #include "forms/desktop_program.h"
@@ -20,5 +21,10 @@ QFont DialogFont();
 // Places a widget by its edges in twips, so that neighbours that touch in twips touch
 // on screen. A zero width or height keeps the widget's own (labels sized to their text).
 void PlaceTwips(QWidget* widget, double left, double top, double width = 0, double height = 0);
+
+// A dialog's control made from its table row: named as the form state store knows it,
+// its tool tip, labels read from the left, and only the default button answering Enter.
+void DressDialogControl(QWidget* widget, std::string_view name, std::optional<int> index,
+                        std::string_view toolTip, bool defaultButton);
 
 }  // namespace dunefold

@@ -30,15 +30,7 @@ LocationsDialog::LocationsDialog(QWidget* parent, DialogOwner* owner, std::strin
   // Created in the table's order, which is the keyboard order.
   for (const LocationsControl& c : LocationsControls()) {
     QWidget* widget = MakeFormWidget(c.kind, c.caption, this);
-    NameFormWidget(widget, c.name, c.index);
-    if (!c.toolTip.empty()) widget->setToolTip(Q(c.toolTip));
-    if (auto* label = qobject_cast<QLabel*>(widget))
-      label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    if (auto* button = qobject_cast<QPushButton*>(widget)) {
-      // Only the default button answers Enter, wherever the focus is.
-      button->setAutoDefault(false);
-      button->setDefault(c.rule.defaultButton);
-    }
+    DressDialogControl(widget, c.name, c.index, c.toolTip, c.rule.defaultButton);
     if (c.handler != nullptr)
       OnControlWorked(widget, this, [this, handler = c.handler] { ((*presenter_).*handler)(); });
     if (c.rule.browses)

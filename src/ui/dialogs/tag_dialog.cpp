@@ -90,15 +90,7 @@ void TagDialog::BuildControls() {
     } else {
       widget = MakeFormWidget(c.kind, c.caption, parent);
     }
-    NameFormWidget(widget, c.name, c.index);
-    if (!c.toolTip.empty()) widget->setToolTip(Q(c.toolTip));
-    if (auto* label = qobject_cast<QLabel*>(widget))
-      label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    if (auto* button = qobject_cast<QPushButton*>(widget)) {
-      // Only the default button answers Enter, wherever the focus is.
-      button->setAutoDefault(false);
-      button->setDefault(c.rule.defaultButton);
-    }
+    DressDialogControl(widget, c.name, c.index, c.toolTip, c.rule.defaultButton);
     if (c.handler != nullptr)
       OnControlWorked(widget, this, [this, handler = c.handler] {
         if (presenter_) ((*presenter_).*handler)();
