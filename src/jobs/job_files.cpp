@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <random>
+#include <set>
 #include <system_error>
 
 #include "common/files.h"
@@ -268,20 +269,25 @@ void RemoveJobParts(const JobFiles& files) {
   if (!files.runScript.ends_with(".bat")) return;
   const auto text = ReadWholeFile(files.outputsFile, 64 * 1024 * 1024);
   if (!text) return;
+  const std::vector<std::string> outputs = Lines(*text);
+  // A name of that kind that is the job's own output is a finished file.
+  const std::set<std::string> made(outputs.begin(), outputs.end());
   std::error_code ec;
-  const auto removeFile = [&ec](const fs::path& path) {
-    if (fs::is_regular_file(fs::symlink_status(path, ec))) fs::remove(path, ec);
+  const auto removeFile = [&ec, &made](const std::string& path) {
+    const fs::path native = NativePath(path);
+    if (!made.contains(path) && fs::is_regular_file(fs::symlink_status(native, ec)))
+      fs::remove(native, ec);
   };
-  for (const std::string& output : Lines(*text)) {
+  for (const std::string& output : outputs) {
     if (output.empty()) continue;
-    removeFile(NativePath(BatchPartPath(output)));
-    removeFile(NativePath(BatchDecodedAudio(output)));
+    removeFile(BatchPartPath(output));
+    removeFile(BatchDecodedAudio(output));
     const fs::path stage = NativePath(BatchAlbumStage(output));
     if (!fs::is_directory(fs::symlink_status(stage, ec))) continue;
     std::vector<fs::path> tracks;
     for (fs::directory_iterator it(stage, ec), end; !ec && it != end; it.increment(ec))
       tracks.push_back(it->path());
-    for (const auto& track : tracks) removeFile(track);
+    for (const auto& track : tracks) removeFile(NativeText(track));
     // Only when empty: what the job did not put there stays.
     fs::remove(stage, ec);
   }

@@ -206,6 +206,15 @@ FileCheckReport CheckJobFiles(JobKind kind, const JobRequest& request) {
     if (!outputKeys.emplace(key, &planned).second)
       return stop(kTwoSourcesOneOutput, planned.output);
   }
+  // A batch job makes a file under a name beside its output (see BatchPartPath): one
+  // that is another output's would overwrite that file on the way.
+  if (request.dialect == Dialect::Batch) {
+    for (const auto& [key, planned] : outputKeys) {
+      for (const std::string& working : {BatchPartPath(key), BatchDecodedAudio(key)})
+        if (const auto hit = outputKeys.find(working); hit != outputKeys.end())
+          return stop(kTwoSourcesOneOutput, hit->second->output);
+    }
+  }
   report.existing = std::move(existing);
   return report;
 }

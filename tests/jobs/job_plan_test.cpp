@@ -409,6 +409,23 @@ TEST(JobPlanTest, AnOutputNameLongerThanTheSystemTakesStops) {
   EXPECT_EQ(CheckJobFiles(JobKind::Encode, r).stopMessage.rfind(std::string(kPathTooLong), 0), 0u);
 }
 
+#ifdef _WIN32
+// A batch job makes each file under a name beside its output first: an output of that
+// name would be overwritten on the way, so the job stops.
+TEST(JobPlanTest, AnOutputNamedAsAnothersPartStops) {
+  TempDir dir;
+  const std::string folder = dir.str() + Sep();
+  dir.Write("a.wav", "RIFF");
+  dir.Write(".A.dunefold-part.wav", "RIFF");
+  JobRequest r =
+      NativeRequest({{"a.wav", folder}, {".A.dunefold-part.wav", folder}}, dir / "out" + Sep());
+  EXPECT_EQ(CheckJobFiles(JobKind::Encode, r).stopMessage,
+            std::string(kTwoSourcesOneOutput) + (dir / "out") + Sep() + ".A.dunefold-part.mp3");
+  r.entries.pop_back();
+  EXPECT_EQ(CheckJobFiles(JobKind::Encode, r).stopMessage, "");
+}
+#endif
+
 TEST(JobPlanTest, ExistingOutputsAreListedAndCanBeLeftOut) {
   TempDir dir;
   const std::string folder = dir.str() + Sep();

@@ -163,6 +163,7 @@ TEST(JobWatcher, WhatABatchJobCutShortLeftBesideItsOutputsGoesAndNothingElse) {
       at(".c.dunefold-part.mp3"),              // no output of this job
       at("a.mp3.dunefold-part"),               // a user's name
       at(".dunefold-album-0123456789abcdef"),  // no album of this job
+      at(".d.dunefold-part.mp3"),              // an output of this job, made
   };
   for (const auto& path : left) WatcherFixture::Write(path, "mp3 (part)");
   for (const auto& path : kept) WatcherFixture::Write(path, "the user's");
@@ -171,8 +172,9 @@ TEST(JobWatcher, WhatABatchJobCutShortLeftBesideItsOutputsGoesAndNothingElse) {
   WatcherFixture::Write(albumFolder + "/b.mp3", "mp3");
   const std::string folderNamedLikeAPart = f.program.MakeFolder("out/.b.dunefold-part.mp3");
 
-  const Result<JobFiles> written = WriteJobFiles(f.program.str(), "@echo off\r\n", Dialect::Batch,
-                                                 {at("a.mp3"), at("b.mp3"), at("B 100%.wav")});
+  const Result<JobFiles> written = WriteJobFiles(
+      f.program.str(), "@echo off\r\n", Dialect::Batch,
+      {at("a.mp3"), at("b.mp3"), at("B 100%.wav"), at("d.mp3"), at(".d.dunefold-part.mp3")});
   ASSERT_TRUE(written) << written.message();
   WatchedJob job;
   job.files = written.value();
