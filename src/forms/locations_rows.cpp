@@ -55,6 +55,10 @@ std::vector<ControlPlace> LocationsPlaces(const LocationsLayout& layout) {
   std::vector<ControlPlace> places;
   for (const LocationsControl& control : LocationsControls()) {
     TwipRect place = control.place;
+    const auto take = [&place](double left, double width) {
+      place.left = left;
+      place.width = width;
+    };
     switch (control.rule.column) {
       case LocationsColumn::Labels:
         break;
@@ -62,20 +66,16 @@ std::vector<ControlPlace> LocationsPlaces(const LocationsLayout& layout) {
         place.left += boxesMove;
         break;
       case LocationsColumn::Browse:
-        place.left = layout.browseLeft;
-        place.width = layout.browseWidth;
+        take(layout.browseLeft, layout.browseWidth);
         break;
       case LocationsColumn::Status:
-        place.left = layout.statusLeft;
-        place.width = layout.statusWidth;
+        take(layout.statusLeft, layout.statusWidth);
         break;
       case LocationsColumn::Ok:
-        place.left = layout.okLeft;
-        place.width = layout.buttonWidth;
+        take(layout.okLeft, layout.buttonWidth);
         break;
       case LocationsColumn::Cancel:
-        place.left = layout.cancelLeft;
-        place.width = layout.buttonWidth;
+        take(layout.cancelLeft, layout.buttonWidth);
         break;
     }
     places.push_back({control.name, place});
