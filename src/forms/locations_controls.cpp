@@ -38,6 +38,8 @@ const std::vector<LocationsControl>& LocationsControls() {
     const auto rowTop = [](std::size_t row) {
       return kFirstRowTop + kRowPitch * static_cast<double>(row);
     };
+    // The keyboard goes down the path boxes and on to the Jobs box below them, then
+    // through the browse buttons.
     int tab = 3;
     for (std::size_t row = 0; row < kToolCount; ++row)
       all.push_back({.name = ToolPathControl(kLocationsRows[row]).control,
@@ -45,6 +47,7 @@ const std::vector<LocationsControl>& LocationsControls() {
                      .place = {kBoxLeft, rowTop(row), 4215, kRowHeight},
                      .tab = tab++,
                      .rule = {.column = Boxes, .pathOf = kLocationsRows[row]}});
+    const int jobsTab = tab++;
     for (std::size_t row = 0; row < kToolCount; ++row) {
       all.push_back({.name = LocationsBrowseNames()[row],
                      .kind = Button,
@@ -72,7 +75,7 @@ const std::vector<LocationsControl>& LocationsControls() {
     all.push_back({.name = kJobsControl.control,
                    .kind = Text,
                    .place = {kBoxLeft, kJobsRowTop, kJobsBoxWidth, kRowHeight},
-                   .tab = tab++,
+                   .tab = jobsTab,
                    .toolTip = kJobsToolTip,
                    .rule = {.column = Boxes}});
     all.push_back({.name = "lblJobsNote",
@@ -83,6 +86,11 @@ const std::vector<LocationsControl>& LocationsControls() {
     return all;
   }();
   return controls;
+}
+
+const std::vector<std::string_view>& LocationsTabOrder() {
+  static const std::vector<std::string_view> order = TabOrderOf(LocationsControls());
+  return order;
 }
 
 }  // namespace dunefold

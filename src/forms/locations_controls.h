@@ -29,11 +29,15 @@ using LocationsControl = FormControl<LocationsPresenter, LocationsRule>;
 // The label of the Jobs box, which names the box to assistive tools.
 inline constexpr std::string_view kJobsLabelName = "lblJobs";
 
-// Every control of the Locations dialog in the order the dialog makes them, which is
-// its keyboard order: OK, Cancel, the text boxes from top to bottom, each row's browse
-// button, label and status label, then the Jobs row; each at its designed place (a
+// Every control of the Locations dialog in the order the dialog makes them: OK, Cancel,
+// the text boxes from top to bottom, each row's browse button, label and status label,
+// then the Jobs row; each at its designed place (a
 // label's zero width keeps its own, sized to its text). LocationsPlaces moves and widens
 // them by their columns for the captions the font needs.
 const std::vector<LocationsControl>& LocationsControls();
+
+// The controls in keyboard order: OK, Cancel, the path boxes from top to bottom, the Jobs
+// box below them, then the browse buttons.
+const std::vector<std::string_view>& LocationsTabOrder();
 
 }  // namespace dunefold
