@@ -20,7 +20,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The ANSI functions of Windows take no longer path.
+// The ANSI functions of Windows take no longer path (in characters, whatever the code
+// page).
 constexpr std::size_t kMaxPath = NativePathStyle() == PathStyle::Windows ? 259 : 4095;
 constexpr std::size_t kMaxName = 255;
 
@@ -62,11 +63,13 @@ bool Exists(const fs::path& path) {
   return fs::exists(fs::symlink_status(path, ec));
 }
 
+// Counted as the system counts: bytes on POSIX, UTF-16 units on Windows, where a name
+// beyond the ANSI code page takes more bytes in the program's UTF-8 than characters.
 bool TooLong(const std::string& path) {
-  if (path.size() > kMaxPath) return true;
   const fs::path p = NativePath(path);
+  if (p.native().size() > kMaxPath) return true;
   return std::any_of(p.begin(), p.end(),
-                     [](const fs::path& part) { return NativeText(part).size() > kMaxName; });
+                     [](const fs::path& part) { return part.native().size() > kMaxName; });
 }
 
 // LAME's gapless mode takes no path of this length or more ("Supplied filename too
