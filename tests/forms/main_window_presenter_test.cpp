@@ -137,7 +137,7 @@ struct FakeMainWindow final : MainWindowView {
   void ShowDialog(MainWindowDialog dialog) override { dialogs.push_back(dialog); }
   bool IsActiveWindow() const override { return active; }
   void NotifyDesktop(const std::string& text) override { notifications.push_back(text); }
-  void ShowFolderScan(std::size_t found) override { scanCounts.push_back(found); }
+  void ShowFolderScan(const FolderScanCount& count) override { scanCounts.push_back(count.found); }
   void EndFolderScan() override { ++scanEnds; }
 
   testing::FakeForm form{std::string(kMainFormName)};
@@ -1351,9 +1351,11 @@ TEST(MainWindowPresenter, ACancelledFolderScanAddsNothingAndDropsWhatWaited) {
 }
 
 TEST(FolderScanText, CountsInWholeWords) {
-  EXPECT_EQ(FolderScanText(0), "Reading folders: 0 audio files found");
-  EXPECT_EQ(FolderScanText(1), "Reading folders: 1 audio file found");
-  EXPECT_EQ(FolderScanText(12345), "Reading folders: 12,345 audio files found");
+  EXPECT_EQ(FolderScanText({0, 0, false}), "Reading folders: 0 audio files found");
+  EXPECT_EQ(FolderScanText({1, 0, false}), "Reading folders: 1 audio file found");
+  EXPECT_EQ(FolderScanText({12345, 0, false}), "Reading folders: 12,345 audio files found");
+  EXPECT_EQ(FolderScanText({12345, 1200, true}), "Checking files: 1,200 of 12,345");
+  EXPECT_EQ(FolderScanText({1, 0, true}), "Checking files: 0 of 1");
 }
 
 TEST(MainWindowPresenter, OutputFolderPlaceholderGoesOnAClickAndComesBackWhenLeftEmpty) {
