@@ -163,6 +163,28 @@ TEST_F(LibraryTree, GaplessAlbumsPerFolderLandInTheirPlaces) {
   }
 }
 
+// Each worker makes its files in a hidden folder beside them; when it moves on to the
+// next album's folder, the one it leaves goes too, also when its files took their names
+// before (a LAME that takes over a second lets each file take its name at once).
+TEST_F(LibraryTree, WorkersLeaveNoHiddenFolderInTheAlbumsTheyLeave) {
+  for (const char* track : {"Abba/Gold/01.wav", "Abba/Gold/02.wav", "Abba/Gold/03.wav",
+                            "Zed/Live/01.wav", "Zed/Live/02.wav"})
+    Source(track, 0.25);
+  const std::string slowLame = tmp_.Write(
+      "tools/slow lame", "#!/bin/sh\nsleep 1.2\nexec '" + (tmp_ / "tools/lame") + "' \"$@\"\n");
+  fs::permissions(slowLame, fs::perms::owner_all);
+  const int status = RunSplit({DUNEFOLD_CLI_PATH, "encode", "--program-folder", program_, "--jobs",
+                               "2", "--tool", "lame=" + slowLame, "--recursive", "--output-folder",
+                               tmp_ / "Music/MP3", tmp_ / "Music/FLAC"},
+                              tmp_ / "cli.out", tmp_ / "cli.err");
+  ASSERT_EQ(status, 0) << Err();
+  std::string hidden;
+  for (const auto& e : fs::recursive_directory_iterator(tmp_.path() / "Music/MP3"))
+    if (e.path().filename().string().starts_with(".")) hidden += e.path().string() + "\n";
+  EXPECT_EQ(hidden, "");
+  EXPECT_EQ(Outputs().size(), 5u);
+}
+
 TEST_F(LibraryTree, WithoutSubFoldersTheDesignedFlatJobStays) {
   Source("Abba/Gold/01.wav", 0.5);
   Source("Zed/Live/01.wav", 0.5);
