@@ -492,11 +492,18 @@ bool MainWindowPresenter::PollFolderScan() {
     return true;
   }
   std::optional<std::vector<SourceEntry>> rows = scan_->TakeRows();
-  scan_.reset();
   if (rows) {
     view_.AppendSources(std::move(*rows));
     view_.FitLastColumn();
+    // The rows of the folders that were read came; the user learns which did not.
+    if (const auto& unreadable = scan_->Unreadable(); !unreadable.empty()) {
+      std::string text;
+      for (const auto& folder : unreadable)
+        text += std::string(text.empty() ? kFolderUnreadable : "\n") + folder;
+      view_.ShowMessage(text);
+    }
   }
+  scan_.reset();
   while (!scan_ && !waitingDrops_.empty()) {
     std::vector<std::string> next = std::move(waitingDrops_.front());
     waitingDrops_.pop_front();

@@ -72,6 +72,26 @@ bool TooLong(const std::string& path) {
                      [](const fs::path& part) { return part.native().size() > kMaxName; });
 }
 
+// Whether names in the folder find their files whatever their letter case (FAT on a USB
+// stick, macOS): a probe file made in it, or in the nearest folder above it that exists
+// while it does not, is looked for in capitals. No probe that can be made: taken as not.
+bool CaseBlindAt(const std::string& folder) {
+  std::error_code ec;
+  fs::path at = fs::absolute(NativePath(folder), ec);
+  if (ec) return false;
+  while (!fs::is_directory(at, ec) && at.has_relative_path()) at = at.parent_path();
+  int error = 0;
+  const fs::path probe = CreateTempFileIn(at, ".dunefold-case-probe-", error);
+  if (probe.empty()) return false;
+  std::string capitals = NativeText(probe.filename());
+  std::transform(capitals.begin(), capitals.end(), capitals.begin(), [](char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  });
+  const bool blind = fs::exists(at / NativePath(capitals), ec);
+  fs::remove(probe, ec);
+  return blind;
+}
+
 // LAME's gapless mode takes no path of this length or more ("Supplied filename too
 // long"), though the system would.
 constexpr std::size_t kLameGaplessPathLimit = 1024;
@@ -174,6 +194,10 @@ FileCheckReport CheckJobFiles(JobKind kind, const JobRequest& request) {
     if (const auto id = FileIdOf(planned.source)) sourceIds.emplace(*id, &planned);
   }
   std::map<std::string, const PlannedOutput*> outputKeys;
+  // Outputs by their keys in small letters: two that differ only in letter case are one
+  // file where the output folder's file system does not tell them apart.
+  std::map<std::string, const PlannedOutput*> foldedKeys;
+  std::map<std::string, bool> caseBlind;  // by folder
   std::vector<PlannedOutput> existing;
   for (const auto& planned : outputs) {
     if (const std::string problem = PathProblemOf(planned, request); !problem.empty())
@@ -193,6 +217,14 @@ FileCheckReport CheckJobFiles(JobKind kind, const JobRequest& request) {
     }
     if (!outputKeys.emplace(key, &planned).second)
       return stop(kTwoSourcesOneOutput, planned.output);
+    if constexpr (NativePathStyle() != PathStyle::Windows) {
+      if (!foldedKeys.emplace(AsciiLower(key), &planned).second) {
+        const std::string folder = NativeText(NativePath(planned.output).parent_path());
+        auto blind = caseBlind.find(folder);
+        if (blind == caseBlind.end()) blind = caseBlind.emplace(folder, CaseBlindAt(folder)).first;
+        if (blind->second) return stop(kTwoSourcesOneOutput, planned.output);
+      }
+    }
   }
   report.existing = std::move(existing);
   return report;

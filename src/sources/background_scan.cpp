@@ -7,7 +7,7 @@ namespace dunefold {
 BackgroundScan::BackgroundScan(std::vector<std::string> items, PathStyle style, DropOptions options,
                                RowCheck check) {
   thread_ = std::thread([this, items = std::move(items), style, options, check = std::move(check)] {
-    rows_ = AddDroppedItems(items, style, options, &progress_);
+    rows_ = AddDroppedItems(items, style, options, &progress_, &unreadable_);
     if (check) {
       checking_.store(true, std::memory_order_relaxed);
       for (SourceEntry& row : rows_) {

@@ -50,6 +50,9 @@ class BackgroundScan {
   bool Finished() const { return finished_.load(std::memory_order_acquire); }
   // The rows, once finished and not cancelled (the thread is joined first); none before.
   std::optional<std::vector<SourceEntry>> TakeRows();
+  // The folders of the trees that could not be read, each with the reason (see
+  // AddDroppedItems); read after TakeRows.
+  const std::vector<std::string>& Unreadable() const { return unreadable_; }
 
  private:
   ScanProgress progress_;
@@ -57,6 +60,7 @@ class BackgroundScan {
   std::atomic<bool> checking_{false};
   std::atomic<std::size_t> checked_{0};
   std::vector<SourceEntry> rows_;
+  std::vector<std::string> unreadable_;
   std::thread thread_;
 };
 

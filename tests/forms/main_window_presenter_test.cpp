@@ -1332,6 +1332,37 @@ TEST(MainWindowPresenter, FoldersAreReadOffTheWindowsThreadCountedAndInDropOrder
   EXPECT_TRUE(f.view.scanCounts.empty());
 }
 
+#ifndef _WIN32
+// A folder of the dropped tree that cannot be read is named, with the reason, once its
+// drop is read: its files are missing from the list, not gone.
+TEST(MainWindowPresenter, AFolderThatCannotBeReadIsNamedWhenTheDropIsRead) {
+  testing::TempDir music;
+  music.Write("Lib/A/1.wav", testing::kWaveStart);
+  music.Write("Lib/Locked/2.wav", testing::kWaveStart);
+  std::filesystem::permissions(music.path() / "Lib/Locked", std::filesystem::perms::none);
+  Fixture f;
+  f.presenter.Load();
+  f.presenter.IncludeSubfoldersToggled(true);
+  const std::size_t before = f.view.messages.size();
+  const char sep = SeparatorOf(NativePathStyle());
+  // Root reads any folder: the window runs as a user whom the permissions hold back.
+  const std::string problem = testing::RunAsUnprivilegedUser(music.path(), [&]() -> std::string {
+    DropAndRead(f, {music / "Lib"});
+    const std::vector<std::string> expected = {std::string(kFolderUnreadable) + music / "Lib" +
+                                               sep + "Locked" + sep + " (Permission denied)"};
+    const std::vector<std::string> said(f.view.messages.begin() + static_cast<long>(before),
+                                        f.view.messages.end());
+    if (said != expected)
+      return "said " + std::to_string(said.size()) +
+             " messages: " + (said.empty() ? std::string() : said.front());
+    if (f.view.list.Count() != 1) return std::to_string(f.view.list.Count()) + " rows, not 1";
+    return {};
+  });
+  std::filesystem::permissions(music.path() / "Lib/Locked", std::filesystem::perms::owner_all);
+  EXPECT_EQ(problem, "");
+}
+#endif
+
 TEST(MainWindowPresenter, ACancelledFolderScanAddsNothingAndDropsWhatWaited) {
   testing::TempDir music;
   music.Write("A/1.wav", testing::kWaveStart);
