@@ -254,14 +254,41 @@ Status StopJob(const JobFiles& files) {
     pid = 0;
   }
   if (pid <= 0) return Status::Failure("The job's process is not known: " + files.pidFile);
-  return job_files_system::StopProcessTree(pid);
+  Status stopped = job_files_system::StopProcessTree(pid);
+  // Its tools are gone: a batch job's half-made files go at once.
+  if (stopped) RemoveJobParts(files);
+  return stopped;
 }
 
 Status RecordJobProcess(const JobFiles& files, long processId) {
   return CreateFileExclusively(files.pidFile, std::to_string(processId));
 }
 
+void RemoveJobParts(const JobFiles& files) {
+  if (!files.runScript.ends_with(".bat")) return;
+  const auto text = ReadWholeFile(files.outputsFile, 64 * 1024 * 1024);
+  if (!text) return;
+  std::error_code ec;
+  const auto removeFile = [&ec](const fs::path& path) {
+    if (fs::is_regular_file(fs::symlink_status(path, ec))) fs::remove(path, ec);
+  };
+  for (const std::string& output : Lines(*text)) {
+    if (output.empty()) continue;
+    removeFile(NativePath(BatchPartPath(output)));
+    removeFile(NativePath(BatchDecodedAudio(output)));
+    const fs::path stage = NativePath(BatchAlbumStage(output));
+    if (!fs::is_directory(fs::symlink_status(stage, ec))) continue;
+    std::vector<fs::path> tracks;
+    for (fs::directory_iterator it(stage, ec), end; !ec && it != end; it.increment(ec))
+      tracks.push_back(it->path());
+    for (const auto& track : tracks) removeFile(track);
+    // Only when empty: what the job did not put there stays.
+    fs::remove(stage, ec);
+  }
+}
+
 void RemoveJobFiles(const JobFiles& files) {
+  RemoveJobParts(files);
   std::error_code ignored;
   for (const auto* path : {&files.pidFile, &files.outputsFile, &files.runScript, &files.resultFile,
                            &files.progressFile, &files.runningNote}) {

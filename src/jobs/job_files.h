@@ -54,8 +54,18 @@ Status RecordJobProcess(const JobFiles& files, long processId);
 // file it was making), on Windows the recorded process's tree.
 Status StopJob(const JobFiles& files);
 
-// Removes the job's own files (not go.sh / go.bat, nor the logs of its failed units).
+// Removes the job's own files (not go.sh / go.bat, nor the logs of its failed units),
+// and what a batch job cut short left beside its outputs (see RemoveJobParts). Called
+// once the job has ended.
 void RemoveJobFiles(const JobFiles& files);
+
+// Removes the files that a batch job, ended before it finished them, left under the
+// names it makes its outputs under (see BatchPartPath): the part and the decoder's
+// audio of each output its list names, and the album folder an output would begin,
+// with the tracks in it. Only names made from the job's own outputs are touched, only
+// files (a folder or link of such a name stays), and nothing of an sh job, whose own
+// trap removes its parts. Called once the job has ended.
+void RemoveJobParts(const JobFiles& files);
 
 // The files of the job that runs this copy of the script.
 JobFiles JobFilesOf(const std::string& runScript);

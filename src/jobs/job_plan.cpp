@@ -13,6 +13,7 @@
 #include "common/text.h"
 #include "jobs/job_script_context.h"
 #include "jobs/output_tree.h"
+#include "jobs/script_dialect.h"
 
 namespace dunefold {
 
@@ -121,6 +122,20 @@ std::string WorkingPathOf(const std::string& output, bool gapless) {
 // its output can (see ShortWorkingPath); a gapless album's folder is one level deeper.
 std::string PathProblemOf(const PlannedOutput& planned, const JobRequest& request) {
   if (TooLong(planned.output)) return std::string(kPathTooLong) + planned.output;
+  if (request.dialect == Dialect::Batch) {
+    // A batch job makes the file under a longer name beside it (the decoder's audio is
+    // no longer), an album's tracks in a folder beside the first; its folder is the
+    // output's own where the tracks share one, as they do in an output folder.
+    if (TooLong(BatchPartPath(planned.output))) return std::string(kPathTooLong) + planned.output;
+    if (request.gapless) {
+      const std::string output = planned.output;
+      const auto name = output.find_last_of("\\/");
+      const std::string staged =
+          BatchAlbumStage(output) + "\\" + output.substr(name == std::string::npos ? 0 : name + 1);
+      if (TooLong(staged)) return std::string(kPathTooLong) + planned.output;
+    }
+    return {};
+  }
   if (request.dialect != Dialect::Sh || !request.gapless) return {};
   const std::string working = WorkingPathOf(planned.output, true);
   if (TooLong(working) || working.size() >= kLameGaplessPathLimit)

@@ -10,11 +10,30 @@ namespace dunefold {
 
 namespace {
 
-// The file beside the quoted output that holds a decoder's audio for LAME.
-std::string DecodedAudio(std::string_view quotedOutput) {
-  std::string audio(quotedOutput);
-  audio.insert(audio.size() - 1, ".decoded.wav");
-  return audio;
+// A batch path taken apart: its folder with the trailing separator, the name without
+// its extension, and the extension with its dot (empty when the name has none).
+struct BatchPathParts {
+  std::string_view folder, stem, extension;
+};
+
+BatchPathParts PartsOf(std::string_view path) {
+  const auto separator = path.find_last_of("\\/");
+  const std::size_t nameStart = separator == std::string_view::npos ? 0 : separator + 1;
+  std::string_view name = path.substr(nameStart);
+  const auto dot = name.rfind('.');
+  const std::size_t stemSize = dot == std::string_view::npos || dot == 0 ? name.size() : dot;
+  return {path.substr(0, nameStart), name.substr(0, stemSize), name.substr(stemSize)};
+}
+
+// The path a quoted batch piece carries (Quote doubled each %).
+std::string Unquoted(std::string_view quoted) {
+  if (quoted.size() >= 2) quoted = quoted.substr(1, quoted.size() - 2);
+  std::string path;
+  for (std::size_t i = 0; i < quoted.size(); ++i) {
+    path += quoted[i];
+    if (quoted[i] == '%' && i + 1 < quoted.size() && quoted[i + 1] == '%') ++i;
+  }
+  return path;
 }
 
 // The run copy of a batch job frees its outputs for other jobs (see JobFiles).
@@ -94,7 +113,14 @@ class BatchDialect final : public ScriptDialect {
     return {};
   }
   std::string Target(std::string_view quotedOutput) const override {
-    return std::string(quotedOutput);
+    return Quote(BatchPartPath(Unquoted(quotedOutput)));
+  }
+  // The lines that give a made part its output's name, or take away the output when
+  // there is none to give it.
+  static std::string PartInPlace(const std::string& part, const std::string& output) {
+    return "if not exist " + part + " del " + output + " 2>nul\r\nif exist " + part + " move /y " +
+           part + " " + output + " >nul\r\nif exist " + part + " del " + part + " " + output +
+           " 2>nul\r\n";
   }
   std::string ConversionLine(std::string_view decoder, std::string_view command) const override {
     std::string line;
@@ -102,23 +128,33 @@ class BatchDialect final : public ScriptDialect {
     line.append(command).append(Eol());
     return line;
   }
-  // A tool that fails leaves no output under the name the user would trust: LAME's part
-  // of a file is removed. cmd keeps the status of a pipe's last command only, so the
-  // decoder writes the audio to a file beside the output, which LAME reads once the
-  // decoder has succeeded. Each status is read on the line after its tool, from
-  // %errorlevel%, which holds a negative status too (a tool that crashed); some cmd
-  // builds (Wine's) run the right side of && and || whatever the status.
+  // The tool writes the file under its part name (see BatchPartPath), which takes the
+  // output's own name only once the tool succeeded and made it; otherwise the part goes,
+  // and so does an older output of that name, so that an output there is always this
+  // job's (the progress lines, the tag line and a unit's check go by that). A stopped
+  // job's part is left for the program to remove. Whether a file was moved is told by
+  // the part still being there: not every cmd (Wine's) tells a failed move by its status.
+  // cmd keeps the status of a pipe's last command only, so the decoder writes the audio
+  // to a file beside the output, which LAME reads once the decoder has succeeded. Each
+  // status is read on the line after its tool, from %errorlevel%, which holds a negative
+  // status too (a tool that crashed); some cmd builds (Wine's) run the right side of &&
+  // and || whatever the status.
   std::string ConversionLines(std::string_view decoder, std::string_view command,
                               std::string_view quotedOutput) const override {
     const std::string output(quotedOutput);
-    const std::string removeOutput = "if not %errorlevel%==0 del " + output + " 2>nul\r\n";
-    if (decoder.empty()) return std::string(command) + "\r\n" + removeOutput;
-    const std::string audio = DecodedAudio(quotedOutput);
-    std::string lines = std::string(decoder) + " >" + audio + "\r\n";
-    lines += "if %errorlevel%==0 " + std::string(command) + " <" + audio + "\r\n";
-    lines += removeOutput;
-    lines += "del " + audio + " 2>nul\r\n";
-    return lines;
+    const std::string part = Target(quotedOutput);
+    std::string lines;
+    std::string audio;
+    if (decoder.empty()) {
+      lines = std::string(command) + "\r\n";
+    } else {
+      audio = Quote(BatchDecodedAudio(Unquoted(quotedOutput)));
+      lines = std::string(decoder) + " >" + audio + "\r\n";
+      lines += "if %errorlevel%==0 " + std::string(command) + " <" + audio + "\r\n";
+    }
+    lines += "if not %errorlevel%==0 del " + part + " 2>nul\r\n";
+    if (!audio.empty()) lines += "del " + audio + " 2>nul\r\n";
+    return lines + PartInPlace(part, output);
   }
   std::string UnreadableLine() const override { return {}; }
   std::string TagLine(std::string_view, std::string tagLine) const override { return tagLine; }
@@ -131,20 +167,31 @@ class BatchDialect final : public ScriptDialect {
     return {};
   }
   std::string AlbumStart(const std::vector<QuotedTrack>&) const override { return {}; }
-  std::string NogapOutArgument(std::string_view quotedFolder) const override {
-    return quotedFolder.empty() ? std::string() : "--nogapout " + std::string(quotedFolder);
-  }
+  // The album's call makes its tracks in a folder of its own (see BatchAlbumStage),
+  // which AlbumCallLines names, rather than in the output folder.
+  std::string NogapOutArgument(std::string_view) const override { return {}; }
   std::string AlbumCallLine(std::string_view call) const override {
     return std::string(call) + std::string(Eol());
   }
-  // A failed call takes back the album's outputs (the job makes none that is there).
+  // LAME makes the album's tracks in a fresh folder beside the first output; each track
+  // takes its name from there as a made file does from its part, and a failed call
+  // leaves none of the album's outputs (the folder goes at once, so no track counts as
+  // made). A stopped job's folder is left for the program to remove.
   std::string AlbumCallLines(std::string_view call,
                              const std::vector<QuotedTrack>& tracks) const override {
-    std::string lines = std::string(call) + "\r\n";
-    if (tracks.empty()) return lines;
-    lines += "if not %errorlevel%==0 del";
-    for (const auto& track : tracks) lines += " " + track.second;
-    return lines + " 2>nul\r\n";
+    if (tracks.empty()) return AlbumCallLine(call);
+    const std::string stagePath = BatchAlbumStage(Unquoted(tracks.front().second));
+    const std::string stage = Quote(stagePath);
+    std::string lines = "rd /s /q " + stage + " 2>nul\r\nmd " + stage + "\r\n";
+    lines += std::string(call) + "--nogapout " + stage + "\r\n";
+    lines += "if not %errorlevel%==0 rd /s /q " + stage + " 2>nul\r\n";
+    for (const auto& track : tracks) {
+      const std::string output = Unquoted(track.second);
+      const std::string staged =
+          Quote(stagePath + "\\" + output.substr(PartsOf(output).folder.size()));
+      lines += PartInPlace(staged, track.second);
+    }
+    return lines + "rd /s /q " + stage + " 2>nul\r\n";
   }
   bool TagsFollowTheirAlbum() const override { return false; }
 
@@ -400,6 +447,23 @@ std::string ScriptDialect::DecoderCommand(SourceFormat format, std::string_view 
       break;
   }
   return {};
+}
+
+std::string BatchPartPath(std::string_view outputPath) {
+  const BatchPathParts parts = PartsOf(outputPath);
+  return std::string(parts.folder) + "." + std::string(parts.stem) + ".dunefold-part" +
+         std::string(parts.extension);
+}
+
+std::string BatchDecodedAudio(std::string_view outputPath) {
+  const BatchPathParts parts = PartsOf(outputPath);
+  return std::string(parts.folder) + "." + std::string(parts.stem) + ".dunefold-pcm.wav";
+}
+
+std::string BatchAlbumStage(std::string_view firstOutputPath) {
+  const std::string_view folder = PartsOf(firstOutputPath).folder;
+  return std::string(folder) + ".dunefold-album-" +
+         HexDigest(AsciiLower(firstOutputPath.substr(folder.size())));
 }
 
 const ScriptDialect& DialectFor(Dialect dialect) {

@@ -154,6 +154,23 @@ inline constexpr std::string_view kBatchUtf8Start = "@chcp 65001 >nul\r\n";
 
 const ScriptDialect& DialectFor(Dialect dialect);
 
+// The names a batch job makes its files under, beside their outputs, until every tool of
+// a file succeeded: cmd has no trap that could take a broken file back when the job is
+// stopped, its console closed or a tool killed, so the output's own name only ever holds
+// a finished file. Each is made from the output's path alone, so that the program can
+// find what a job cut short left (see RemoveJobParts); the marker word keeps them apart
+// from any name a user gives a file, and the extension stays last for the tools that go
+// by it.
+// The file a tool writes for OUTPUT (FOLDER\NAME.EXT): FOLDER\.NAME.dunefold-part.EXT.
+std::string BatchPartPath(std::string_view outputPath);
+// The decoder's audio that LAME reads for OUTPUT: FOLDER\.NAME.dunefold-pcm.wav, no
+// longer than the part.
+std::string BatchDecodedAudio(std::string_view outputPath);
+// The folder where LAME makes a gapless album whose first output is OUTPUT:
+// FOLDER\.dunefold-album-DIGEST, the digest of the output's name in small letters (the
+// names of one folder differ so on Windows).
+std::string BatchAlbumStage(std::string_view firstOutputPath);
+
 // Double quote, path, double quote, one space (single quotes in sh).
 std::string QuoteToolPath(std::string_view path, const ScriptDialect& dialect);
 

@@ -15,16 +15,22 @@ using testing::ShRequest;
 TEST(DecodeScriptTest, WorkedExample) {
   auto r = BatchRequest({Rip("a.mp3"), Rip("b.flac")});
   r.outputFolder = std::string(kOutputFolderPlaceholder);
-  EXPECT_EQ(BuildDecodeScript(r).script,
-            Lines({"@echo off", "D:", "cd \"D:\\Apps\\Enc\"", "win2dos go.bat",
-                   R"("lame.exe" --decode "E:\Rips\a.mp3" "E:\Rips\a.wav")",
-                   R"(if not %errorlevel%==0 del "E:\Rips\a.wav" 2>nul)", "echo.",
-                   R"("lame.exe" --decode "E:\Rips\b.flac" "E:\Rips\b.wav")",
-                   R"(if not %errorlevel%==0 del "E:\Rips\b.wav" 2>nul)", "echo.", "echo."},
-                  "\r\n") +
-                "pause");
+  EXPECT_EQ(
+      BuildDecodeScript(r).script,
+      Lines({"@echo off", "D:", "cd \"D:\\Apps\\Enc\"", "win2dos go.bat",
+             R"("lame.exe" --decode "E:\Rips\a.mp3" "E:\Rips\.a.dunefold-part.wav")",
+             R"(if not %errorlevel%==0 del "E:\Rips\.a.dunefold-part.wav" 2>nul)",
+             R"(if not exist "E:\Rips\.a.dunefold-part.wav" del "E:\Rips\a.wav" 2>nul)",
+             R"(if exist "E:\Rips\.a.dunefold-part.wav" move /y "E:\Rips\.a.dunefold-part.wav" )"
+             R"("E:\Rips\a.wav" >nul)",
+             R"(if exist "E:\Rips\.a.dunefold-part.wav" del "E:\Rips\.a.dunefold-part.wav" )"
+             R"("E:\Rips\a.wav" 2>nul)",
+             "echo."},
+            "\r\n") +
+          testing::BatchConversion(R"("lame.exe" --decode "E:\Rips\b.flac" "E:\Rips\b.wav")") +
+          "echo.\r\necho.\r\npause");
   r.outputFolder = "F:\\WAV\\";
-  EXPECT_NE(BuildDecodeScript(r).script.find(R"("E:\Rips\a.mp3" "F:\WAV\a.wav")"
+  EXPECT_NE(BuildDecodeScript(r).script.find(R"("E:\Rips\a.mp3" "F:\WAV\.a.dunefold-part.wav")"
                                              "\r\n"),
             std::string::npos);
 }
@@ -82,9 +88,10 @@ TEST(DecodeScriptTest, IgnoresSwitchesTaggingAndGapless) {
   r.outputFolder = std::string(kOutputFolderPlaceholder);
   r.switchLine = "-V 0 --preset insane";
   const std::string plain = BuildDecodeScript(r).script;
-  EXPECT_NE(plain.find(R"("lame.exe" --decode "E:\Rips\notes.txt" "E:\Rips\notes.wav")"
-                       "\r\n"),
-            std::string::npos);
+  EXPECT_NE(
+      plain.find(R"("lame.exe" --decode "E:\Rips\notes.txt" "E:\Rips\.notes.dunefold-part.wav")"
+                 "\r\n"),
+      std::string::npos);
   EXPECT_EQ(plain.find("insane"), std::string::npos);
   r.tagging = true;
   r.gapless = true;
@@ -100,14 +107,15 @@ TEST(DecodeScriptTest, LamePathIsQuotedWithoutTrailingSpace) {
             std::string::npos);
 }
 
-// The decode line, the line that removes its output when LAME failed, and "echo.".
-TEST(DecodeScriptTest, ThreeBodyLinesPerRow) {
+// The decode line, the line that removes its part when LAME failed, the three that put
+// the part in its place, and "echo.".
+TEST(DecodeScriptTest, SixBodyLinesPerRow) {
   auto r = BatchRequest({Rip("1.mp3"), Rip("2.ogg"), Rip("3.x")});
   r.pauseWanted = false;
   const std::string script = BuildDecodeScript(r).script;
   std::size_t lines = 0;
   for (std::size_t p = 0; (p = script.find("\r\n", p)) != std::string::npos; p += 2) ++lines;
-  EXPECT_EQ(lines, 4u + 9u);
+  EXPECT_EQ(lines, 4u + 18u);
 }
 
 TEST(DecodeScriptTest, StopsOnSeparatorsAndOnReplacingTheSource) {

@@ -27,29 +27,46 @@ std::string Script(const JobRequest& r) {
 
 TEST(EncodeScriptTest, WorkedExample) {
   const auto r = BatchRequest({Rip("01 Intro.flac"), Rip("02 Song.wav")});
-  // Each tool's status is read on the line after it: a failed step leaves no output. The
-  // decoder writes its audio beside the output, so that its own status is known too.
-  EXPECT_EQ(Script(r),
-            Lines({"@echo off", "D:", "cd \"D:\\Apps\\Enc\"", "win2dos go.bat",
-                   "\"flac.exe\" -dcs \"E:\\Rips\\01 Intro.flac\" >\"F:\\MP3\\01 "
-                   "Intro.mp3.decoded.wav\"",
-                   "if %errorlevel%==0 \"lame.exe\" -V 2 - \"F:\\MP3\\01 Intro.mp3\" "
-                   "<\"F:\\MP3\\01 Intro.mp3.decoded.wav\"",
-                   "if not %errorlevel%==0 del \"F:\\MP3\\01 Intro.mp3\" 2>nul",
-                   "del \"F:\\MP3\\01 Intro.mp3.decoded.wav\" 2>nul", kDash,
-                   "\"lame.exe\" -V 2 \"E:\\Rips\\02 Song.wav\" \"F:\\MP3\\02 Song.mp3\"",
-                   "if not %errorlevel%==0 del \"F:\\MP3\\02 Song.mp3\" 2>nul", kDash, "echo."},
-                  "\r\n") +
-                "pause");
+  // Each tool's status is read on the line after it; a tool writes a hidden part beside
+  // the output, which takes the output's name only once every tool succeeded, so a
+  // failed or stopped step leaves no output. The decoder writes its audio beside the
+  // output, so that its own status is known too.
+  const std::string intro = R"("F:\MP3\01 Intro.mp3")";
+  const std::string introPart = R"("F:\MP3\.01 Intro.dunefold-part.mp3")";
+  const std::string song = R"("F:\MP3\02 Song.mp3")";
+  const std::string songPart = R"("F:\MP3\.02 Song.dunefold-part.mp3")";
+  EXPECT_EQ(
+      Script(r),
+      Lines({"@echo off", "D:", "cd \"D:\\Apps\\Enc\"", "win2dos go.bat",
+             R"("flac.exe" -dcs "E:\Rips\01 Intro.flac" >"F:\MP3\.01 Intro.dunefold-pcm.wav")",
+             R"(if %errorlevel%==0 "lame.exe" -V 2 - "F:\MP3\.01 Intro.dunefold-part.mp3" )"
+             R"(<"F:\MP3\.01 Intro.dunefold-pcm.wav")",
+             "if not %errorlevel%==0 del " + introPart + " 2>nul",
+             R"(del "F:\MP3\.01 Intro.dunefold-pcm.wav" 2>nul)",
+             "if not exist " + introPart + " del " + intro + " 2>nul",
+             "if exist " + introPart + " move /y " + introPart + " " + intro + " >nul",
+             "if exist " + introPart + " del " + introPart + " " + intro + " 2>nul", kDash,
+             R"("lame.exe" -V 2 "E:\Rips\02 Song.wav" "F:\MP3\.02 Song.dunefold-part.mp3")",
+             "if not %errorlevel%==0 del " + songPart + " 2>nul",
+             "if not exist " + songPart + " del " + song + " 2>nul",
+             "if exist " + songPart + " move /y " + songPart + " " + song + " >nul",
+             "if exist " + songPart + " del " + songPart + " " + song + " 2>nul", kDash, "echo."},
+            "\r\n") +
+          "pause");
 }
 
 TEST(EncodeScriptTest, WorkedExampleNextToTheSources) {
   auto r = BatchRequest({Rip("01 Intro.flac"), Rip("02 Song.wav")});
   r.outputFolder = std::string(kOutputFolderPlaceholder);
   const std::string script = Script(r);
-  EXPECT_NE(script.find("- \"E:\\Rips\\01 Intro.mp3\" <\"E:\\Rips\\01 Intro.mp3.decoded.wav\"\r\n"),
+  EXPECT_NE(
+      script.find(R"(- "E:\Rips\.01 Intro.dunefold-part.mp3" <"E:\Rips\.01 Intro.dunefold-pcm.wav")"
+                  "\r\n"),
+      std::string::npos);
+  EXPECT_NE(script.find(R"("E:\Rips\02 Song.wav" "E:\Rips\.02 Song.dunefold-part.mp3")"
+                        "\r\n"),
             std::string::npos);
-  EXPECT_NE(script.find("\"E:\\Rips\\02 Song.wav\" \"E:\\Rips\\02 Song.mp3\"\r\n"),
+  EXPECT_NE(script.find(R"(move /y "E:\Rips\.02 Song.dunefold-part.mp3" "E:\Rips\02 Song.mp3")"),
             std::string::npos);
 }
 
@@ -146,8 +163,10 @@ TEST(EncodeScriptTest, EmptySwitchLineLeavesTwoSpaces) {
   auto r = BatchRequest({Rip("a.wav"), Rip("a.flac")});
   r.switchLine.clear();
   const std::string script = Script(r);
-  EXPECT_NE(script.find(R"("lame.exe"  "E:\Rips\a.wav" "F:\MP3\a.mp3")"), std::string::npos);
-  EXPECT_NE(script.find(R"(if %errorlevel%==0 "lame.exe"  - "F:\MP3\a.mp3")"), std::string::npos);
+  EXPECT_NE(script.find(R"("lame.exe"  "E:\Rips\a.wav" "F:\MP3\.a.dunefold-part.mp3")"),
+            std::string::npos);
+  EXPECT_NE(script.find(R"(if %errorlevel%==0 "lame.exe"  - "F:\MP3\.a.dunefold-part.mp3")"),
+            std::string::npos);
 }
 
 TEST(EncodeScriptTest, ToolPathsGoInAsTyped) {
@@ -156,7 +175,7 @@ TEST(EncodeScriptTest, ToolPathsGoInAsTyped) {
   r.tools[Tool::Lame] = " lame.exe";
   EXPECT_NE(
       Script(r).find(
-          R"("C:\Program Files\FLAC\flac.exe" -dcs "E:\Rips\a.flac" >"F:\MP3\a.mp3.decoded.wav")"),
+          R"("C:\Program Files\FLAC\flac.exe" -dcs "E:\Rips\a.flac" >"F:\MP3\.a.dunefold-pcm.wav")"),
       std::string::npos);
   EXPECT_NE(Script(r).find(R"(if %errorlevel%==0 " lame.exe" -V 2 -)"), std::string::npos);
 }
@@ -167,8 +186,11 @@ TEST(EncodeScriptTest, PercentIsDoubledInQuotedDataOnlyInBatch) {
   r.tools[Tool::Lame] = R"(C:\%PATH%\lame.exe)";
   EXPECT_NE(
       Script(r).find(
-          R"("C:\%%PATH%%\lame.exe" -V 2 --tc "100%%" "E:\50%%\100%% Live.wav" "F:\MP3\100%% Live.mp3")"),
+          R"("C:\%%PATH%%\lame.exe" -V 2 --tc "100%%" "E:\50%%\100%% Live.wav" "F:\MP3\.100%% Live.dunefold-part.mp3")"),
       std::string::npos);
+  EXPECT_NE(Script(r).find(
+                R"(move /y "F:\MP3\.100%% Live.dunefold-part.mp3" "F:\MP3\100%% Live.mp3" >nul)"),
+            std::string::npos);
 
   auto sh = ShRequest({{"100% Live.wav", "/r/"}});
   EXPECT_NE(Script(sh).find("begin '/r/100% Live.wav' '/mp3/100% Live.mp3'\n"
@@ -229,8 +251,8 @@ TEST(EncodeScriptTest, AlbumSeparatorStopsTheNormalBranchAnywhere) {
 
 TEST(EncodeScriptTest, SameBaseNameGivesTheSameOutputInListOrder) {
   const std::string script = Script(BatchRequest({Rip("a.flac"), Rip("a.wav")}));
-  const auto first = script.find(R"("lame.exe" -V 2 - "F:\MP3\a.mp3")");
-  const auto second = script.find(R"("E:\Rips\a.wav" "F:\MP3\a.mp3")");
+  const auto first = script.find(R"("lame.exe" -V 2 - "F:\MP3\.a.dunefold-part.mp3")");
+  const auto second = script.find(R"("E:\Rips\a.wav" "F:\MP3\.a.dunefold-part.mp3")");
   ASSERT_NE(first, std::string::npos);
   ASSERT_NE(second, std::string::npos);
   EXPECT_LT(first, second);

@@ -22,12 +22,7 @@ constexpr std::string_view kNewAlbum =
     "echo Encoding new album\r\n"
     "echo -------------------------------------------------------------------------------\r\n";
 
-// The line after a gapless call: a call that failed takes back the album's outputs.
-std::string Removal(std::initializer_list<std::string_view> outputs) {
-  std::string line = "if not %errorlevel%==0 del";
-  for (const auto output : outputs) line += " \"" + std::string(output) + "\"";
-  return line + " 2>nul\r\n";
-}
+using testing::BatchAlbum;
 
 JobRequest Gapless(std::initializer_list<SourceEntry> entries) {
   auto r = BatchRequest(entries);
@@ -46,24 +41,45 @@ std::string Body(const JobRequest& r) {
 TEST(GaplessTest, WorkedExample) {
   auto r = Gapless({Rip("a.wav"), Rip("b.wav"), Sep(), Rip("c.wav"), Rip("d.wav")});
   r.pauseWanted = true;
-  EXPECT_EQ(BuildEncodeScript(r).script,
-            Lines({"@echo off", "D:", "cd \"D:\\Apps\\Enc\"", "win2dos go.bat",
-                   R"("lame.exe" -V 2 --nogap "E:\Rips\a.wav" "E:\Rips\b.wav" --nogapout "F:\MP3")",
-                   R"(if not %errorlevel%==0 del "F:\MP3\a.mp3" "F:\MP3\b.mp3" 2>nul)", kDash,
-                   "echo Encoding new album", kDash,
-                   R"("lame.exe" -V 2 --nogap "E:\Rips\c.wav" "E:\Rips\d.wav" --nogapout "F:\MP3")",
-                   R"(if not %errorlevel%==0 del "F:\MP3\c.mp3" "F:\MP3\d.mp3" 2>nul)", "echo."},
-                  "\r\n") +
-                "pause");
+  // LAME makes each album in a fresh folder beside its first output, named by a digest of
+  // that output's name; each track takes its own name from there when the call
+  // succeeded, and no output of the album stays when it failed.
+  const std::string first = R"("F:\MP3\.dunefold-album-0a637d635be84a44")";
+  const std::string second = R"("F:\MP3\.dunefold-album-6c418ce5b97c93dd")";
+  const auto track = [](const std::string& stage, const std::string& name) {
+    const std::string staged = stage.substr(0, stage.size() - 1) + "\\" + name + "\"";
+    const std::string output = "\"F:\\MP3\\" + name + "\"";
+    return Lines({"if not exist " + staged + " del " + output + " 2>nul",
+                  "if exist " + staged + " move /y " + staged + " " + output + " >nul",
+                  "if exist " + staged + " del " + staged + " " + output + " 2>nul"},
+                 "\r\n");
+  };
+  EXPECT_EQ(
+      BuildEncodeScript(r).script,
+      Lines({"@echo off", "D:", "cd \"D:\\Apps\\Enc\"", "win2dos go.bat",
+             "rd /s /q " + first + " 2>nul", "md " + first,
+             R"("lame.exe" -V 2 --nogap "E:\Rips\a.wav" "E:\Rips\b.wav" --nogapout )" + first,
+             "if not %errorlevel%==0 rd /s /q " + first + " 2>nul"},
+            "\r\n") +
+          track(first, "a.mp3") + track(first, "b.mp3") +
+          Lines({"rd /s /q " + first + " 2>nul", kDash, "echo Encoding new album", kDash,
+                 "rd /s /q " + second + " 2>nul", "md " + second,
+                 R"("lame.exe" -V 2 --nogap "E:\Rips\c.wav" "E:\Rips\d.wav" --nogapout )" + second,
+                 "if not %errorlevel%==0 rd /s /q " + second + " 2>nul"},
+                "\r\n") +
+          track(second, "c.mp3") + track(second, "d.mp3") +
+          Lines({"rd /s /q " + second + " 2>nul", "echo."}, "\r\n") + "pause");
 }
 
 TEST(GaplessTest, WorkedExampleNextToTheSources) {
   auto r = Gapless({Rip("a.wav"), Rip("b.wav"), Sep(), Rip("c.wav"), Rip("d.wav")});
   r.outputFolder = std::string(kOutputFolderPlaceholder);
-  EXPECT_EQ(Body(r), "\"lame.exe\" -V 2 --nogap \"E:\\Rips\\a.wav\" \"E:\\Rips\\b.wav\" \r\n" +
-                         Removal({"E:\\Rips\\a.mp3", "E:\\Rips\\b.mp3"}) + std::string(kNewAlbum) +
-                         "\"lame.exe\" -V 2 --nogap \"E:\\Rips\\c.wav\" \"E:\\Rips\\d.wav\" \r\n" +
-                         Removal({"E:\\Rips\\c.mp3", "E:\\Rips\\d.mp3"}));
+  EXPECT_EQ(Body(r),
+            BatchAlbum("\"lame.exe\" -V 2 --nogap \"E:\\Rips\\a.wav\" \"E:\\Rips\\b.wav\" ",
+                       {"E:\\Rips\\a.mp3", "E:\\Rips\\b.mp3"}) +
+                std::string(kNewAlbum) +
+                BatchAlbum("\"lame.exe\" -V 2 --nogap \"E:\\Rips\\c.wav\" \"E:\\Rips\\d.wav\" ",
+                           {"E:\\Rips\\c.mp3", "E:\\Rips\\d.mp3"}));
 }
 
 struct GaplessCase {
@@ -82,10 +98,10 @@ TEST_P(GaplessBodyTest, Body) {
   EXPECT_EQ(Body(r), GetParam().body);
 }
 
-const std::string kCallA = R"("lame.exe" -V 2 --nogap "E:\Rips\a.wav" --nogapout "F:\MP3")"
-                           "\r\n" +
-                           Removal({"F:\\MP3\\a.mp3"});
-const std::string kEmptyCall = R"("lame.exe" -V 2 --nogap --nogapout "F:\MP3")"
+const std::string kCallA =
+    BatchAlbum(R"("lame.exe" -V 2 --nogap "E:\Rips\a.wav" )", {"F:\\MP3\\a.mp3"});
+// An album of no track makes nothing, so it needs no folder of its own.
+const std::string kEmptyCall = R"("lame.exe" -V 2 --nogap )"
                                "\r\n";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -104,22 +120,17 @@ INSTANTIATE_TEST_SUITE_P(
         GaplessCase{"drive root",
                     {Rip("a.wav")},
                     "C:\\",
-                    R"("lame.exe" -V 2 --nogap "E:\Rips\a.wav" --nogapout "C:")"
-                    "\r\n" +
-                        Removal({"C:\\a.mp3"})},
+                    BatchAlbum(R"("lame.exe" -V 2 --nogap "E:\Rips\a.wav" )", {"C:\\a.mp3"})},
         GaplessCase{"no dot",
                     {Rip("xwav"), Rip("b.WAV")},
                     "F:\\MP3\\",
-                    R"("lame.exe" -V 2 --nogap "E:\Rips\xwav" "E:\Rips\b.WAV" --nogapout "F:\MP3")"
-                    "\r\n" +
-                        Removal({"F:\\MP3\\xwav.mp3", "F:\\MP3\\b.mp3"})},
-        GaplessCase{
-            "any letter case",
-            {Rip("Song.Wav"), Rip("b.wAV")},
-            "F:\\MP3\\",
-            R"("lame.exe" -V 2 --nogap "E:\Rips\Song.Wav" "E:\Rips\b.wAV" --nogapout "F:\MP3")"
-            "\r\n" +
-                Removal({"F:\\MP3\\Song.mp3", "F:\\MP3\\b.mp3"})}),
+                    BatchAlbum(R"("lame.exe" -V 2 --nogap "E:\Rips\xwav" "E:\Rips\b.WAV" )",
+                               {"F:\\MP3\\xwav.mp3", "F:\\MP3\\b.mp3"})},
+        GaplessCase{"any letter case",
+                    {Rip("Song.Wav"), Rip("b.wAV")},
+                    "F:\\MP3\\",
+                    BatchAlbum(R"("lame.exe" -V 2 --nogap "E:\Rips\Song.Wav" "E:\Rips\b.wAV" )",
+                               {"F:\\MP3\\Song.mp3", "F:\\MP3\\b.mp3"})}),
     [](const auto& testInfo) {
       std::string name = testInfo.param.what;
       for (char& c : name)
@@ -287,9 +298,8 @@ TEST(TagLineTest, Examples) {
 TEST(TagLineTest, NormalModeBlocks) {
   // Method none: conversion lines, "echo.", dash line.
   EXPECT_EQ(Body(Tagged({Rip("a.wav")}, Fields(TagMethod::None))),
-            Lines({R"("lame.exe" -V 2 "E:\Rips\a.wav" "F:\MP3\a.mp3")",
-                   R"(if not %errorlevel%==0 del "F:\MP3\a.mp3" 2>nul)", "echo.", kDash},
-                  "\r\n"));
+            testing::BatchConversion(R"("lame.exe" -V 2 "E:\Rips\a.wav" "F:\MP3\a.mp3")") +
+                Lines({"echo.", kDash}, "\r\n"));
   // An unknown extension still gets "echo." and a tag line for its would-be output,
   // which runs only when that output is there.
   EXPECT_EQ(
@@ -311,10 +321,10 @@ TEST(TagLineTest, GaplessModeTagsEveryRowAfterTheLastCall) {
   r.gapless = true;
   r.outputFolder = std::string(kOutputFolderPlaceholder);
   // A tag line runs only for an output that its album's call made.
-  const std::string calls = "\"lame.exe\" -V 2 --nogap \"E:\\Rips\\a.wav\" \r\n" +
-                            Removal({"E:\\Rips\\a.mp3"}) + std::string(kNewAlbum) +
-                            "\"lame.exe\" -V 2 --nogap \"E:\\Rips\\b.wav\" \r\n" +
-                            Removal({"E:\\Rips\\b.mp3"});
+  const std::string calls =
+      BatchAlbum(R"("lame.exe" -V 2 --nogap "E:\Rips\a.wav" )", {"E:\\Rips\\a.mp3"}) +
+      std::string(kNewAlbum) +
+      BatchAlbum(R"("lame.exe" -V 2 --nogap "E:\Rips\b.wav" )", {"E:\\Rips\\b.mp3"});
   EXPECT_EQ(
       Body(r),
       calls + Lines({"echo.",

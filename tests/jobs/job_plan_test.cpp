@@ -284,10 +284,15 @@ TEST(JobPlanTest, OnACaseBlindFileSystemNamesOfAnotherLetterCaseAreOneOutput) {
 #endif
 
 // The longest output path and name the system takes pass; one byte (on Windows, one
-// character) more stops the job before anything is written.
+// character) more stops the job before anything is written. A batch job makes the file
+// under a longer name beside it, ".NAME.dunefold-part.EXT", and a gapless album's tracks
+// in a folder beside them, ".dunefold-album-" and 16 digits: those must fit too.
 #ifdef _WIN32
 constexpr std::size_t kSystemPathLimit = MAX_PATH - 1;  // the ANSI functions' room
+constexpr std::size_t kPartLonger = 15;
+constexpr std::size_t kAlbumTrackLonger = 33;
 #else
+constexpr std::size_t kPartLonger = 0;
 constexpr std::size_t kSystemPathLimit = PATH_MAX - 1;  // and the terminating zero
 constexpr std::size_t kSystemNameLimit = NAME_MAX;
 #endif
@@ -298,6 +303,7 @@ struct PathLimitCase {
   std::size_t fileNameBytes;    // of the output's name, when not 0
   std::size_t folderNameBytes;  // of a folder in the output folder, when not 0
   bool accepted;
+  bool gapless = false;
 };
 
 void PrintTo(const PathLimitCase& c, std::ostream* os) { *os << c.name; }
@@ -331,7 +337,8 @@ TEST_P(PathLimitTest, TheBoundaryIsTheSystems) {
     sourceName = std::string(c.fileNameBytes - 4, 'n') + ".wv";  // one byte shorter than the MP3
   if (c.folderNameBytes != 0) outputFolder += std::string(c.folderNameBytes, 'd') + Sep();
   dir.Write(sourceName, "wvpk");
-  const JobRequest r = NativeRequest({{sourceName, base}}, outputFolder);
+  JobRequest r = NativeRequest({{sourceName, base}}, outputFolder);
+  r.gapless = c.gapless;
   const auto outputs = PlanOutputs(JobKind::Encode, r);
   ASSERT_EQ(outputs.size(), 1u);
   if (c.pathLength != 0) {
@@ -350,9 +357,15 @@ TEST_P(PathLimitTest, TheBoundaryIsTheSystems) {
 
 std::vector<PathLimitCase> PathLimitCases() {
   std::vector<PathLimitCase> cases = {
-      {"PathAtTheLimit", kSystemPathLimit, 0, 0, true},
-      {"PathOneOver", kSystemPathLimit + 1, 0, 0, false},
+      {"PathAtTheLimit", kSystemPathLimit - kPartLonger, 0, 0, true},
+      {"PathOneOver", kSystemPathLimit - kPartLonger + 1, 0, 0, false},
   };
+#ifdef _WIN32
+  cases.insert(
+      cases.end(),
+      {{"GaplessPathAtTheLimit", kSystemPathLimit - kAlbumTrackLonger, 0, 0, true, true},
+       {"GaplessPathOneOver", kSystemPathLimit - kAlbumTrackLonger + 1, 0, 0, false, true}});
+#endif
 #ifndef _WIN32
   cases.insert(cases.end(), {{"FileNameAtTheLimit", 0, kSystemNameLimit, 0, true},
                              {"FileNameOneOver", 0, kSystemNameLimit + 1, 0, false},

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <set>
 
+#include "common/text.h"
 #include "support/temp_folder.h"
 
 namespace dunefold {
@@ -144,6 +145,57 @@ TEST(JobWatcher, AJobKilledWithoutAResultEndsWithoutOneAndLeavesNothing) {
     EXPECT_TRUE(fs::is_empty(f.program / "jobs")) << "script, records and result removed";
     EXPECT_EQ(f.watcher.Watching(), 0u);
   }
+}
+
+// A batch job cut short (its console closed, its tree ended) leaves the part LAME was
+// writing, the decoder's audio and an album's folder beside its outputs: once its end is
+// seen they go, and nothing else does, not even a file or folder of such a name that
+// belongs to no output of the job.
+TEST(JobWatcher, WhatABatchJobCutShortLeftBesideItsOutputsGoesAndNothingElse) {
+  WatcherFixture f;
+  const std::string out = f.program.MakeFolder("out");
+  const auto at = [&](const std::string& name) { return out + "/" + name; };
+  const std::string albumFolder = at(".dunefold-album-" + HexDigest("a.mp3"));
+  const std::vector<std::string> left = {at(".a.dunefold-part.mp3"), at(".a.dunefold-pcm.wav"),
+                                         at(".B 100%.dunefold-part.wav")};
+  const std::vector<std::string> kept = {
+      at("a.mp3"),                             // an older output: the job ended before replacing it
+      at(".c.dunefold-part.mp3"),              // no output of this job
+      at("a.mp3.dunefold-part"),               // a user's name
+      at(".dunefold-album-0123456789abcdef"),  // no album of this job
+  };
+  for (const auto& path : left) WatcherFixture::Write(path, "mp3 (part)");
+  for (const auto& path : kept) WatcherFixture::Write(path, "the user's");
+  fs::create_directory(albumFolder);
+  WatcherFixture::Write(albumFolder + "/a.mp3", "mp3 (part)");
+  WatcherFixture::Write(albumFolder + "/b.mp3", "mp3");
+  const std::string folderNamedLikeAPart = f.program.MakeFolder("out/.b.dunefold-part.mp3");
+
+  const Result<JobFiles> written = WriteJobFiles(f.program.str(), "@echo off\r\n", Dialect::Batch,
+                                                 {at("a.mp3"), at("b.mp3"), at("B 100%.wav")});
+  ASSERT_TRUE(written) << written.message();
+  WatchedJob job;
+  job.files = written.value();
+  job.writesResult = false;
+  f.watcher.Watch(std::move(job));
+  ASSERT_EQ(f.watcher.Poll().size(), 1u);
+
+  for (const auto& path : left) EXPECT_FALSE(fs::exists(path)) << path;
+  EXPECT_FALSE(fs::exists(albumFolder));
+  for (const auto& path : kept) EXPECT_TRUE(fs::exists(path)) << path;
+  EXPECT_TRUE(fs::is_directory(folderNamedLikeAPart));
+}
+
+// An sh job's parts are its own trap's: a name of the batch kind beside them stays.
+TEST(JobWatcher, AnShJobsEndTouchesNoFileBesideItsOutputs) {
+  WatcherFixture f;
+  const std::string part = f.program / ".out1.dunefold-part.mp3";
+  WatcherFixture::Write(part, "mp3 (part)");
+  const JobFiles files = f.Start();
+  f.running.clear();
+  ASSERT_EQ(f.watcher.Poll().size(), 1u);
+  EXPECT_FALSE(fs::exists(files.outputsFile));
+  EXPECT_TRUE(fs::exists(part));
 }
 
 TEST(JobWatcher, SeveralJobsEndEachInTheirOwnTime) {

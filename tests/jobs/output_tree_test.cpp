@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "common/files.h"
+#include "common/text.h"
 #include "job_test_support.h"
 #include "jobs/job_command.h"
 #include "support/temp_folder.h"
@@ -103,7 +104,9 @@ TEST(OutputTreeTest, AGaplessAlbumGoesToItsOwnFolderAndMayNotSpanTwo) {
             std::string::npos);
   JobRequest b = testing::BatchRequest({{"01.wav", "E:\\lib\\A\\", "A\\"}});
   b.gapless = true;
-  EXPECT_NE(BuildEncodeScript(b).script.find("--nogapout \"F:\\MP3\\A\""), std::string::npos)
+  EXPECT_NE(BuildEncodeScript(b).script.find("--nogapout \"F:\\MP3\\A\\.dunefold-album-" +
+                                             HexDigest("01.mp3") + "\"\r\n"),
+            std::string::npos)
       << BuildEncodeScript(b).script;
 
   r.entries.erase(r.entries.begin() + 2);  // no separator: one album over two folders

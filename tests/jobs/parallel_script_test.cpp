@@ -288,7 +288,8 @@ TEST(ParallelScriptTest, BatchJobsTellEachFilesStartAndEnd) {
   for (const std::string& part :
        {"win2dos go.bat\r\nset \"progress=\"\r\n"
         "if exist \"jobs\\%~nx0\" set \"progress=jobs\\%~nx0.progress\"\r\n" +
-            tell + "start 1 0\r\n\"lame.exe\" -V 2 \"E:\\Rips\\a.wav\" " + a + "\r\n",
+            tell + "start 1 0\r\n\"lame.exe\" -V 2 \"E:\\Rips\\a.wav\" " + testing::BatchPart(a) +
+            "\r\n",
         "if defined progress if exist " + a + " >>\"%progress%\" echo end 1 done\r\n" +
             "if defined progress if not exist " + a + " >>\"%progress%\" echo end 1 failed\r\n" +
             std::string(testing::kDash) + "\r\n" + tell + "start 2 0\r\n" + tell +
@@ -301,7 +302,8 @@ TEST(ParallelScriptTest, BatchJobsTellEachFilesStartAndEnd) {
   JobRequest albums = Gapless(BatchRequest({Rip("a.wav"), Rip("b.wav"), Sep(), Rip("c.wav")}));
   albums.followed = true;
   script = BuildEncodeScript(albums).script;
-  EXPECT_NE(script.find(tell + "start 1 0\r\n" + tell + "start 2 0\r\n\"lame.exe\" -V 2 --nogap"),
+  EXPECT_NE(script.find(tell + "start 1 0\r\n" + tell + "start 2 0\r\nrd /s /q " +
+                        "\"F:\\MP3\\.dunefold-album-"),
             std::string::npos)
       << script;
   EXPECT_NE(
@@ -309,7 +311,9 @@ TEST(ParallelScriptTest, BatchJobsTellEachFilesStartAndEnd) {
                   "echo end 1 done\r\n"),
       std::string::npos)
       << script;
-  EXPECT_NE(script.find(tell + "start 3 0\r\n\"lame.exe\" -V 2 --nogap \"E:\\Rips\\c.wav\""),
+  EXPECT_NE(script.find(tell + "start 3 0\r\n" +
+                        testing::BatchAlbum("\"lame.exe\" -V 2 --nogap \"E:\\Rips\\c.wav\" ",
+                                            {"F:\\MP3\\c.mp3"})),
             std::string::npos)
       << script;
 

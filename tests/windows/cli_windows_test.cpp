@@ -13,6 +13,8 @@
 
 #include "app/cli_worked_examples.h"
 #include "common/files.h"
+#include "jobs/job_files.h"
+#include "jobs/script_dialect.h"
 #include "support/temp_folder.h"
 #include "windows_support.h"
 
@@ -50,12 +52,27 @@ TEST(CliWindowsTest, BatchIsTheDefaultAndRelativePathsAreTakenFromTheCurrentFold
             0u)
       << run.out;
   EXPECT_NE(run.out.find("\"lame.exe\"  \"" + (dir / "a b.wav") + "\" \"" + (dir / "out") +
-                         "\\a b.mp3\"\r\n"),
+                         "\\.a b.dunefold-part.mp3\"\r\n"),
             std::string::npos)
       << run.out;
   // Printing writes nothing: no output folder, no go.bat.
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
   EXPECT_FALSE(PathExists(std::string("go.bat"), program));
+}
+
+// The names in a folder; none when it is not there.
+std::set<std::string> NamesIn(const std::string& folder) {
+  std::set<std::string> names;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(NativePath(folder), ec), end; !ec && it != end;
+       it.increment(ec))
+    names.insert(NativeText(it->path().filename()));
+  return names;
+}
+
+// Whether a file or folder is there, hidden too (Wine hides a name that starts with a dot).
+bool Exists(const std::string& path) {
+  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 // A program folder as the user installs it: dunefold-cli.exe and win2dos.exe side by
@@ -102,14 +119,14 @@ class CliWindowsRunTest : public ::testing::Test {
     return RunCapturing(CommandLine(program_ + "\\dunefold-cli.exe", args));
   }
 
-  // In UTF-8, as the stand-in records them.
+  // In UTF-8, as the stand-in records them; LAME writes each file under its part name.
   std::string ExpectedLameArgs() const {
     return AsUtf8("-b\n128\n" + wav_ + "\n" + out_ +
-                  "\\01 Caf\xE9 & \xD1"
-                  "and\xFA ^ 100%.mp3\n--\n" +
+                  "\\.01 Caf\xE9 & \xD1"
+                  "and\xFA ^ 100%.dunefold-part.mp3\n--\n" +
                   "-b\n128\n-\n" + out_ +
-                  "\\02 \xDC"
-                  "ber 'x' %PATH%.mp3\n--\n");
+                  "\\.02 \xDC"
+                  "ber 'x' %PATH%.dunefold-part.mp3\n--\n");
   }
 
   TempDir dir_;
@@ -126,6 +143,12 @@ TEST_F(CliWindowsRunTest, NamesReachTheToolsUnchanged) {
   EXPECT_EQ(ReadFile(tools_ + "\\lame.exe.args"), ExpectedLameArgs()) << run.out;
   EXPECT_EQ(ReadFile(tools_ + "\\flac.exe.args"), AsUtf8("-dcs\n" + flac_ + "\n--\n")) << run.out;
   EXPECT_TRUE(PathExists(std::nullopt, out_));
+  // The outputs alone: each part took its output's name.
+  EXPECT_EQ(NamesIn(out_), (std::set<std::string>{"01 Caf\xE9 & \xD1"
+                                                  "and\xFA ^ 100%.mp3",
+                                                  "02 \xDC"
+                                                  "ber 'x' %PATH%.mp3"}))
+      << run.out;
 
   // go.bat holds the script as printed, for the user to read; the job ran a copy of its
   // own, which win2dos turned into the OEM code page (the names above arrived whole).
@@ -146,16 +169,6 @@ TEST_F(CliWindowsRunTest, AFileThatWasNotMadeFailsTheJob) {
   const ProgramRun again = Cli(EncodeArgs());
   EXPECT_EQ(again.status, 1);
   EXPECT_EQ(Cli(EncodeArgs("--overwrite")).status, 0);
-}
-
-// The names in a folder; none when it is not there.
-std::set<std::string> NamesIn(const std::string& folder) {
-  std::set<std::string> names;
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(NativePath(folder), ec), end; !ec && it != end;
-       it.increment(ec))
-    names.insert(NativeText(it->path().filename()));
-  return names;
 }
 
 // A tool that fails, on either side of the pipe, with part of its output written or
@@ -223,6 +236,133 @@ INSTANTIATE_TEST_SUITE_P(
         FailingTool{"SeveralDecoderWritesPartAndFails", "flac.exe", "1 partial", 2, false}),
     [](const auto& tool) { return tool.param.name; });
 
+// A job cut short while LAME is half way through a file, one unit at a time or two, a
+// gapless album, a decode: no file stays under the name of the one it was making (a
+// later job would take it for done), and the part it began goes too.
+struct CutShortJob {
+  std::string name;
+  std::vector<std::string> args;  // the job's own, before the tool and the sources
+  std::string extension;          // of the sources
+  std::string outputExtension;
+  bool alone;                  // the file LAME hangs on is the job's only one
+  std::set<std::string> made;  // what the output folder holds once the job is stopped
+};
+
+class CliWindowsCutShortTest : public CliWindowsRunTest,
+                               public ::testing::WithParamInterface<CutShortJob> {
+ protected:
+  void SetUp() override {
+    CliWindowsRunTest::SetUp();
+    // This test program stops the job as the window does, from the job's records, which
+    // are in UTF-8; it reads them in its ANSI code page, where only ASCII names agree.
+    out_ = dir_ / "Out & 100% ^ cut";
+  }
+  std::string Source(const std::string& stem) const {
+    const std::string name = stem + GetParam().extension;
+    return dir_.Write("Rips 100% & ^ 'live'\\" + name, SourceStart(name));
+  }
+  std::vector<std::string> Args(const std::vector<std::string>& sources) const {
+    std::vector<std::string> args = GetParam().args;
+    args.insert(args.end(), {"--tool", "lame=" + tools_ + "\\lame.exe", "--output-folder", out_});
+    args.insert(args.end(), sources.begin(), sources.end());
+    return args;
+  }
+  std::string Output(const std::string& stem) const {
+    return out_ + "\\" + stem + GetParam().outputExtension;
+  }
+  // The file LAME holds half made: the hanging file's part, or an album's first track in
+  // the album's folder.
+  std::string Begun() const {
+    if (GetParam().outputExtension == ".mp3" && GetParam().args.back() == "--nogap")
+      return BatchAlbumStage(Output("a & 100%")) + "\\a & 100%.mp3";
+    return BatchPartPath(Output("b-hangs-"));
+  }
+  // Starts the job on a file that goes through and one that LAME hangs on, and waits
+  // until LAME has begun that one and the other is made; the id of dunefold-cli.
+  long StartHangingJob() {
+    std::vector<std::string> sources;
+    if (!GetParam().alone) sources.push_back(Source("a & 100%"));
+    sources.push_back(Source("b-hangs-"));
+    const long cli = StartInBackground(CommandLine(program_ + "\\dunefold-cli.exe", Args(sources)));
+    const auto ready = [&] {
+      if (!Exists(Begun())) return false;
+      for (const std::string& name : GetParam().made)
+        if (!Exists(out_ + "\\" + name)) return false;
+      return true;
+    };
+    for (int tries = 0; tries < 300 && !ready(); ++tries) Sleep(100);
+    return cli;
+  }
+  // The files of the one job that runs.
+  JobFiles RunningJob() const {
+    for (const std::string& name : NamesIn(program_ + "\\jobs"))
+      if (name.starts_with("go-") && name.ends_with(".bat"))
+        return JobFilesOf(program_ + "\\jobs\\" + name);
+    return {};
+  }
+};
+
+TEST_P(CliWindowsCutShortTest, StopLeavesNeitherTheFileNorItsPart) {
+  const long cli = StartHangingJob();
+  ASSERT_TRUE(Exists(Begun())) << "LAME did not begin the file";
+  EXPECT_EQ(ReadFile(Begun()), "mp3 (part)");
+  EXPECT_FALSE(Exists(Output("b-hangs-")));
+  const JobFiles job = RunningJob();
+  ASSERT_FALSE(job.runScript.empty());
+  const Status stopped = StopJob(job);
+  EXPECT_TRUE(stopped) << stopped.message();
+  EXPECT_TRUE(WaitForEnd(cli, 30000));
+  EXPECT_EQ(NamesIn(out_), GetParam().made);
+  EXPECT_EQ(NamesIn(BatchAlbumStage(Output("a & 100%"))), std::set<std::string>{});
+}
+
+TEST_P(CliWindowsCutShortTest, WhatAJobKilledOutrightLeftGoesWhenTheNextStarts) {
+  const long cli = StartHangingJob();
+  ASSERT_TRUE(Exists(Begun())) << "LAME did not begin the file";
+  // As when its console is closed: the job and dunefold-cli end at once, and nothing
+  // of theirs cleans up.
+  EndTreeAtOnce(cli);
+  EXPECT_FALSE(Exists(Output("b-hangs-")));
+  ASSERT_TRUE(Exists(Begun())) << "the part went with the job";
+  const ProgramRun next = Cli(Args({Source("c")}));
+  EXPECT_EQ(next.status, 0) << next.out << next.err;
+  std::set<std::string> made = GetParam().made;
+  made.insert("c" + GetParam().outputExtension);
+  EXPECT_EQ(NamesIn(out_), made) << next.out << next.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Jobs, CliWindowsCutShortTest,
+    ::testing::Values(
+        CutShortJob{"OneAtATime", {"encode"}, ".wav", ".mp3", false, {"a & 100%.mp3"}},
+        // One worker: under Wine a worker that `start` began is no child of the job's cmd
+        // (Wine's start is a program of its own that has ended), so no stop reaches it.
+        CutShortJob{"UnitsSeveralAtATime", {"encode", "--jobs", "2"}, ".wav", ".mp3", true, {}},
+        CutShortJob{"GaplessAlbum", {"encode", "--nogap"}, ".wav", ".mp3", false, {}},
+        CutShortJob{"Decode", {"decode"}, ".mp3", ".wav", false, {"a & 100%.wav"}}),
+    [](const auto& job) { return job.param.name; });
+
+// A gapless album whose call succeeds leaves exactly its tracks; one whose call fails
+// with part of the tracks written leaves none, nor its folder.
+TEST_F(CliWindowsRunTest, AGaplessAlbumLeavesAllItsTracksOrNone) {
+  const std::string a = dir_.Write("Rips 100% & ^ 'live'\\a & 100%.wav", SourceStart("a.wav"));
+  const std::string b = dir_.Write("Rips 100% & ^ 'live'\\b ^ x.wav", SourceStart("b.wav"));
+  const std::vector<std::string> args = {
+      "encode",          "--nogap", "--tool", "lame=" + tools_ + "\\lame.exe",
+      "--output-folder", out_,      a,        b};
+  dir_.Write("Tools & Co 'x'\\lame.exe.fail", "1 partial");
+  const ProgramRun failed = Cli(args);
+  EXPECT_EQ(failed.status, 1) << failed.out << failed.err;
+  EXPECT_EQ(NamesIn(out_), std::set<std::string>{}) << failed.out << failed.err;
+
+  DeleteFileA((tools_ + "\\lame.exe.fail").c_str());
+  const ProgramRun run = Cli(args);
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_EQ(NamesIn(out_), (std::set<std::string>{"a & 100%.mp3", "b ^ x.mp3"}))
+      << run.out << run.err;
+  EXPECT_EQ(ReadFile(out_ + "\\a & 100%.mp3"), "mp3");
+}
+
 // The calls a stand-in tool received, in any order: one entry per call.
 std::multiset<std::string> CallsOf(const std::string& record) {
   std::multiset<std::string> calls;
@@ -252,7 +392,7 @@ TEST_F(CliWindowsRunTest, UnitsRunSeveralAtATime) {
   const ProgramRun run = Cli(args);
   EXPECT_EQ(run.status, 0) << run.out;
   std::multiset<std::string> expected = CallsOf(ExpectedLameArgs());
-  expected.insert(AsUtf8("-b\n128\n" + third + "\n" + out_ + "\\03 x & y.mp3\n"));
+  expected.insert(AsUtf8("-b\n128\n" + third + "\n" + out_ + "\\.03 x & y.dunefold-part.mp3\n"));
   EXPECT_EQ(CallsOf(ReadFile(tools_ + "\\lame.exe.args")), expected) << run.out;
   EXPECT_EQ(ReadFile(tools_ + "\\flac.exe.args"), AsUtf8("-dcs\n" + flac_ + "\n--\n")) << run.out;
   for (const char* line : {"[1/3] started ", "[2/3] started ", "[3/3] started ", "[1/3] done ",

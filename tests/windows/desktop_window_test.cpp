@@ -908,6 +908,15 @@ TEST_F(DesktopWindowTest, ARealJobsRowsFollowEachFileAndStopEndsIt) {
   EXPECT_EQ(ReadFile(dir_ / "In\\a.mp3"), "mp3");
   EXPECT_EQ(ReadFile(dir_ / "In\\d.mp3"), "mp3");
   EXPECT_FALSE(PathExists(std::string("c-hangs-.mp3"), dir_ / "In"));
+  // Nor the part that LAME had begun: the folder holds the sources and what was made.
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(NativePath(dir_ / "In"), ec), end; !ec && it != end;
+       it.increment(ec))
+    names.push_back(NativeText(it->path().filename()));
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"a.mp3", "a.wav", "b-fails-.wav", "c-hangs-.wav",
+                                             "d.mp3", "d.wav", "junk.wav"}));
   Close(session);
 }
 

@@ -9,7 +9,10 @@
 // writes part of its output, as a tool that breaks off half way does.
 // A source whose name holds "-fails-" makes it fail with a word on its error output; one
 // whose name holds "-hangs-" makes it tell a share done, as LAME's counter does, and wait
-// a minute before it goes on, as a long file would.
+// a minute before it goes on, as a long file would, holding the first part of the file it
+// makes open meanwhile.
+// As LAME's gapless mode does, with "--nogap SOURCE... --nogapout FOLDER" it makes an
+// MP3 for each source in the folder, named as the source with ".mp3" for its extension.
 #include <windows.h>
 // After windows.h, which it needs.
 #include <shellapi.h>
@@ -96,27 +99,45 @@ int main() {
     while (std::fread(chunk, 1, sizeof chunk, stdin) > 0) {
     }
   }
+  bool decodes = false;
+  for (const auto& arg : argv) decodes = decodes || arg == L"--decode";
+  // The files it makes: the last argument, or a gapless call's tracks.
+  std::vector<std::wstring> files;
+  if (EndsWith(last, L".mp3") || (decodes && EndsWith(last, L".wav"))) files.push_back(last);
+  for (std::size_t i = 1; i + 2 < argv.size(); ++i) {
+    if (argv[i] != L"--nogap" || argv[argv.size() - 2] != L"--nogapout") continue;
+    for (std::size_t track = i + 1; track + 2 < argv.size(); ++track) {
+      std::wstring name = argv[track].substr(argv[track].find_last_of(L"\\/") + 1);
+      name = name.substr(0, name.rfind(L'.'));
+      files.push_back(last + L"\\" + name + L".mp3");
+    }
+  }
   for (const auto& arg : argv) {
     if (arg.find(L"-fails-") != std::wstring::npos) {
       std::fputs("cannot read the source\n", stderr);
       return 1;
     }
     if (arg.find(L"-hangs-") != std::wstring::npos) {
+      std::FILE* begun = files.empty() ? nullptr : Open(files.front(), L"wb");
+      if (begun != nullptr) {
+        std::fputs("mp3 (part)", begun);
+        std::fflush(begun);
+      }
       std::fputs("  1500/8000   (19%)|\r", stderr);
       std::fflush(stderr);
       Sleep(60000);
+      if (begun != nullptr) std::fclose(begun);
     }
   }
   const Failure failure = FailureOf(self);
-  bool decodes = false;
-  for (const auto& arg : argv) decodes = decodes || arg == L"--decode";
-  const bool makesFile = EndsWith(last, L".mp3") || (decodes && EndsWith(last, L".wav"));
   if (failure.wanted && !failure.partial) return failure.status;
-  if (makesFile) {
-    std::FILE* made = Open(last, L"wb");
-    if (made == nullptr) return 98;
-    std::fputs(failure.wanted ? "mp3 (part)" : "mp3", made);
-    std::fclose(made);
+  if (!files.empty()) {
+    for (const auto& file : files) {
+      std::FILE* made = Open(file, L"wb");
+      if (made == nullptr) return 98;
+      std::fputs(failure.wanted ? "mp3 (part)" : "mp3", made);
+      std::fclose(made);
+    }
   } else {
     std::fputs(failure.wanted ? "RIFF (part)" : "RIFF audio", stdout);
     std::fflush(stdout);

@@ -106,7 +106,8 @@ TEST_P(CliUnicodeNameTest, ReachesItsToolExactlyOrStopsNamingIt) {
   WriteWide(rips_ / Wide(c.file), "RIFF");
   if (!c.twin.empty()) WriteWide(rips_ / Wide(c.twin), "the twin");
   const std::string base = c.file.substr(0, c.file.rfind('.'));
-  const std::string output = Utf8Path(out_, base + ".mp3");
+  // LAME writes the file under its part name, which takes the output's name after it.
+  const std::string output = Utf8Path(out_, "." + base + ".dunefold-part.mp3");
   const bool flac = c.file.ends_with(".flac");
 
   // The script that carries the name: ANSI bytes where they hold it, else UTF-8 that

@@ -1,8 +1,13 @@
 #include "windows_support.h"
 
 #include <windows.h>
+// After windows.h, which it needs.
+#include <tlhelp32.h>
 
+#include <map>
+#include <set>
 #include <stdexcept>
+#include <vector>
 
 #include "common/host.h"
 #include "support/temp_folder.h"
@@ -94,6 +99,70 @@ ProgramRun RunCapturingWide(const std::wstring& commandLine, const std::wstring&
   run.out = ReadFile(outPath);
   run.err = ReadFile(errPath);
   return run;
+}
+
+long StartInBackground(const std::string& commandLine) {
+  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  const HANDLE nowhere = CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                     &inherit, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  si.hStdOutput = nowhere;
+  si.hStdError = nowhere;
+  PROCESS_INFORMATION pi{};
+  std::wstring line = Wide(AsUtf8(commandLine));
+  const bool started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                      nullptr, &si, &pi) != 0;
+  const DWORD error = started ? 0 : GetLastError();
+  if (nowhere != INVALID_HANDLE_VALUE) CloseHandle(nowhere);
+  if (!started)
+    throw std::runtime_error("cannot start " + commandLine + " (error " + std::to_string(error) +
+                             ")");
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  return static_cast<long>(pi.dwProcessId);
+}
+
+bool WaitForEnd(long processId, unsigned milliseconds) {
+  const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(processId));
+  if (process == nullptr) return true;
+  const bool ended = WaitForSingleObject(process, milliseconds) == WAIT_OBJECT_0;
+  CloseHandle(process);
+  return ended;
+}
+
+void EndTreeAtOnce(long processId) {
+  std::multimap<DWORD, DWORD> children;
+  const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot != INVALID_HANDLE_VALUE) {
+    PROCESSENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32First(snapshot, &entry); more != FALSE;
+         more = Process32Next(snapshot, &entry))
+      if (entry.th32ProcessID != entry.th32ParentProcessID)
+        children.emplace(entry.th32ParentProcessID, entry.th32ProcessID);
+    CloseHandle(snapshot);
+  }
+  std::vector<DWORD> tree{static_cast<DWORD>(processId)};
+  std::set<DWORD> seen{tree.front()};
+  for (std::size_t i = 0; i < tree.size(); ++i) {
+    const auto [first, last] = children.equal_range(tree[i]);
+    for (auto child = first; child != last; ++child)
+      if (seen.insert(child->second).second) tree.push_back(child->second);
+  }
+  std::vector<HANDLE> ending;
+  for (const DWORD id : tree) {
+    const HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id);
+    if (process == nullptr) continue;
+    TerminateProcess(process, 1);
+    ending.push_back(process);
+  }
+  for (const HANDLE process : ending) {
+    WaitForSingleObject(process, 5000);
+    CloseHandle(process);
+  }
 }
 
 bool UnderWine() {

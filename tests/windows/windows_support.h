@@ -24,6 +24,16 @@ ProgramRun RunCapturing(const std::string& commandLine, const std::string& folde
 // The same with a wide command line, which carries any name.
 ProgramRun RunCapturingWide(const std::wstring& commandLine, const std::wstring& folder = {});
 
+// Starts a command line and leaves it running, its output going nowhere; the id of its
+// process. Throws when it cannot start.
+long StartInBackground(const std::string& commandLine);
+// Waits up to the given time for that process to end; whether it has.
+bool WaitForEnd(long processId, unsigned milliseconds);
+
+// Ends a process and every process it started at once, from the top down, so that none
+// of them runs another step: as when a console is closed.
+void EndTreeAtOnce(long processId);
+
 // Whether the tests run under Wine, whose settings can change the reported version.
 bool UnderWine();
 
