@@ -11,13 +11,13 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 # python3-mutagen: the tag tests read the MP3s that dunefold-tag wrote with a reader of
 # its own (and add the tags that no encoder writes, as MusicBrainz Picard does with it).
 # dosfstools: a job check's test mounts a small FAT file system (case-blind names) on
-# CI. lintian checks the Debian package. shellcheck lints the sh programs of the job
-# scripts.
+# CI; fusefat mounts one without the kernel's FAT, where a container has none. lintian
+# checks the Debian package. shellcheck lints the sh programs of the job scripts.
 packages="cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev qt6-base-dev libtag1-dev clang clang-tidy libclang-rt-14-dev fonts-dejavu-core fonts-liberation2
   lame flac vorbis-tools faad musepack-tools wavpack sox ffmpeg python3-mutagen
   parallel openssh-server
-  xvfb xauth xterm dbus-daemon dosfstools
+  xvfb xauth xterm dbus-daemon dosfstools fusefat
   librsvg2-bin desktop-file-utils appstream shared-mime-info dpkg-dev groff-base lintian shellcheck"
 
 "$here/scripts/install-packages.sh" $packages

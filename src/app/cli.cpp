@@ -311,13 +311,15 @@ void ApplySavedSettings(const SavedJobSettings& saved, JobRequest& req) {
 }
 
 std::vector<SourceEntry> EntriesOf(const std::vector<std::optional<std::string>>& items,
-                                   Dialect dialect, const DropOptions& drop) {
+                                   Dialect dialect, const DropOptions& drop,
+                                   std::vector<std::string>& unreadable) {
   std::vector<SourceEntry> entries;
   for (const auto& item : items) {
     if (!item) {
       entries.push_back(SourceEntry::AlbumSeparator());
     } else {
-      auto dropped = AddDroppedItems({Absolute(*item, dialect)}, StyleOf(dialect), drop);
+      auto dropped =
+          AddDroppedItems({Absolute(*item, dialect)}, StyleOf(dialect), drop, nullptr, &unreadable);
       entries.insert(entries.end(), std::make_move_iterator(dropped.begin()),
                      std::make_move_iterator(dropped.end()));
     }
@@ -403,7 +405,12 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     err << "dunefold-cli: --album-per-folder goes with --recursive\n";
     return 2;
   }
-  req.entries = EntriesOf(o.items, req.dialect, o.drop);
+  std::vector<std::string> unreadable;
+  req.entries = EntriesOf(o.items, req.dialect, o.drop, unreadable);
+  if (!unreadable.empty()) {
+    err << kFolderUnreadable << unreadable.front() << "\n";
+    return 1;
+  }
   if (const std::string cleaned = CleanText(req.outputFolder);
       !cleaned.empty() && cleaned != kOutputFolderPlaceholder)
     req.outputFolder = Absolute(cleaned, req.dialect);

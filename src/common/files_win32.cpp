@@ -66,10 +66,13 @@ std::string NativeText(const fs::path& path) {
 }
 
 std::string TempFolder() {
-  // The answer ends in a backslash; one that does not fit the buffer leaves it blank.
-  std::string buffer(256, ' ');
-  GetTempPathA(static_cast<DWORD>(buffer.size()), buffer.data());
-  return CleanText(buffer.substr(0, buffer.find('\0')));
+  // The answer ends in a backslash; asked in wide characters, so that a user name beyond
+  // the ANSI code page is whole in any code page the program runs in.
+  std::wstring buffer(MAX_PATH + 1, L'\0');
+  const DWORD n = GetTempPathW(static_cast<DWORD>(buffer.size()), buffer.data());
+  if (n == 0 || n >= buffer.size()) return {};
+  buffer.resize(n);
+  return CleanText(NativeText(fs::path(buffer)));
 }
 
 Status CommitTempFile(const fs::path& temp, const fs::path& target, const std::string& shownName) {

@@ -43,7 +43,9 @@ bool PauseTrailerWanted(const OsVersion& v);
 // folder $XDG_CONFIG_HOME/dunefold (~/.config/dunefold), created on first use.
 std::string ProgramFolder(bool create = true);
 
-// The folder that holds the running executable, without a trailing separator.
+// The running executable's path, and the folder that holds it without a trailing
+// separator.
+std::string ExecutablePath();
 std::string ExecutableFolder();
 
 // Joins a folder and a file name with one separator of the style.

@@ -1,5 +1,8 @@
 #include <windows.h>
 
+#include <filesystem>
+
+#include "common/files.h"
 #include "common/host.h"
 #include "common/text.h"
 
@@ -21,11 +24,24 @@ OsVersion QueryOsVersion() {
   return v;
 }
 
+// Asked in wide characters: in the UTF-8 code page a path of MAX_PATH characters takes
+// up to three times as many bytes, which an ANSI buffer of MAX_PATH would cut short.
+std::string ExecutablePath() {
+  std::wstring buffer(MAX_PATH, L'\0');
+  while (buffer.size() <= 32768) {
+    const DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (n == 0) return {};
+    if (n < buffer.size()) {
+      buffer.resize(n);
+      return NativeText(std::filesystem::path(buffer));
+    }
+    buffer.resize(buffer.size() * 2);
+  }
+  return {};
+}
+
 std::string ExecutableFolder() {
-  char buffer[MAX_PATH * 2] = {};
-  const DWORD n = GetModuleFileNameA(nullptr, buffer, sizeof buffer);
-  std::string path(buffer, n);
-  std::string folder = FolderOfPath(path, PathStyle::Windows);
+  std::string folder = FolderOfPath(ExecutablePath(), PathStyle::Windows);
   if (folder.size() > 3 && folder.back() == '\\') folder.pop_back();
   return folder;
 }

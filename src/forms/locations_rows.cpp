@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/text.h"
+#include "forms/locations_controls.h"
 
 namespace dunefold {
 
@@ -37,28 +38,48 @@ const std::array<std::string, kToolCount>& LocationsStatusNames() {
   return names;
 }
 
+namespace {
+
+// A control's designed place, from the dialog's table.
+const TwipRect& Designed(std::string_view name) {
+  return FindControl(LocationsControls(), name)->place;
+}
+
+double RightOf(const TwipRect& place) { return place.left + place.width; }
+
+}  // namespace
+
 std::vector<ControlPlace> LocationsPlaces(const LocationsLayout& layout) {
-  constexpr double kFirstRowTop = 240;
-  constexpr double kRowPitch = 400;
-  constexpr double kRowHeight = 285;
-  std::vector<ControlPlace> places = {
-      {"OKButton", {layout.okLeft, kLocationsButtonsTop, layout.buttonWidth, 375}},
-      {"CancelButton", {layout.cancelLeft, kLocationsButtonsTop, layout.buttonWidth, 375}}};
-  for (std::size_t row = 0; row < kToolCount; ++row) {
-    const double top = kFirstRowTop + kRowPitch * static_cast<double>(row);
-    places.push_back(
-        {ToolPathControl(kLocationsRows[row]).control, {layout.boxLeft, top, 4215, kRowHeight}});
-    places.push_back(
-        {LocationsBrowseNames()[row], {layout.browseLeft, top, layout.browseWidth, kRowHeight}});
-    places.push_back({LocationsLabelNames()[row], {120, top, 0, kRowHeight}});
-    places.push_back(
-        {LocationsStatusNames()[row], {layout.statusLeft, top, layout.statusWidth, kRowHeight}});
+  const double boxesMove =
+      layout.boxLeft - Designed(ToolPathControl(kLocationsRows[0]).control).left;
+  std::vector<ControlPlace> places;
+  for (const LocationsControl& control : LocationsControls()) {
+    TwipRect place = control.place;
+    const auto take = [&place](double left, double width) {
+      place.left = left;
+      place.width = width;
+    };
+    switch (control.rule.column) {
+      case LocationsColumn::Labels:
+        break;
+      case LocationsColumn::Boxes:
+        place.left += boxesMove;
+        break;
+      case LocationsColumn::Browse:
+        take(layout.browseLeft, layout.browseWidth);
+        break;
+      case LocationsColumn::Status:
+        take(layout.statusLeft, layout.statusWidth);
+        break;
+      case LocationsColumn::Ok:
+        take(layout.okLeft, layout.buttonWidth);
+        break;
+      case LocationsColumn::Cancel:
+        take(layout.cancelLeft, layout.buttonWidth);
+        break;
+    }
+    places.push_back({control.name, place});
   }
-  places.push_back({"lblJobs", {120, kJobsRowTop, 0, kRowHeight}});
-  places.push_back(
-      {kJobsControl.control, {layout.boxLeft, kJobsRowTop, kJobsBoxWidth, kRowHeight}});
-  places.push_back(
-      {"lblJobsNote", {layout.boxLeft + kJobsBoxWidth + 120, kJobsRowTop, 0, kRowHeight}});
   return places;
 }
 
@@ -70,36 +91,48 @@ std::vector<std::string_view> LocationsCaptionedControls() {
 }
 
 LocationsLayout LayOutLocationsDialog(const CaptionNeeds& needs) {
-  // Labels start at 120 and end at least 60 twips (4 pixels) before the boxes at 960.
-  constexpr double kLabelRoom = 960 - 120 - 60;
-  double label = 0;
+  // Labels end at least 60 twips (4 pixels) before the boxes.
+  constexpr double kGap = 60;
+  const TwipRect& label = Designed(LocationsLabelNames()[0]);
+  const TwipRect& box = Designed(ToolPathControl(kLocationsRows[0]).control);
+  const TwipRect& browse = Designed(LocationsBrowseNames()[0]);
+  const TwipRect& status = Designed(LocationsStatusNames()[0]);
+  const TwipRect& ok = Designed("OKButton");
+  const TwipRect& cancel = Designed("CancelButton");
+  const double statusGap = status.left - RightOf(browse);
+
+  double labels = 0;
   for (const std::string& name : LocationsLabelNames())
-    label = std::max(label, RoomGrowth(kLabelRoom, NeedOf(needs, name)));
-  double browse = 0;
-  for (const Tool tool : kLocationsRows)
-    browse = std::max(browse, RoomGrowth(375, NeedOf(needs, "cmd" + std::string(ToolName(tool)))));
-  const double button = std::max(RoomGrowth(1215, NeedOf(needs, "OKButton")),
-                                 RoomGrowth(1215, NeedOf(needs, "CancelButton")));
-  // The status column, 120 twips right of the browse buttons, is what the design lacks.
-  constexpr double kStatusRoom = 1500;
-  double status = kStatusRoom;
+    labels = std::max(labels, RoomGrowth(box.left - label.left - kGap, NeedOf(needs, name)));
+  double browses = 0;
+  for (const std::string& name : LocationsBrowseNames())
+    browses = std::max(browses, RoomGrowth(browse.width, NeedOf(needs, name)));
+  const double buttons = std::max(RoomGrowth(ok.width, NeedOf(needs, "OKButton")),
+                                  RoomGrowth(cancel.width, NeedOf(needs, "CancelButton")));
+  double statusWidth = status.width;
   for (const std::string& name : LocationsStatusNames())
-    status = std::max(status, kStatusRoom + RoomGrowth(kStatusRoom, NeedOf(needs, name)));
+    statusWidth =
+        std::max(statusWidth, status.width + RoomGrowth(status.width, NeedOf(needs, name)));
 
   LocationsLayout layout;
-  const double wider = std::max(label + browse + 120 + status, 2 * button);
-  layout.insideWidth = 5805 + wider;
-  layout.boxLeft = 960 + label;
-  layout.browseLeft = 5280 + label;
-  layout.browseWidth = 375 + browse;
+  // The designed dialog had no status column: it widens by that and what the rest grew.
+  const double wider = std::max(labels + browses + statusGap + statusWidth, 2 * buttons);
+  layout.insideWidth = kLocationsDesignedWidth + wider;
+  layout.boxLeft = box.left + labels;
+  layout.browseLeft = browse.left + labels;
+  layout.browseWidth = browse.width + browses;
   // OK and Cancel widen alike, keeping their gap, and move right by half of what the
-  // dialog widened beyond them (whole pixels), staying about its middle as designed.
-  const double shift = std::floor((wider - 2 * button) / (2 * kTwipsPerPixel)) * kTwipsPerPixel;
-  layout.buttonWidth = 1215 + button;
-  layout.okLeft = 1635 + shift;
-  layout.cancelLeft = 3050 + shift + button;
-  layout.statusLeft = layout.browseLeft + layout.browseWidth + 120;
-  layout.statusWidth = status;
+  // dialog widened beyond them (whole pixels), staying about its middle as designed; their
+  // table places are those of the dialog at its least width, the status column added.
+  const auto halfInPixels = [](double twips) {
+    return std::floor(twips / (2 * kTwipsPerPixel)) * kTwipsPerPixel;
+  };
+  const double shift = halfInPixels(wider - 2 * buttons) - halfInPixels(statusGap + status.width);
+  layout.buttonWidth = ok.width + buttons;
+  layout.okLeft = ok.left + shift;
+  layout.cancelLeft = cancel.left + shift + buttons;
+  layout.statusLeft = layout.browseLeft + layout.browseWidth + statusGap;
+  layout.statusWidth = statusWidth;
   return layout;
 }
 

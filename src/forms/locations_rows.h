@@ -36,6 +36,9 @@ inline constexpr std::string_view kJobsToolTip =
     "How many files (or gapless albums) a job works on at once";
 inline constexpr double kLocationsButtonsTop = kJobsRowTop + 285 + 135;
 
+// The inside width of the dialog as designed, before it had a status column.
+inline constexpr double kLocationsDesignedWidth = 5805;
+
 // The inside height of the Locations dialog, in twips; only its width changes.
 inline constexpr double kLocationsInsideHeight = kLocationsButtonsTop + 375 + 120;
 
@@ -62,10 +65,9 @@ struct LocationsLayout {
 // and the dialog widens by as much, OK and Cancel keeping to its middle.
 LocationsLayout LayOutLocationsDialog(const CaptionNeeds& needs = {});
 
-// Where every control goes for a layout, in twips inside the dialog: OK, Cancel, then
-// row by row the text box, the browse button, the label and the status label, then the
-// Jobs row (its label "lblJobs", the box and the note "lblJobsNote"). A label's zero
-// width keeps its own, sized to its text.
+// Where every control of the dialog's table (LocationsControls) goes for a layout, in
+// twips inside the dialog, in the table's order: its designed place moved and widened by
+// its column. A label's zero width keeps its own, sized to its text.
 std::vector<ControlPlace> LocationsPlaces(const LocationsLayout& layout);
 
 // The controls whose captions the layout takes into account: OK, Cancel, one browse

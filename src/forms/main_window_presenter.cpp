@@ -455,9 +455,11 @@ void MainWindowPresenter::ReorderSources(const RowOrder& order) {
   view_.ReorderSources(order);
 }
 
-std::string FolderScanText(std::size_t found) {
-  return "Reading folders: " + GroupedCount(found) + (found == 1 ? " audio file" : " audio files") +
-         " found";
+std::string FolderScanText(const FolderScanCount& count) {
+  if (count.checking)
+    return "Checking files: " + GroupedCount(count.checked) + " of " + GroupedCount(count.found);
+  return "Reading folders: " + GroupedCount(count.found) +
+         (count.found == 1 ? " audio file" : " audio files") + " found";
 }
 
 void MainWindowPresenter::Dropped(const std::vector<std::string>& paths) {
@@ -480,21 +482,28 @@ void MainWindowPresenter::Dropped(const std::vector<std::string>& paths) {
                                              if (!row.IsAlbumSeparator())
                                                row.problem = check(row.SourcePath());
                                            });
-  view_.ShowFolderScan(0);
+  view_.ShowFolderScan({});
 }
 
 bool MainWindowPresenter::PollFolderScan() {
   if (!scan_) return false;
   if (!scan_->Finished()) {
-    view_.ShowFolderScan(scan_->Found());
+    view_.ShowFolderScan(scan_->Count());
     return true;
   }
   std::optional<std::vector<SourceEntry>> rows = scan_->TakeRows();
-  scan_.reset();
   if (rows) {
     view_.AppendSources(std::move(*rows));
     view_.FitLastColumn();
+    // The rows of the folders that were read came; the user learns which did not.
+    if (const auto& unreadable = scan_->Unreadable(); !unreadable.empty()) {
+      std::string text;
+      for (const auto& folder : unreadable)
+        text += std::string(text.empty() ? kFolderUnreadable : "\n") + folder;
+      view_.ShowMessage(text);
+    }
   }
+  scan_.reset();
   while (!scan_ && !waitingDrops_.empty()) {
     std::vector<std::string> next = std::move(waitingDrops_.front());
     waitingDrops_.pop_front();

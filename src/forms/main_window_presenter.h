@@ -32,8 +32,8 @@ class Launcher;
 std::string AudioFileFilter();
 
 // What the window shows while dropped folders are read: "Reading folders: 1,234 audio
-// files found".
-std::string FolderScanText(std::size_t found);
+// files found", then while they are checked "Checking files: 200 of 1,234".
+std::string FolderScanText(const FolderScanCount& count);
 // How often a window asks after a folder scan that runs.
 inline constexpr int kFolderScanPollMilliseconds = 100;
 
@@ -64,7 +64,7 @@ class MainWindowView {
   // The count of a folder scan that runs, with a way to cancel it (which calls
   // MainWindowPresenter::CancelFolderScan); the window polls PollFolderScan meanwhile,
   // and EndFolderScan takes the count away.
-  virtual void ShowFolderScan(std::size_t found) = 0;
+  virtual void ShowFolderScan(const FolderScanCount& count) = 0;
   virtual void EndFolderScan() = 0;
 
   // The source list.

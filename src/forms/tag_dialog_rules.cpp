@@ -159,6 +159,17 @@ const std::array<std::string_view, kGenreCount> kGenreNames = {
     "Vocal",
 };
 
+namespace {
+
+// A control's designed place, from the dialog's table (the same for both dialects).
+const TwipRect& Designed(std::string_view name) {
+  return FindControl(TagDialogControls(Dialect::Batch), name)->place;
+}
+
+double RightOf(const TwipRect& place) { return place.left + place.width; }
+
+}  // namespace
+
 TagDialogLayout LayOutTagDialog(double windowWidth, const CaptionNeeds& needs) {
   // Captions before a box end at least this far (4 pixels) before it.
   constexpr double kGap = 60;
@@ -168,72 +179,100 @@ TagDialogLayout LayOutTagDialog(double windowWidth, const CaptionNeeds& needs) {
       growth = std::max(growth, RoomGrowth(room, NeedOf(needs, name)));
     return growth;
   };
-  const double boxes =
-      widest(2300 - 120 - kGap, {kTagCustomControl.control, kOtherOptionsWantedControl.control});
+  const TwipRect& frame = Designed("Frame2");
+  const TwipRect& option = Designed(kTagCustomControl.control);
+  const TwipRect& scheme = Designed(kSchemeControl.control);
+  const TwipRect& label = Designed("Label1");
+  const TwipRect& field = Designed(kArtistControl.control);
+  const TwipRect& clear = Designed("cmdClear");
+  const TwipRect& help = Designed("cmdTagHelp");
+  const TwipRect& ok = Designed("cmdOK");
+  // OK and Cancel stand this far either side of the dialog's middle.
+  const double halfGap = (Designed("cmdCancel").left - RightOf(ok)) / 2;
+
+  const double boxes = widest(scheme.left - option.left - kGap,
+                              {kTagCustomControl.control, kOtherOptionsWantedControl.control});
   const double fields =
-      widest(840 - 120 - kGap, {"Label1", "Label2", "Label3", "Label4", "Label5"});
-  const double frameButtons = widest(1455, {"cmdClear", "cmdTagHelp"});
-  const double buttons = widest(1340, {"cmdOK", "cmdCancel"});
-  // The designed frames are 4600 wide; what their contents need of more. The help
-  // button keeps 145 from the frame's right edge and clear of "Clear all fields".
-  const double frame = std::max(
-      {boxes, fields, widest(4600 - 120 - kGap, {kTagAutoControl.control, kTagCopyControl.control}),
-       widest(4600, {"Frame2"}), RoomGrowth(4600, 120 + 2 * (1455 + frameButtons) + kGap + 145)});
-  // OK and Cancel stand either side of the middle and keep clear of the edges.
-  const double window = std::max(frame, RoomGrowth(kTagDialogMinWidth, 2 * (1400 + buttons + 60)));
+      widest(field.left - label.left - kGap, {"Label1", "Label2", "Label3", "Label4", "Label5"});
+  const double frameButtons = widest(clear.width, {"cmdClear", "cmdTagHelp"});
+  const double buttons = widest(ok.width, {"cmdOK", "cmdCancel"});
+  // What the frames' contents need of more than their designed width. The help button
+  // keeps its margin from the frame's right edge and clear of "Clear all fields".
+  const double helpMargin = frame.width - RightOf(help);
+  const double frameGrowth = std::max(
+      {boxes, fields,
+       widest(frame.width - option.left - kGap, {kTagAutoControl.control, kTagCopyControl.control}),
+       widest(frame.width, {"Frame2"}),
+       RoomGrowth(frame.width, clear.left + 2 * (clear.width + frameButtons) + kGap + helpMargin)});
+  // OK and Cancel keep clear of the edges.
+  const double window = std::max(
+      frameGrowth, RoomGrowth(kTagDialogMinWidth, 2 * (ok.width + buttons + halfGap + kGap)));
 
   TagDialogLayout layout;
   layout.minWidth = kTagDialogMinWidth + window;
   layout.windowWidth = std::max(windowWidth, layout.minWidth);
   layout.windowHeight = kTagDialogHeight;
-  layout.frameWidth = layout.windowWidth - 245;
-  layout.boxesLeft = 2300 + boxes;
-  layout.optionsWidth = layout.frameWidth - 2445 - boxes;
-  layout.fieldLeft = 840 + fields;
-  layout.fieldWidth = layout.frameWidth - 985 - fields;
-  layout.frameButtonWidth = 1455 + frameButtons;
-  layout.helpLeft = layout.frameWidth - 1600 - frameButtons;
-  layout.buttonWidth = 1340 + buttons;
-  layout.okLeft = layout.windowWidth / 2 - 1400 - buttons;
-  layout.cancelLeft = layout.windowWidth / 2 + 60;
+  layout.frameWidth = layout.windowWidth - (kTagDialogMinWidth - frame.width);
+  // The boxes keep their designed margins from the frame's right edge.
+  layout.boxesLeft = scheme.left + boxes;
+  layout.optionsWidth = layout.frameWidth -
+                        (frame.width - RightOf(Designed(kOtherOptionsControl.control))) -
+                        layout.boxesLeft;
+  layout.fieldLeft = field.left + fields;
+  layout.fieldWidth = layout.frameWidth - (frame.width - RightOf(field)) - layout.fieldLeft;
+  layout.frameButtonWidth = clear.width + frameButtons;
+  layout.helpLeft = layout.frameWidth - helpMargin - layout.frameButtonWidth;
+  layout.buttonWidth = ok.width + buttons;
+  layout.okLeft = layout.windowWidth / 2 - halfGap - layout.buttonWidth;
+  layout.cancelLeft = layout.windowWidth / 2 + halfGap;
   return layout;
 }
 
 std::vector<ControlPlace> TagDialogPlaces(const TagDialogLayout& layout) {
-  constexpr double kTextHeight = 285;
-  constexpr double kComboHeight = 315;
-  constexpr double kOptionHeight = 255;
-  constexpr double kButtonHeight = 325;
-  constexpr double kFrame2Height = 1550;
-  constexpr double kFrame1Top = 1630;
-  constexpr double kFrame1Height = 2750;
-  constexpr double kButtonsTop = 4470;
-  const double fieldLeft = layout.fieldLeft;
-  const double fieldWidth = layout.fieldWidth;
-  return {
-      {"Frame2", {60, 60, layout.frameWidth, kFrame2Height}},
-      {kTagAutoControl.control, {120, 260, 0, kOptionHeight}},
-      {kTagCustomControl.control, {120, 550, 0, kOptionHeight}},
-      {kSchemeControl.control, {layout.boxesLeft, 520, 2155, kTextHeight}},
-      {kTagCopyControl.control, {120, 840, 0, kOptionHeight}},
-      {kOtherOptionsWantedControl.control, {120, 1150, 0, kOptionHeight}},
-      {kOtherOptionsControl.control, {layout.boxesLeft, 1080, layout.optionsWidth, kTextHeight}},
-      {"Frame1", {60, kFrame1Top, layout.frameWidth, kFrame1Height}},
-      {"Label1", {120, 300, 0, kTextHeight}},
-      {kArtistControl.control, {fieldLeft, 300, fieldWidth, kTextHeight}},
-      {"Label2", {120, 700, 0, kTextHeight}},
-      {kAlbumControl.control, {fieldLeft, 700, fieldWidth, kTextHeight}},
-      {"Label3", {120, 1100, 0, kTextHeight}},
-      {kYearControl.control, {fieldLeft, 1100, fieldWidth, kTextHeight}},
-      {"Label4", {120, 1500, 0, kTextHeight}},
-      {kGenreControl.control, {fieldLeft, 1500, fieldWidth, kComboHeight}},
-      {"Label5", {120, 1930, 0, kTextHeight}},
-      {kCommentControl.control, {fieldLeft, 1930, fieldWidth, kTextHeight}},
-      {"cmdClear", {120, 2330, layout.frameButtonWidth, kButtonHeight}},
-      {"cmdTagHelp", {layout.helpLeft, 2330, layout.frameButtonWidth, kButtonHeight}},
-      {"cmdOK", {layout.okLeft, kButtonsTop, layout.buttonWidth, kButtonHeight}},
-      {"cmdCancel", {layout.cancelLeft, kButtonsTop, layout.buttonWidth, kButtonHeight}},
-  };
+  std::vector<ControlPlace> places;
+  for (const TagDialogControl& control : TagDialogControls(Dialect::Batch)) {
+    TwipRect place = control.place;
+    switch (control.rule.left) {
+      case TagLeft::Designed:
+        break;
+      case TagLeft::Boxes:
+        place.left = layout.boxesLeft;
+        break;
+      case TagLeft::Fields:
+        place.left = layout.fieldLeft;
+        break;
+      case TagLeft::Help:
+        place.left = layout.helpLeft;
+        break;
+      case TagLeft::Ok:
+        place.left = layout.okLeft;
+        break;
+      case TagLeft::Cancel:
+        place.left = layout.cancelLeft;
+        break;
+    }
+    switch (control.rule.width) {
+      case TagWidth::Designed:
+        break;
+      case TagWidth::Frame:
+        place.width = layout.frameWidth;
+        break;
+      case TagWidth::Options:
+        place.width = layout.optionsWidth;
+        break;
+      case TagWidth::Fields:
+        place.width = layout.fieldWidth;
+        break;
+      case TagWidth::FrameButton:
+        place.width = layout.frameButtonWidth;
+        break;
+      case TagWidth::Button:
+        place.width = layout.buttonWidth;
+        break;
+    }
+    places.push_back({control.name, place});
+  }
+  return places;
 }
 
 const std::vector<std::string_view>& TagDialogTabOrder() {

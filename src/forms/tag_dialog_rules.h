@@ -67,17 +67,15 @@ inline constexpr double kTagDialogMinWidth = 4845;
 inline constexpr double kTagDialogHeight = 5300;
 
 // The size rule for an outer window width the user dragged to, with the designed places
-// as the least room for the captions measured in `needs` (keyed by control name): a
-// wider "Custom filename scheme:" or "Other tag.exe options:" moves the two boxes after
-// it right, a wider field label the five fields, a wider button widens its pair; the
-// boxes keep their designed least widths, so the frames and the window's least width
-// grow by as much.
+// of the dialog's table as the least room for the captions measured in `needs` (keyed by control
+// name): a wider "Custom filename scheme:" or "Other tag.exe options:" moves the two boxes after it
+// right, a wider field label the five fields, a wider button widens its pair; the boxes keep their
+// designed least widths, so the frames and the window's least width grow by as much.
 TagDialogLayout LayOutTagDialog(double windowWidth, const CaptionNeeds& needs = {});
 
-// Where every control goes under the size rule, in twips, in the order they are made: a
-// frame's children inside their frame, the rest inside the window. A zero width or
-// height keeps the control's own (option buttons, the check box and the labels are
-// sized to their text); the genre box's height is that of its closed box.
+// Where every control of the table goes under the size rule, in twips, in the order they
+// are made: a frame's children inside their frame, the rest inside the window. The
+// designed places (TagDialogControls) moved and widened by each control's rule.
 std::vector<ControlPlace> TagDialogPlaces(const TagDialogLayout& layout);
 
 // The controls in keyboard order.

@@ -120,6 +120,7 @@ JobOutcome RunJobCommand(
       }
     }
     LeaveOutOutputTree(request);
+    LeaveOutOutputsOfOtherRows(kind, request);
     if (request.entries.empty()) return {JobOutcome::Kind::Stopped, std::string(kNothingToDo)};
     const FileCheckReport report = CheckJobFiles(kind, request);
     if (!report.stopMessage.empty()) return {JobOutcome::Kind::Stopped, report.stopMessage};

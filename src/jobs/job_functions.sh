@@ -9,7 +9,7 @@
 
 # Each file is made under a hidden name beside its output and takes its own name
 # only when every step of it succeeded; the end tells what failed.
-files=0 failed=0 failures= part= stage= unit=0 bad= status=0 tracks=0 opened= batch= staged= held= nl='
+files=0 failed=0 failures= part= stage= unit=0 bad= status=0 tracks=0 opened= batch= staged= held= tagging= nl='
 '
 exec 4>&1
 # A program that follows the job names its result file; the job then tells it each file's
@@ -99,10 +99,15 @@ unreadable() {
   part= bad=1
   failed_source "$src"
 }
-# tagged SOURCE COMMAND...: tags an output that was made; a failed tag keeps the file
+# tagged SOURCE COMMAND... OUTPUT: tags an output that was made (of an album: the track of
+# that source); a failed or interrupted tag keeps the file, but dated back (see stale)
 tagged() {
-  [ -z "$bad" ] || return 0
-  t=$1
+  t=$1 r=$bad k=0
+  while [ "$k" -lt "$tracks" ]; do
+    k=$((k + 1))
+    eval "[ \"\$src_$k\" != \"\$t\" ] || r=\$bad_$k"
+  done
+  [ -z "$r" ] || return 0
   shift
   if [ -n "$held" ]; then
     # The tag goes on the file under its own name, which it takes now.
@@ -115,7 +120,17 @@ tagged() {
       return 0
     fi
   fi
-  "$@" || failed_source "$t"
+  for tagging in "$@"; do :; done
+  if ! "$@"; then
+    failed_source "$t"
+    stale "$tagging"
+  fi
+  tagging=
+}
+# stale FILE: dates a file whose tag step failed back to 1980, older than its source, so
+# that a later job that redoes only what changed redoes it rather than keep it untagged
+stale() {
+  touch -c -m -t 198001010000 -- "$1" 2>/dev/null
 }
 # album SOURCE OUTPUT...: one call makes a whole album in a hidden folder beside its first
 # output; the files take their names only when every one of them was made
@@ -166,6 +181,7 @@ album_made() {
 }
 # stop STATUS: an interrupted job leaves no part of a file behind
 stop() {
+  [ -z "$tagging" ] || stale "$tagging"
   [ -z "$part" ] || rm -f -- "$part"
   [ -z "$held" ] || rm -f -- "$held"
   [ -z "$stage" ] || rm -rf -- "$stage"

@@ -21,7 +21,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The ANSI functions of Windows take no longer path.
+// The ANSI functions of Windows take no longer path (in characters, whatever the code
+// page).
 constexpr std::size_t kMaxPath = NativePathStyle() == PathStyle::Windows ? 259 : 4095;
 constexpr std::size_t kMaxName = 255;
 
@@ -63,11 +64,33 @@ bool Exists(const fs::path& path) {
   return fs::exists(fs::symlink_status(path, ec));
 }
 
+// Counted as the system counts: bytes on POSIX, UTF-16 units on Windows, where a name
+// beyond the ANSI code page takes more bytes in the program's UTF-8 than characters.
 bool TooLong(const std::string& path) {
-  if (path.size() > kMaxPath) return true;
   const fs::path p = NativePath(path);
+  if (p.native().size() > kMaxPath) return true;
   return std::any_of(p.begin(), p.end(),
-                     [](const fs::path& part) { return NativeText(part).size() > kMaxName; });
+                     [](const fs::path& part) { return part.native().size() > kMaxName; });
+}
+
+// Whether names in the folder find their files whatever their letter case (FAT on a USB
+// stick, macOS): a probe file made in it, or in the nearest folder above it that exists
+// while it does not, is looked for in capitals. No probe that can be made: taken as not.
+bool CaseBlindAt(const std::string& folder) {
+  std::error_code ec;
+  fs::path at = fs::absolute(NativePath(folder), ec);
+  if (ec) return false;
+  while (!fs::is_directory(at, ec) && at.has_relative_path()) at = at.parent_path();
+  int error = 0;
+  const fs::path probe = CreateTempFileIn(at, ".dunefold-case-probe-", error);
+  if (probe.empty()) return false;
+  std::string capitals = NativeText(probe.filename());
+  std::transform(capitals.begin(), capitals.end(), capitals.begin(), [](char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  });
+  const bool blind = fs::exists(at / NativePath(capitals), ec);
+  fs::remove(probe, ec);
+  return blind;
 }
 
 // LAME's gapless mode takes no path of this length or more ("Supplied filename too
@@ -186,6 +209,10 @@ FileCheckReport CheckJobFiles(JobKind kind, const JobRequest& request) {
     if (const auto id = FileIdOf(planned.source)) sourceIds.emplace(*id, &planned);
   }
   std::map<std::string, const PlannedOutput*> outputKeys;
+  // Outputs by their keys in small letters: two that differ only in letter case are one
+  // file where the output folder's file system does not tell them apart.
+  std::map<std::string, const PlannedOutput*> foldedKeys;
+  std::map<std::string, bool> caseBlind;  // by folder
   std::vector<PlannedOutput> existing;
   for (const auto& planned : outputs) {
     if (const std::string problem = PathProblemOf(planned, request); !problem.empty())
@@ -205,6 +232,14 @@ FileCheckReport CheckJobFiles(JobKind kind, const JobRequest& request) {
     }
     if (!outputKeys.emplace(key, &planned).second)
       return stop(kTwoSourcesOneOutput, planned.output);
+    if constexpr (NativePathStyle() != PathStyle::Windows) {
+      if (!foldedKeys.emplace(AsciiLower(key), &planned).second) {
+        const std::string folder = NativeText(NativePath(planned.output).parent_path());
+        auto blind = caseBlind.find(folder);
+        if (blind == caseBlind.end()) blind = caseBlind.emplace(folder, CaseBlindAt(folder)).first;
+        if (blind->second) return stop(kTwoSourcesOneOutput, planned.output);
+      }
+    }
   }
   // A batch job makes a file under a name beside its output (see BatchPartPath): one
   // that is another output's would overwrite that file on the way.

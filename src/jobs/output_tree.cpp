@@ -157,6 +157,21 @@ std::size_t LeaveOutOutputTree(JobRequest& request) {
   return inside.size();
 }
 
+std::size_t LeaveOutOutputsOfOtherRows(JobKind kind, JobRequest& request) {
+  const std::vector<PlannedOutput> outputs = PlanOutputs(kind, request);
+  FileIdentityKeys keys;
+  std::set<std::string> outputKeys;
+  for (const auto& planned : outputs) outputKeys.insert(keys.Of(planned.output));
+  std::vector<PlannedOutput> made;
+  for (const auto& planned : outputs) {
+    if (!request.entries[planned.entry].treeFolder.empty() &&
+        outputKeys.contains(keys.Of(planned.source)))
+      made.push_back(planned);
+  }
+  if (!made.empty()) DropEntriesOf(made, request);
+  return made.size();
+}
+
 UpdatePlan PlanUpdate(JobKind kind, const JobRequest& request) {
   UpdatePlan plan;
   const std::vector<PlannedOutput> outputs = PlanOutputs(kind, request);

@@ -30,6 +30,13 @@ std::string OutputFolderFor(const JobRequest& request, const SourceEntry& entry)
 // into an ever deeper copy). Returns how many rows went.
 std::size_t LeaveOutOutputTree(JobRequest& request);
 
+// Leaves out the rows of folder trees whose file is an output of the job: the MP3s (WAVs
+// of a decode) that an earlier run made beside their sources, those whose source is gone
+// since, and a tree's own MP3s whose outputs would be themselves. Read as sources, they
+// would stop every run of the job as outputs that replace their sources; left out, an
+// update lists those without a source like any other. Returns how many rows went.
+std::size_t LeaveOutOutputsOfOtherRows(JobKind kind, JobRequest& request);
+
 // What a job that redoes only what changed finds against the files.
 struct UpdatePlan {
   std::size_t files = 0;                // every output the job would make

@@ -84,6 +84,9 @@ hold_in_stage() {
   [ $((${#d} + ${#out})) -lt 3800 ] || return 0
   if [ "$d" != "$stage_dir" ]; then
     [ -d "$d" ] || mkdir -- "$d" 2>/dev/null || return 0
+    # The folder left goes now if its files have their names; one still holding files
+    # goes once they take them (place_units)
+    [ -z "$stage_dir" ] || rmdir -- "$stage_dir" 2>/dev/null
     stage_dir=$d
   fi
   # shellcheck disable=SC2034 # begin and made in job_functions.sh read both

@@ -14,6 +14,15 @@
 
 namespace dunefold {
 
+// How far a scan has come: the audio files found, and once every folder is read, how
+// many of them were checked.
+struct FolderScanCount {
+  std::size_t found = 0;
+  std::size_t checked = 0;
+  bool checking = false;
+  bool operator==(const FolderScanCount&) const = default;
+};
+
 // Dropped paths read on a thread of their own, so that a window stays usable while a
 // library of many thousand folders is read: the window asks now and then how many
 // files were found, and may cancel. Destroying it cancels and waits for the thread.
@@ -31,6 +40,9 @@ class BackgroundScan {
 
   // Audio files found so far.
   std::size_t Found() const { return progress_.found.load(std::memory_order_relaxed); }
+  // The files found and, while they are checked (which can take as long as reading the
+  // folders on a cold disk), how many are.
+  FolderScanCount Count() const;
   // Asks the scan to end at its next file or folder; its rows are then none.
   void Cancel() { progress_.cancelled.store(true, std::memory_order_relaxed); }
   bool Cancelled() const { return progress_.cancelled.load(std::memory_order_relaxed); }
@@ -38,11 +50,17 @@ class BackgroundScan {
   bool Finished() const { return finished_.load(std::memory_order_acquire); }
   // The rows, once finished and not cancelled (the thread is joined first); none before.
   std::optional<std::vector<SourceEntry>> TakeRows();
+  // The folders of the trees that could not be read, each with the reason (see
+  // AddDroppedItems); read after TakeRows.
+  const std::vector<std::string>& Unreadable() const { return unreadable_; }
 
  private:
   ScanProgress progress_;
   std::atomic<bool> finished_{false};
+  std::atomic<bool> checking_{false};
+  std::atomic<std::size_t> checked_{0};
   std::vector<SourceEntry> rows_;
+  std::vector<std::string> unreadable_;
   std::thread thread_;
 };
 

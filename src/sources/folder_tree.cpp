@@ -22,10 +22,19 @@ struct TreeScan {
   std::set<fs::path> visited;  // folders read already, by their canonical path
   std::vector<SourceEntry>& rows;
   ScanProgress* progress;
+  std::vector<std::string>* unreadable;
 
   bool Cancelled() const { return progress && progress->cancelled.load(std::memory_order_relaxed); }
   void Found(std::size_t count) const {
     if (progress) progress->found.fetch_add(count, std::memory_order_relaxed);
+  }
+  // fsck's lost+found, at the top of every ext file system, is root's alone and holds no
+  // music: a library on a disk of its own would never pass otherwise.
+  void Unreadable(const std::string& folder, const std::error_code& ec) const {
+    std::string_view bare = folder;
+    while (!bare.empty() && IsSeparator(bare.back(), style)) bare.remove_suffix(1);
+    if (unreadable && SplitPath(bare, SplitMode::FileName, style) != "lost+found")
+      unreadable->push_back(folder + " (" + ec.message() + ")");
   }
 };
 
@@ -34,7 +43,11 @@ void ScanFolder(TreeScan& scan, const std::string& folder, const std::string& tr
   if (scan.Cancelled()) return;
   std::error_code ec;
   const fs::path canonical = fs::canonical(NativePath(folder), ec);
-  if (ec || !scan.visited.insert(canonical).second) return;
+  if (ec) return scan.Unreadable(folder, ec);
+  if (!scan.visited.insert(canonical).second) return;
+  // A folder that cannot be listed holds files nobody knows of, which must not pass for
+  // gone (an update would list their outputs as left without a source).
+  if (fs::directory_iterator listed(NativePath(folder), ec); ec) return scan.Unreadable(folder, ec);
 
   const std::vector<std::string> files = ListFolderFiles(folder, kDropPatternList, scan.style);
   if (scan.albumPerFolder && !files.empty() && !scan.rows.empty() &&
@@ -60,7 +73,8 @@ void ScanFolder(TreeScan& scan, const std::string& folder, const std::string& tr
 }  // namespace
 
 std::vector<SourceEntry> AddDroppedItems(const std::vector<std::string>& items, PathStyle style,
-                                         const DropOptions& options, ScanProgress* progress) {
+                                         const DropOptions& options, ScanProgress* progress,
+                                         std::vector<std::string>* unreadable) {
   std::vector<SourceEntry> rows;
   const char separator = SeparatorOf(style);
   for (const auto& item : items) {
@@ -77,7 +91,7 @@ std::vector<SourceEntry> AddDroppedItems(const std::vector<std::string>& items, 
     while (bare.size() > 1 && IsSeparator(bare.back(), style)) bare.remove_suffix(1);
     std::string name = SplitPath(bare, SplitMode::FileName, style);
     if (!name.empty()) name += separator;
-    TreeScan scan{style, options.albumPerFolder, {}, rows, progress};
+    TreeScan scan{style, options.albumPerFolder, {}, rows, progress, unreadable};
     ScanFolder(scan, EnsureTrailingSeparator(item, style), name);
   }
   return rows;

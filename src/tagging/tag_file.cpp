@@ -523,8 +523,12 @@ Status WriteMp3Tags(const std::string& path, const TagFields& fields, const Extr
           WriteFileContents(temp.path(), std::string_view(tagged.data(), tagged.size()));
       written != 0)
     return Status::Failure(WriteFailureText(path, written));
-  fs::permissions(temp.path(), fs::status(real).permissions(), ec);
-  if (ec) return Status::Failure(path + ": no copy can be made beside it to tag: " + ec.message());
+  // A file system that keeps no permissions (FAT through FUSE) may refuse to set any;
+  // the copy is good when it has the file's already.
+  const fs::perms wanted = fs::status(real).permissions();
+  fs::permissions(temp.path(), wanted, ec);
+  if (std::error_code same; ec && fs::status(temp.path(), same).permissions() != wanted)
+    return Status::Failure(path + ": no copy can be made beside it to tag: " + ec.message());
 #ifndef _WIN32
   // The copy takes the owner of the file too, where this user may give it (root may);
   // otherwise it stays this user's, as any file this user rewrites.

@@ -132,7 +132,7 @@ void MainWindow::ShowDialog(MainWindowDialog dialog) {
   }
 }
 
-void MainWindow::ShowFolderScan(std::size_t found) {
+void MainWindow::ShowFolderScan(const FolderScanCount& count) {
   if (scanDialog_ == nullptr) {
     // Over the window and keeping it from other input, so that no job starts from a
     // half-read list; shown only when the reading takes a moment.
@@ -147,7 +147,7 @@ void MainWindow::ShowFolderScan(std::size_t found) {
             [this] { presenter_->CancelFolderScan(); });
     scanDialog_->setValue(0);
   }
-  scanDialog_->setLabelText(Q(FolderScanText(found)));
+  scanDialog_->setLabelText(Q(FolderScanText(count)));
   if (!scanTimer_->isActive()) scanTimer_->start();
 }
 

@@ -125,7 +125,7 @@ class MainWindow final : public QWidget,
   void ReorderSources(const RowOrder& order) override;
   void SetCurrentRowSelected(bool selected) override;
   void FitLastColumn() override;
-  void ShowFolderScan(std::size_t found) override;
+  void ShowFolderScan(const FolderScanCount& count) override;
   void EndFolderScan() override;
   bool AskToLeaveOutSources(const std::string& question) override;
 

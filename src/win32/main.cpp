@@ -7,6 +7,7 @@
 #include <shellapi.h>
 // clang-format on
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -23,10 +24,15 @@
 
 namespace {
 
+// In wide characters, so that a folder whose UTF-8 bytes outrun MAX_PATH stays whole.
 std::string CurrentFolder() {
-  char folder[MAX_PATH] = {};
-  const DWORD n = GetCurrentDirectoryA(MAX_PATH, folder);
-  return n > 0 && n < MAX_PATH ? std::string(folder, n) : std::string();
+  const DWORD size = GetCurrentDirectoryW(0, nullptr);
+  if (size == 0) return {};
+  std::wstring folder(size, L'\0');
+  const DWORD n = GetCurrentDirectoryW(size, folder.data());
+  if (n == 0 || n >= size) return {};
+  folder.resize(n);
+  return dunefold::NativeText(std::filesystem::path(folder));
 }
 
 // The program's arguments: options, and the files Explorer opens with the program ("Open

@@ -240,7 +240,7 @@ void MainWindow::ShowDialog(MainWindowDialog dialog) {
   }
 }
 
-void MainWindow::ShowFolderScan(std::size_t found) {
+void MainWindow::ShowFolderScan(const FolderScanCount& count) {
   if (scanPolls_++ == 0) {
     // No job starts from a half-read list, and no drop lands in it meanwhile.
     EnableWindow(hwnd_, FALSE);
@@ -251,7 +251,7 @@ void MainWindow::ShowFolderScan(std::size_t found) {
         std::make_unique<FolderScanWindow>(hwnd_, [this] { presenter_->CancelFolderScan(); });
     ShowWindow(scanWindow_->Handle(), SW_SHOW);
   }
-  if (scanWindow_ != nullptr) scanWindow_->SetText(FolderScanText(found));
+  if (scanWindow_ != nullptr) scanWindow_->SetText(FolderScanText(count));
 }
 
 void MainWindow::EndFolderScan() {

@@ -145,7 +145,7 @@ class MainWindow final : public Window,
   void ShowDialog(MainWindowDialog dialog) override;
   bool IsActiveWindow() const override;
   void NotifyDesktop(const std::string& text) override;
-  void ShowFolderScan(std::size_t found) override;
+  void ShowFolderScan(const FolderScanCount& count) override;
   void EndFolderScan() override;
   bool AskToLeaveOutSources(const std::string& question) override;
   void RemoveJobNotice();

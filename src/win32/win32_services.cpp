@@ -8,9 +8,11 @@
 #include <shlobj.h>
 // clang-format on
 
+#include <filesystem>
 #include <optional>
 #include <vector>
 
+#include "common/files.h"
 #include "common/path_style.h"
 #include "forms/desktop_program.h"
 
@@ -81,10 +83,13 @@ std::string SystemFileDialogs::BrowseForFolder(HWND owner, std::string_view titl
   info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
   PIDLIST_ABSOLUTE chosen = SHBrowseForFolderA(&info);
   if (chosen == nullptr) return {};
-  char folder[MAX_PATH] = {};
-  const bool ok = SHGetPathFromIDListA(chosen, folder) != 0;
+  // In wide characters: a folder of MAX_PATH characters takes more bytes than that in
+  // the UTF-8 code page.
+  wchar_t folder[MAX_PATH] = {};
+  const bool ok = SHGetPathFromIDListW(chosen, folder) != 0;
   CoTaskMemFree(chosen);
-  return ok ? ShapeBrowsedFolder(folder, PathStyle::Windows) : std::string();
+  return ok ? ShapeBrowsedFolder(NativeText(std::filesystem::path(folder)), PathStyle::Windows)
+            : std::string();
 }
 
 void ShellLinkOpener::Open(HWND owner, std::string_view address) {

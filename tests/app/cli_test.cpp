@@ -14,6 +14,9 @@
 #include "app/cli_worked_examples.h"
 #include "jobs/job_request.h"
 #include "support/temp_folder.h"
+#ifndef _WIN32
+#include "support/run_program.h"
+#endif
 
 namespace dunefold {
 namespace {
@@ -406,6 +409,37 @@ TEST(CliTest, AnOutputFolderSpelledAsTheSourceFolderStops) {
   EXPECT_EQ(run.err, "The output file would replace its source: " + source + "\n");
   EXPECT_EQ(ReadFile(source), "ID3 the user's song");
 }
+
+#ifndef _WIN32
+// A tree with a folder that cannot be read stops before anything runs: its files are not
+// gone, and an update must not list their MP3s as left without a source.
+TEST(CliTest, ATreeWithAFolderThatCannotBeReadStops) {
+  TempDir dir;
+  const std::string lame = RecordingLame(dir);
+  dir.Write("lib/A/one.wav", "RIFF");
+  dir.Write("lib/Locked/two.wav", "RIFF");
+  const std::string earlier = dir.Write("out/lib/Locked/two.mp3", "made by an earlier run");
+  for (const char* mine : {"bin/fake-lame", "out", "out/lib", "out/lib/Locked"})
+    std::filesystem::permissions(dir / mine, std::filesystem::perms::all);
+  std::filesystem::permissions(dir / "lib/Locked", std::filesystem::perms::none);
+  // Root reads any folder: the program runs as a user whom the permissions hold back.
+  const std::string problem = testing::RunAsUnprivilegedUser(dir.path(), [&]() -> std::string {
+    const CliRun run =
+        RunCliWith({"encode", "--program-folder", dir / "prog", "--tool", "lame=" + lame,
+                    "--recursive", "--update", "--output-folder", dir / "out", dir / "lib"});
+    const std::string expected =
+        "A folder cannot be read, so the files in it are not known: " + (dir / "lib/Locked/") +
+        " (Permission denied)\n";
+    if (run.status != 1) return "status " + std::to_string(run.status) + ": " + run.err;
+    if (run.err != expected) return "said \"" + run.err + "\", not \"" + expected + "\"";
+    return {};
+  });
+  std::filesystem::permissions(dir / "lib/Locked", std::filesystem::perms::owner_all);
+  EXPECT_EQ(problem, "");
+  EXPECT_FALSE(std::filesystem::exists(lame + ".args")) << "LAME ran";
+  EXPECT_EQ(ReadFile(earlier), "made by an earlier run");
+}
+#endif
 
 TEST(CliTest, RelativeToolPathsAreTakenFromTheCurrentFolder) {
   TempDir dir;

@@ -280,6 +280,27 @@ TEST_F(HonestJob, AFailedGaplessCallTakesBackOnlyTheOutputsItMade) {
   ExpectSourcesUnchanged();
 }
 
+// A track that comes out empty fails alone: the album's other tracks take their names and
+// get their tags, as files made one at a time do.
+TEST_F(HonestJob, AGaplessTrackThatFailsAloneLeavesTheOthersTagged) {
+  const std::string a = Source("a.wav", Kind::Wav);
+  const std::string b = sources_ + "/b.wav";
+  ASSERT_EQ(
+      RunLogged({"sox", "-n", "-r", "44100", "-c", "2", "-b", "16", b, "trim", "0", "0"}, log_), 0)
+      << LogText(log_);
+  const std::string c = Source("c.wav", Kind::Wav);
+
+  EXPECT_EQ(
+      Run({"encode", "--nogap", "--output-folder", output_, "--tag", "--tool", "tag=" + tagTool_},
+          {a, b, c}),
+      1)
+      << Diagnosis();
+
+  ExpectSummary("3 files: 2 done, 1 failed", {b});
+  EXPECT_EQ(FilesIn(output_), (std::set<std::string>{"a.mp3", "c.mp3"})) << Diagnosis();
+  EXPECT_EQ(TagCalls(tagTool_), (std::vector<std::string>{output_ + "/a.mp3", output_ + "/c.mp3"}));
+}
+
 TEST_F(HonestJob, DecodeUsesEachFormatsOwnDecoderIntoWholeWavFiles) {
   const std::string ogg = Source("b.Ogg", Kind::Ogg);
   const int status = Run({"decode", "--output-folder", output_},

@@ -4,14 +4,17 @@
 // and left.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e_support.h"
@@ -162,6 +165,102 @@ TEST_F(LibraryTree, GaplessAlbumsPerFolderLandInTheirPlaces) {
       EXPECT_GT(fs::file_size(tmp_ / ("Music/MP3/" + name)), 1000u) << name;
   }
 }
+
+// Each worker makes its files in a hidden folder beside them; when it moves on to the
+// next album's folder, the one it leaves goes too, also when its files took their names
+// before (a LAME that takes over a second lets each file take its name at once).
+TEST_F(LibraryTree, WorkersLeaveNoHiddenFolderInTheAlbumsTheyLeave) {
+  for (const char* track : {"Abba/Gold/01.wav", "Abba/Gold/02.wav", "Abba/Gold/03.wav",
+                            "Zed/Live/01.wav", "Zed/Live/02.wav"})
+    Source(track, 0.25);
+  const std::string slowLame = tmp_.Write(
+      "tools/slow lame", "#!/bin/sh\nsleep 1.2\nexec '" + (tmp_ / "tools/lame") + "' \"$@\"\n");
+  fs::permissions(slowLame, fs::perms::owner_all);
+  const int status = RunSplit({DUNEFOLD_CLI_PATH, "encode", "--program-folder", program_, "--jobs",
+                               "2", "--tool", "lame=" + slowLame, "--recursive", "--output-folder",
+                               tmp_ / "Music/MP3", tmp_ / "Music/FLAC"},
+                              tmp_ / "cli.out", tmp_ / "cli.err");
+  ASSERT_EQ(status, 0) << Err();
+  std::string hidden;
+  for (const auto& e : fs::recursive_directory_iterator(tmp_.path() / "Music/MP3"))
+    if (e.path().filename().string().starts_with(".")) hidden += e.path().string() + "\n";
+  EXPECT_EQ(hidden, "");
+  EXPECT_EQ(Outputs().size(), 5u);
+}
+
+struct UntaggedCase {
+  const char* name;
+  const char* jobs;
+  bool interrupted;  // the job is stopped while it tags, else the tag tool fails
+};
+
+void PrintTo(const UntaggedCase& c, std::ostream* os) { *os << c.name; }
+
+class UntaggedOutput : public LibraryTree, public ::testing::WithParamInterface<UntaggedCase> {};
+
+// An MP3 whose tag step failed, or was cut off when the job was stopped, stays as LAME
+// made it, but it is not done: the next run that redoes what changed redoes it, rather
+// than take it for up to date because it is newer than its source.
+TEST_P(UntaggedOutput, IsRedoneByTheNextRun) {
+  const UntaggedCase& c = GetParam();
+  Source("Abba/Gold/01.wav", 0.25);
+  const std::string mp3 = tmp_ / "Music/MP3/FLAC/Abba/Gold/01.mp3";
+  const std::string started = tmp_ / "tag started";
+  const std::string badTag = tmp_.Write(
+      "tools/bad tag", c.interrupted ? "#!/bin/sh\n: >'" + started + "'\nexec sleep 600\n"
+                                     : std::string("#!/bin/sh\nexit 1\n"));
+  const std::string goodTag = tmp_.Write("tools/good tag",
+                                         "#!/bin/sh\nfor last in \"$@\"; do :; done\n"
+                                         "printf '%s\\n' \"$last\" >>\"$0.log\"\n");
+  fs::permissions(badTag, fs::perms::owner_all);
+  fs::permissions(goodTag, fs::perms::owner_all);
+  const auto args = [&](const std::string& tag) {
+    return std::vector<std::string>{DUNEFOLD_CLI_PATH,
+                                    "encode",
+                                    "--program-folder",
+                                    program_,
+                                    "--jobs",
+                                    c.jobs,
+                                    "--tag",
+                                    "--tool",
+                                    "tag=" + tag,
+                                    "--recursive",
+                                    "--update",
+                                    "--output-folder",
+                                    tmp_ / "Music/MP3",
+                                    tmp_ / "Music/FLAC"};
+  };
+
+  if (c.interrupted) {
+    const int cli = StartInOwnGroup(args(badTag), tmp_ / "cli.err");
+    ASSERT_GT(cli, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!fs::exists(started) && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const bool tagging = fs::exists(started);
+    ::kill(cli, SIGTERM);
+    EXPECT_EQ(WaitForExit(cli), 143) << Err();
+    ::kill(-cli, SIGKILL);  // whatever might be left of the group
+    ASSERT_TRUE(tagging) << Err();
+  } else {
+    EXPECT_EQ(RunSplit(args(badTag), tmp_ / "cli.out", tmp_ / "cli.err"), 1) << Err();
+  }
+  // LAME's MP3 stays.
+  const auto kept = DecodedSeconds(mp3, tmp_ / "check.wav", log_);
+  ASSERT_TRUE(kept) << Err();
+  EXPECT_NEAR(*kept, 0.25, 0.1);
+
+  EXPECT_EQ(RunSplit(args(goodTag), tmp_ / "cli.out", tmp_ / "cli.err"), 0) << Err();
+  EXPECT_TRUE(Err().ends_with("1 file: 0 new, 1 changed, 0 up to date\n")) << Err();
+  EXPECT_EQ(ReadFile(goodTag + ".log"), mp3 + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(TagSteps, UntaggedOutput,
+                         ::testing::Values(UntaggedCase{"FailedOneAtATime", "1", false},
+                                           UntaggedCase{"FailedInAWorker", "2", false},
+                                           UntaggedCase{"InterruptedOneAtATime", "1", true},
+                                           UntaggedCase{"InterruptedInAWorker", "2", true}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(LibraryTree, WithoutSubFoldersTheDesignedFlatJobStays) {
   Source("Abba/Gold/01.wav", 0.5);

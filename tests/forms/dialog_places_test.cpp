@@ -5,8 +5,11 @@
 #include <string>
 
 #include "forms/about_box_content.h"
+#include "forms/about_controls.h"
 #include "forms/desktop_program.h"
+#include "forms/locations_controls.h"
 #include "forms/locations_rows.h"
+#include "forms/tag_dialog_controls.h"
 #include "forms/tag_dialog_rules.h"
 
 namespace dunefold {
@@ -19,6 +22,53 @@ const TwipRect* PlaceOf(const std::vector<ControlPlace>& places, std::string_vie
 }
 
 double RightOf(const TwipRect& r) { return r.left + r.width; }
+
+// Each dialog is declared once: at its least size, with captions that fit, every control
+// stands at its table's place, in the table's order; a wider dialog moves only the
+// controls whose rules say so.
+template <typename Control>
+void ExpectTablePlaces(const std::vector<Control>& controls,
+                       const std::vector<ControlPlace>& places) {
+  ASSERT_EQ(places.size(), controls.size());
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    EXPECT_EQ(places[i].name, controls[i].name);
+    EXPECT_EQ(places[i].place, controls[i].place) << controls[i].name;
+  }
+}
+
+TEST(DialogPlaces, AtTheLeastSizeEveryControlStandsAtItsTablesPlace) {
+  ExpectTablePlaces(TagDialogControls(Dialect::Batch), TagDialogPlaces(LayOutTagDialog(0)));
+  ExpectTablePlaces(LocationsControls(), LocationsPlaces(LayOutLocationsDialog()));
+  const std::vector<ControlPlace> about = AboutPlaces(LayOutAboutBox());
+  ASSERT_EQ(about.size(), AboutControls().size());
+  for (std::size_t i = 0; i < about.size(); ++i) {
+    EXPECT_EQ(about[i].name, AboutControls()[i].rule.place);
+    EXPECT_EQ(about[i].place, AboutControls()[i].place) << about[i].name;
+  }
+
+  // 2000 twips wider: the frames, the boxes right of the options, the fields and the
+  // buttons follow the width; what keeps its designed place keeps it exactly.
+  const std::vector<ControlPlace> wide =
+      TagDialogPlaces(LayOutTagDialog(kTagDialogMinWidth + 2000));
+  const auto& controls = TagDialogControls(Dialect::Batch);
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    const TagDialogControl& c = controls[i];
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(wide[i].place.top, c.place.top);
+    EXPECT_EQ(wide[i].place.height, c.place.height);
+    if (c.rule.left == TagLeft::Designed) {
+      EXPECT_EQ(wide[i].place.left, c.place.left);
+    }
+    if (c.rule.width == TagWidth::Designed) {
+      EXPECT_EQ(wide[i].place.width, c.place.width);
+    }
+  }
+  EXPECT_EQ(PlaceOf(wide, "Frame1")->width, 4600 + 2000);
+  EXPECT_EQ(PlaceOf(wide, "txtComment")->width, 3615 + 2000);
+  EXPECT_EQ(PlaceOf(wide, "txtOpts")->width, 2155 + 2000);
+  EXPECT_EQ(PlaceOf(wide, "cmdTagHelp")->left, 3000 + 2000);
+  EXPECT_EQ(PlaceOf(wide, "cmdCancel")->left, 2482.5 + 1000);
+}
 
 TEST(TagDialogPlaces, EveryControlOnceAndTheSizeRulesRoomsKept) {
   for (const double width : {0.0, 6000.0}) {

@@ -11,10 +11,10 @@
 namespace dunefold {
 namespace {
 
-TEST(LocationsControls, KeyboardOrderIsTheOrderMadeAndEveryRowBrowsesItsTool) {
+TEST(LocationsControls, KeyboardGoesDownTheBoxesAndEveryRowBrowsesItsTool) {
   const auto& controls = LocationsControls();
   std::set<std::string_view> names;
-  int lastTab = 0;
+  std::set<int> tabs;
   std::vector<Tool> browsed;
   std::vector<Tool> paths;
   std::vector<Tool> statuses;
@@ -23,8 +23,7 @@ TEST(LocationsControls, KeyboardOrderIsTheOrderMadeAndEveryRowBrowsesItsTool) {
     EXPECT_TRUE(names.insert(c.name).second) << "named once";
     EXPECT_EQ(c.tab == 0, c.kind == ControlKind::Label);
     if (c.tab > 0) {
-      EXPECT_EQ(c.tab, lastTab + 1) << "the keyboard goes in the order they are made";
-      lastTab = c.tab;
+      EXPECT_TRUE(tabs.insert(c.tab).second) << "one place in keyboard order";
     }
     if (c.kind == ControlKind::Button) {
       EXPECT_TRUE(c.handler != nullptr || c.rule.browses) << "every button does something";
@@ -44,6 +43,14 @@ TEST(LocationsControls, KeyboardOrderIsTheOrderMadeAndEveryRowBrowsesItsTool) {
   EXPECT_EQ(browsed, rows);
   EXPECT_EQ(paths, rows);
   EXPECT_EQ(statuses, rows);
+  // OK and Cancel, down the path boxes to the Jobs box below them, then the browse
+  // buttons; every stop from 1 on, none missing.
+  std::vector<std::string_view> keyboard = {"OKButton", "CancelButton"};
+  for (const Tool tool : kLocationsRows) keyboard.push_back(ToolPathControl(tool).control);
+  keyboard.push_back(kJobsControl.control);
+  for (const std::string& browse : LocationsBrowseNames()) keyboard.push_back(browse);
+  EXPECT_EQ(LocationsTabOrder(), keyboard);
+  EXPECT_EQ(*tabs.rbegin(), static_cast<int>(tabs.size()));
   EXPECT_EQ(controls.front().name, "OKButton");
   EXPECT_TRUE(controls.front().rule.defaultButton);
   // The saved boxes are the model's, and the places cover every control.

@@ -137,7 +137,7 @@ struct FakeMainWindow final : MainWindowView {
   void ShowDialog(MainWindowDialog dialog) override { dialogs.push_back(dialog); }
   bool IsActiveWindow() const override { return active; }
   void NotifyDesktop(const std::string& text) override { notifications.push_back(text); }
-  void ShowFolderScan(std::size_t found) override { scanCounts.push_back(found); }
+  void ShowFolderScan(const FolderScanCount& count) override { scanCounts.push_back(count.found); }
   void EndFolderScan() override { ++scanEnds; }
 
   testing::FakeForm form{std::string(kMainFormName)};
@@ -1332,6 +1332,37 @@ TEST(MainWindowPresenter, FoldersAreReadOffTheWindowsThreadCountedAndInDropOrder
   EXPECT_TRUE(f.view.scanCounts.empty());
 }
 
+#ifndef _WIN32
+// A folder of the dropped tree that cannot be read is named, with the reason, once its
+// drop is read: its files are missing from the list, not gone.
+TEST(MainWindowPresenter, AFolderThatCannotBeReadIsNamedWhenTheDropIsRead) {
+  testing::TempDir music;
+  music.Write("Lib/A/1.wav", testing::kWaveStart);
+  music.Write("Lib/Locked/2.wav", testing::kWaveStart);
+  std::filesystem::permissions(music.path() / "Lib/Locked", std::filesystem::perms::none);
+  Fixture f;
+  f.presenter.Load();
+  f.presenter.IncludeSubfoldersToggled(true);
+  const std::size_t before = f.view.messages.size();
+  const char sep = SeparatorOf(NativePathStyle());
+  // Root reads any folder: the window runs as a user whom the permissions hold back.
+  const std::string problem = testing::RunAsUnprivilegedUser(music.path(), [&]() -> std::string {
+    DropAndRead(f, {music / "Lib"});
+    const std::vector<std::string> expected = {std::string(kFolderUnreadable) + music / "Lib" +
+                                               sep + "Locked" + sep + " (Permission denied)"};
+    const std::vector<std::string> said(f.view.messages.begin() + static_cast<long>(before),
+                                        f.view.messages.end());
+    if (said != expected)
+      return "said " + std::to_string(said.size()) +
+             " messages: " + (said.empty() ? std::string() : said.front());
+    if (f.view.list.Count() != 1) return std::to_string(f.view.list.Count()) + " rows, not 1";
+    return {};
+  });
+  std::filesystem::permissions(music.path() / "Lib/Locked", std::filesystem::perms::owner_all);
+  EXPECT_EQ(problem, "");
+}
+#endif
+
 TEST(MainWindowPresenter, ACancelledFolderScanAddsNothingAndDropsWhatWaited) {
   testing::TempDir music;
   music.Write("A/1.wav", testing::kWaveStart);
@@ -1351,9 +1382,11 @@ TEST(MainWindowPresenter, ACancelledFolderScanAddsNothingAndDropsWhatWaited) {
 }
 
 TEST(FolderScanText, CountsInWholeWords) {
-  EXPECT_EQ(FolderScanText(0), "Reading folders: 0 audio files found");
-  EXPECT_EQ(FolderScanText(1), "Reading folders: 1 audio file found");
-  EXPECT_EQ(FolderScanText(12345), "Reading folders: 12,345 audio files found");
+  EXPECT_EQ(FolderScanText({0, 0, false}), "Reading folders: 0 audio files found");
+  EXPECT_EQ(FolderScanText({1, 0, false}), "Reading folders: 1 audio file found");
+  EXPECT_EQ(FolderScanText({12345, 0, false}), "Reading folders: 12,345 audio files found");
+  EXPECT_EQ(FolderScanText({12345, 1200, true}), "Checking files: 1,200 of 12,345");
+  EXPECT_EQ(FolderScanText({1, 0, true}), "Checking files: 0 of 1");
 }
 
 TEST(MainWindowPresenter, OutputFolderPlaceholderGoesOnAClickAndComesBackWhenLeftEmpty) {

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "common/files.h"
+#include "common/process.h"
 #include "support/temp_folder.h"
 #ifdef _WIN32
 #include <windows.h>
@@ -174,10 +175,31 @@ class CaseBlindVolume {
     volume->mounted_ = true;
     return volume;
   }
+  // The same through FUSE (fusefat), which containers' kernels without FAT can mount; null
+  // with `why` set when it cannot.
+  static std::unique_ptr<CaseBlindVolume> MountInUserSpace(std::string& why) {
+    auto volume = std::unique_ptr<CaseBlindVolume>(new CaseBlindVolume);
+    const std::string image = volume->dir_ / "fat.img";
+    const std::string log = volume->dir_ / "log";
+    fs::resize_file(volume->dir_.Write("fat.img"), 4 * 1024 * 1024);
+    volume->root_ = volume->dir_.MakeFolder("mnt");
+    if (testing::RunRedirected({"mkfs.vfat", image}, log, log, false) != 0) {
+      why = "mkfs.vfat (dosfstools) failed: " + testing::ReadFile(log);
+      return nullptr;
+    }
+    if (testing::RunRedirected({"fusefat", "-o", "rw+", image, volume->root_}, log, log, false) !=
+        0) {
+      why = "fusefat cannot mount the FAT image: " + testing::ReadFile(log);
+      return nullptr;
+    }
+    volume->mounted_ = true;
+    return volume;
+  }
   ~CaseBlindVolume() {
     if (!mounted_) return;
     const std::string log = dir_ / "log";
-    if (testing::RunRedirected({"umount", root_}, log, log, false) != 0)
+    if (testing::RunRedirected({"umount", root_}, log, log, false) != 0 &&
+        testing::RunRedirected({"fusermount", "-u", root_}, log, log, false) != 0)
       (void)testing::RunRedirected({"umount", "-l", root_}, log, log, false);
   }
   CaseBlindVolume(const CaseBlindVolume&) = delete;
@@ -229,6 +251,35 @@ TEST(JobPlanTest, OnACaseBlindFileSystemAnotherLetterCaseIsTheSource) {
               std::string(kOutputReplacesSource) + source);
     EXPECT_EQ(testing::ReadFile(source), "audio bytes");
   }
+}
+
+// Two outputs whose names differ only in letter case are one file on such a volume: the
+// job stops before either is made, also where the output folder is still to be made. On
+// a file system that tells them apart they are two files.
+TEST(JobPlanTest, OnACaseBlindFileSystemNamesOfAnotherLetterCaseAreOneOutput) {
+  testing::TempDir music;
+  music.Write("Song.flac", "fLaC");
+  music.Write("song.wav", "RIFF");
+  const std::vector<SourceEntry> sources = {{"Song.flac", music.str() + "/"},
+                                            {"song.wav", music.str() + "/"}};
+  EXPECT_EQ(CheckJobFiles(JobKind::Encode, NativeRequest(sources, music / "Out/")).stopMessage, "");
+
+  if (FindOnPath("fusefat").empty() || FindOnPath("mkfs.vfat").empty() || !fs::exists("/dev/fuse"))
+    GTEST_SKIP() << "needs fusefat, mkfs.vfat (dosfstools) and /dev/fuse";
+  std::string why;
+  const auto volume = CaseBlindVolume::MountInUserSpace(why);
+  if (volume == nullptr) GTEST_SKIP() << why;
+  for (const std::string& folder : {volume->root() + "/", volume->root() + "/New/Album/"}) {
+    SCOPED_TRACE(folder);
+    EXPECT_EQ(CheckJobFiles(JobKind::Encode, NativeRequest(sources, folder)).stopMessage,
+              std::string(kTwoSourcesOneOutput) + folder + "song.mp3");
+  }
+  std::size_t left = 0;
+  for (const auto& e : fs::recursive_directory_iterator(volume->root())) {
+    (void)e;
+    ++left;
+  }
+  EXPECT_EQ(left, 0u) << "the check leaves nothing on the volume";
 }
 #endif
 

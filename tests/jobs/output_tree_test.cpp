@@ -221,6 +221,44 @@ TEST(OutputTreeTest, SourcesInsideTheOutputFolderAreLeftOut) {
   EXPECT_EQ(LeaveOutOutputTree(apart.request), 0u);
 }
 
+// A tree whose MP3s lie beside their sources ("same as input folder") is kept up to date
+// run after run: the MP3s an earlier run made, one whose source is gone since and the
+// tree's own MP3s are outputs, not sources, and an update lists the one without a source.
+TEST(OutputTreeTest, ATreesOwnOutputsBesideItsSourcesAreNoSources) {
+  Tree t;
+  t.request.outputFolder = std::string(kOutputFolderPlaceholder);
+  const auto beside = [&](const std::string& name) { return t.dir / Here("FLAC/A/One/" + name); };
+  for (const char* name : {"01.mp3", "01.wav", "02.wav", "02.mp3", "03.mp3"}) t.Add("A/One", name);
+  Age(beside("01.wav"), beside("01.mp3"), 10);
+  Age(beside("02.wav"), beside("02.mp3"), -10);
+  t.request.entries.push_back({"loose.mp3", t.dir / "Loose" + kSep});  // not from a tree
+  t.dir.Write("Loose/loose.mp3", "ID3");
+
+  JobRequest request = t.request;
+  EXPECT_EQ(LeaveOutOutputsOfOtherRows(JobKind::Encode, request), 3u);
+  std::vector<std::string> kept;
+  for (const auto& entry : request.entries) kept.push_back(entry.text);
+  EXPECT_EQ(kept, (std::vector<std::string>{"01.wav", "02.wav", "loose.mp3"}));
+
+  t.request.entries.pop_back();
+  JobChecks checks;
+  checks.againstFiles = true;
+  checks.update = true;
+  std::vector<PlannedOutput> delivered;
+  const auto deliver = [&](const std::string&, const std::vector<PlannedOutput>& outputs) {
+    delivered = outputs;
+    return Status();
+  };
+  request = t.request;
+  const JobOutcome outcome = RunJobCommand(JobKind::Encode, request, checks, deliver);
+  EXPECT_EQ(outcome.kind, JobOutcome::Kind::Delivered) << outcome.message;
+  EXPECT_EQ(outcome.updateSummary, "2 files: 0 new, 1 changed, 1 up to date\n1 MP3 file" +
+                                       std::string(kWithoutSourceAnyMore) + "\n" +
+                                       beside("03.mp3") + "\n");
+  ASSERT_EQ(delivered.size(), 1u);
+  EXPECT_EQ(delivered[0].source, beside("02.wav"));
+}
+
 TEST(OutputTreeTest, CoverPicturesAreCopiedWhereMissingAndNeverReplaceAFile) {
   Tree t;
   t.Add("A/One", "01.wav");

@@ -4,9 +4,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "sources/folder_scan.h"
 #include "support/temp_folder.h"
+#ifndef _WIN32
+#include "support/run_program.h"
+#endif
 
 namespace dunefold {
 namespace {
@@ -119,6 +124,34 @@ TEST(FolderTreeTest, LinksToFoldersAreFollowedOnceAndLoopsAndDanglingLinksSkippe
                                              lib.dir / "FLAC/Zed/Live/01.flac"};
   EXPECT_EQ(paths, expected);
   EXPECT_EQ(rows[5].treeFolder, "FLAC/Zed/Bonus/") << "a linked folder keeps the link's place";
+}
+#endif
+
+#ifndef _WIN32
+// A folder of the tree that cannot be read is noted with the reason, not taken for an
+// empty one; the rest of the tree still comes, and fsck's lost+found passes unnoted.
+TEST(FolderTreeTest, AFolderThatCannotBeReadIsNotedNotTakenForEmpty) {
+  Library lib;
+  lib.dir.Write("FLAC/Zed/Hidden/01.flac");
+  lib.dir.MakeFolder("FLAC/lost+found");
+  fs::permissions(lib.dir / Here("FLAC/Zed/Hidden"), fs::perms::none);
+  fs::permissions(lib.dir / Here("FLAC/lost+found"), fs::perms::none);
+  // Root reads any folder: the scan runs as a user whom the permissions hold back.
+  const std::string problem = testing::RunAsUnprivilegedUser(lib.dir.path(), [&]() -> std::string {
+    std::vector<std::string> unreadable;
+    const Rows rows =
+        AddDroppedItems({lib.dir / "FLAC"}, kHere, {true, false}, nullptr, &unreadable);
+    const std::vector<std::string> expected = {lib.Folder("FLAC/Zed/Hidden") +
+                                               " (Permission denied)"};
+    if (unreadable != expected)
+      return "noted " + std::to_string(unreadable.size()) +
+             " folders: " + (unreadable.empty() ? std::string() : unreadable.front());
+    if (rows.size() != 6) return "found " + std::to_string(rows.size()) + " files, not 6";
+    return {};
+  });
+  fs::permissions(lib.dir / Here("FLAC/Zed/Hidden"), fs::perms::owner_all);
+  fs::permissions(lib.dir / Here("FLAC/lost+found"), fs::perms::owner_all);
+  EXPECT_EQ(problem, "");
 }
 #endif
 

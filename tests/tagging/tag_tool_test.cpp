@@ -11,6 +11,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -293,6 +294,37 @@ TEST_F(TagTool, ALinkStaysALinkAndItsFileIsTaggedWithOwnerAndModeKept) {
   EXPECT_EQ(after.st_gid, before.st_gid);
   EXPECT_EQ(FolderListing(tmp_.str()),
             (std::vector<std::string>{"01 - Band - Song.mp3", "real.mp3"}));
+}
+
+// A FAT volume through FUSE (fusefat) keeps no permissions and refuses to set any, as a
+// USB stick may: the tagged copy, whose permissions are the file's already, still takes
+// the file's place.
+TEST_F(TagTool, AFileOnAVolumeThatKeepsNoPermissionsIsTagged) {
+  if (!OnPath("fusefat") || !OnPath("mkfs.vfat") || !fs::exists("/dev/fuse"))
+    GTEST_SKIP() << "needs fusefat, mkfs.vfat (dosfstools) and /dev/fuse";
+  const std::string image = tmp_ / "fat.img";
+  const std::string volume = tmp_ / "volume";
+  fs::create_directory(volume);
+  { std::ofstream(image, std::ios::binary); }
+  fs::resize_file(image, 4 * 1024 * 1024);
+  ASSERT_EQ(RunProgram({"mkfs.vfat", image}).status, 0);
+  const ProcessRun mounted = RunProgram({"fusefat", "-o", "rw+", image, volume});
+  if (mounted.status != 0) GTEST_SKIP() << "fusefat cannot mount: " << mounted.err;
+  struct Unmount {
+    std::string at;
+    ~Unmount() {
+      if (RunProgram({"fusermount", "-u", at}).status != 0) RunProgram({"umount", "-l", at});
+    }
+  } unmount{volume};
+  const std::string mp3 = volume + "/01 - Band - Song.mp3";
+  // Written, not copied: a copy sets permissions, which the volume refuses.
+  std::ofstream(mp3, std::ios::binary) << testing::ReadFile(Fixture::Get().plainMp3);
+
+  Tag({"--auto", "--autoscheme", mp3});
+
+  EXPECT_EQ(ReadMp3Tags(mp3).id3v2, Fields("1", "Band", "Song"));
+  EXPECT_EQ(AudioBytes(mp3), AudioBytes(Fixture::Get().plainMp3));
+  EXPECT_EQ(FolderListing(volume), (std::vector<std::string>{"01 - Band - Song.mp3"}));
 }
 
 TEST_F(TagTool, TaggingTwiceGivesTheSameFile) {

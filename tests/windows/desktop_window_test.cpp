@@ -28,6 +28,7 @@
 #include "forms/about_box_content.h"
 #include "forms/about_controls.h"
 #include "forms/desktop_program.h"
+#include "forms/locations_controls.h"
 #include "forms/locations_rows.h"
 #include "forms/main_window_controls.h"
 #include "forms/main_window_layout.h"
@@ -919,9 +920,10 @@ TEST_F(DesktopWindowTest, ARealJobsRowsFollowEachFileAndStopEndsIt) {
   Close(session);
 }
 
-TEST_F(DesktopWindowTest, LocationsKeepsTheJobCount) {
+TEST_F(DesktopWindowTest, LocationsKeepsTheJobCountAndGoesDownTheBoxesToIt) {
   auto session = Open();
   WhenShown dialog("DunefoldLocations", [&](HWND locations) {
+    EXPECT_EQ(KeyboardOrder(locations), Names(LocationsTabOrder()));
     SetWindowTextA(ControlOf(locations, kJobsControl.control), "3");
     Click(ControlOf(locations, "OKButton"));
   });

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -13,6 +14,7 @@
 #include <system_error>
 #include <vector>
 
+#include "jobs/job_plan.h"
 #include "jobs/job_request.h"
 #include "jobs/script_dialect.h"
 #include "support/temp_folder.h"
@@ -201,6 +203,67 @@ TEST(CliSettingsCodePageTest, ReadsAnsiAndUtf8SettingsFiles) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out.starts_with(kBatchUtf8Start), c.utf8Script) << run.out;
     EXPECT_NE(run.out.find(c.folder), std::string::npos) << run.out;
+  }
+}
+
+// Windows counts a path in characters, where the program's UTF-8 takes two or three
+// bytes for a letter beyond ASCII: a program folder and an output path of such letters
+// are taken whole up to the system's own limit, which stays where it was.
+TEST(CliLongUnicodePathTest, LimitsCountCharactersNotBytes) {
+  TempDir dir;
+  const std::string cjk = "\xE6\x97\xA5";  // three bytes, one character
+  std::string half;
+  for (int i = 0; i < 80; ++i) half += cjk;
+  // The program in a folder whose path runs past 520 bytes, in fewer than 260 characters.
+  // (Each name is kept under 255 bytes, which Wine's Linux file system takes at most.)
+  const fs::path program = dir.path() / Wide(half) / Wide(half);
+  fs::create_directories(program);
+  fs::copy_file(AppProgram("dunefold-cli.exe"), program / L"dunefold-cli.exe");
+  const std::string cli = QuoteForCommandLine(Utf8((program / L"dunefold-cli.exe").native()));
+  const fs::path tools = dir.path() / L"Tools";
+  fs::create_directories(tools);
+  CopyFileOrThrow(HelperProgram("recording_tool.exe"), Utf8((tools / L"lame.exe").native()));
+  const std::string lame = "lame=" + Utf8((tools / L"lame.exe").native());
+  // The output folder, 180 letters of two bytes each (a folder Windows makes takes at
+  // most 248 characters); the sources' names fill the rest.
+  const std::wstring out = dir.path().native() + L"\\" + std::wstring(120, L'\u00E9') + L"\\" +
+                           std::wstring(60, L'\u00E9');
+  const auto sourceFor = [&](std::size_t outputCharacters) {
+    const std::size_t name = outputCharacters - out.size() - 1 - std::wstring(L".mp3").size();
+    const fs::path source = dir.path() / (std::wstring(name, L'\u00E8') + L".wav");
+    WriteWide(source, "RIFF");
+    return Utf8(source.native());
+  };
+
+  // The printed job goes to the program's folder whole.
+  const ProgramRun printed = RunCapturingWide(Wide(cli + " encode " + QuoteForCommandLine(lame) +
+                                                   " --print " + dir.Write("a.wav", "RIFF")));
+  EXPECT_EQ(printed.status, 0) << printed.err;
+  EXPECT_NE(printed.out.find("cd \"" + Utf8(program.native()) + "\""), std::string::npos)
+      << printed.out;
+
+  for (const std::size_t characters : {std::size_t{MAX_PATH - 1}, std::size_t{MAX_PATH}}) {
+    SCOPED_TRACE(characters);
+    const std::string source = sourceFor(characters);
+    const ProgramRun run = RunCapturingWide(
+        Wide(cli + " encode --tool " + QuoteForCommandLine(lame) + " --output-folder " +
+             QuoteForCommandLine(Utf8(out)) + " " + QuoteForCommandLine(source)));
+    const std::string said = run.out + run.err;
+    if (characters == MAX_PATH) {
+      EXPECT_EQ(run.status, 1) << said;
+      EXPECT_NE(run.err.find(std::string(kPathTooLong)), std::string::npos) << said;
+      continue;
+    }
+    EXPECT_EQ(run.err.find(std::string(kPathTooLong)), std::string::npos) << said;
+    if (CommandInterpreterReadsUtf8()) {
+      EXPECT_EQ(run.status, 0) << said;
+      EXPECT_EQ(NamesIn(out).size(), 1u) << said;
+    } else {
+      // This cmd reads the script in the OEM code page: the job stops on the name, not
+      // on its length.
+      EXPECT_EQ(run.status, 1) << said;
+      EXPECT_NE(run.err.find(std::string(kNameNotCarried)), std::string::npos) << said;
+    }
   }
 }
 

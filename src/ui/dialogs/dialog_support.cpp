@@ -33,4 +33,10 @@ void DressDialogControl(QWidget* widget, std::string_view name, std::optional<in
   }
 }
 
+void ArrangeTabOrder(QWidget* dialog, const std::vector<std::string_view>& order) {
+  for (std::size_t i = 1; i < order.size(); ++i)
+    QWidget::setTabOrder(dialog->findChild<QWidget*>(Q(order[i - 1])),
+                         dialog->findChild<QWidget*>(Q(order[i])));
+}
+
 }  // namespace dunefold

@@ -4,6 +4,7 @@
 #include <QString>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "forms/desktop_program.h"
 
@@ -26,5 +27,8 @@ void PlaceTwips(QWidget* widget, double left, double top, double width = 0, doub
 // its tool tip, labels read from the left, and only the default button answering Enter.
 void DressDialogControl(QWidget* widget, std::string_view name, std::optional<int> index,
                         std::string_view toolTip, bool defaultButton);
+
+// Sets the keyboard order of a dialog's controls, by their names.
+void ArrangeTabOrder(QWidget* dialog, const std::vector<std::string_view>& order);
 
 }  // namespace dunefold

@@ -27,7 +27,7 @@ LocationsDialog::LocationsDialog(QWidget* parent, DialogOwner* owner, std::strin
   setWindowTitle(QStringLiteral("Locations"));
   setFont(DialogFont());
 
-  // Created in the table's order, which is the keyboard order.
+  // Created in the table's order, which the store walks.
   for (const LocationsControl& c : LocationsControls()) {
     QWidget* widget = MakeFormWidget(c.kind, c.caption, this);
     DressDialogControl(widget, c.name, c.index, c.toolTip, c.rule.defaultButton);
@@ -41,6 +41,7 @@ LocationsDialog::LocationsDialog(QWidget* parent, DialogOwner* owner, std::strin
     if (c.rule.statusOf)
       statuses_[static_cast<std::size_t>(*c.rule.statusOf)] = qobject_cast<QLabel*>(widget);
   }
+  ArrangeTabOrder(this, LocationsTabOrder());
   jobs_ = findChild<QLineEdit*>(Q(kJobsControl.control));
   findChild<QLabel*>(Q(kJobsLabelName))->setBuddy(jobs_);
 

@@ -99,9 +99,7 @@ void TagDialog::BuildControls() {
   txtScheme_ = findChild<QLineEdit*>(Q(kSchemeControl.control));
   txtOpts_ = findChild<QLineEdit*>(Q(kOtherOptionsControl.control));
 
-  const std::vector<std::string_view>& tabOrder = TagDialogTabOrder();
-  for (std::size_t i = 1; i < tabOrder.size(); ++i)
-    setTabOrder(findChild<QWidget*>(Q(tabOrder[i - 1])), findChild<QWidget*>(Q(tabOrder[i])));
+  ArrangeTabOrder(this, TagDialogTabOrder());
 }
 
 void TagDialog::SetSettings(const TagSettings& settings) { presenter_->SetSettings(settings); }

@@ -7,6 +7,8 @@
 #include <iterator>
 #include <vector>
 
+#include "common/files.h"
+#include "common/host.h"
 #include "forms/about_box_content.h"
 #include "forms/about_controls.h"
 #include "win32/resources/resource_ids.h"
@@ -14,13 +16,13 @@
 namespace dunefold::win32 {
 
 std::optional<std::string> VersionFromResource() {
-  char path[MAX_PATH] = {};
-  if (GetModuleFileNameA(nullptr, path, MAX_PATH) == 0) return std::nullopt;
+  const std::wstring path = NativePath(ExecutablePath()).native();
+  if (path.empty()) return std::nullopt;
   DWORD ignored = 0;
-  const DWORD size = GetFileVersionInfoSizeA(path, &ignored);
+  const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &ignored);
   if (size == 0) return std::nullopt;
   std::vector<char> data(size);
-  if (!GetFileVersionInfoA(path, 0, size, data.data())) return std::nullopt;
+  if (!GetFileVersionInfoW(path.c_str(), 0, size, data.data())) return std::nullopt;
   VS_FIXEDFILEINFO* info = nullptr;
   UINT length = 0;
   if (!VerQueryValueA(data.data(), "\\", reinterpret_cast<void**>(&info), &length) ||

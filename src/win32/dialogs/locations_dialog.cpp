@@ -15,7 +15,7 @@ LocationsDialog::LocationsDialog(HWND owner, DialogOwner* dialogOwner, std::stri
          kLocationsInsideHeight);
   font_ = CreateDesignedFont(dpi_);
 
-  // Created in the table's order, which is the keyboard order.
+  // Created in the table's order, which the store walks.
   std::vector<std::pair<HWND, std::string>> tips;
   for (const LocationsControl& c : LocationsControls()) {
     DWORD style = StyleOf(c.kind);
@@ -31,6 +31,7 @@ LocationsDialog::LocationsDialog(HWND owner, DialogOwner* dialogOwner, std::stri
     if (c.rule.pathOf) boxes_[static_cast<std::size_t>(*c.rule.pathOf)] = control;
     if (c.rule.statusOf) statuses_[static_cast<std::size_t>(*c.rule.statusOf)] = control;
   }
+  ArrangeForKeyboard(LocationsTabOrder());
   jobs_ = ControlHandle(kJobsControl.control);
   AddToolTips(tips);
 

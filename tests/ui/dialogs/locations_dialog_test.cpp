@@ -155,7 +155,7 @@ TEST(LocationsDialog, ABareNameFoundOnPathShowsWhereInItsToolTip) {
   EXPECT_TRUE(label->toolTip().isEmpty());
 }
 
-TEST(LocationsDialog, KeyboardOrderIsOkCancelTheBoxesThenTheBrowseButtonsThenJobs) {
+TEST(LocationsDialog, KeyboardOrderIsOkCancelTheBoxesAndJobsThenTheBrowseButtons) {
   DialogFixture f(Dialect::Batch);
   LocationsDialog& d = f.dialogs->LoadLocations();
   std::vector<std::string> order;
@@ -165,9 +165,9 @@ TEST(LocationsDialog, KeyboardOrderIsOkCancelTheBoxesThenTheBrowseButtonsThenJob
     w = w->nextInFocusChain();
   } while (w != Child<QWidget>(d, "OKButton") && order.size() < 40);
   std::vector<std::string> expected = {"OKButton", "CancelButton"};
-  for (const char* kind : {"txt", "cmd"})
-    for (const Tool tool : kLocationsRows) expected.push_back(kind + std::string(ToolName(tool)));
-  expected.push_back("txtJobs");  // the row at the foot comes last
+  for (const Tool tool : kLocationsRows) expected.push_back("txt" + std::string(ToolName(tool)));
+  expected.push_back("txtJobs");  // the box below the last path box
+  for (const Tool tool : kLocationsRows) expected.push_back("cmd" + std::string(ToolName(tool)));
   EXPECT_EQ(order, expected);
 }
 
