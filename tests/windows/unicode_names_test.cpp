@@ -242,14 +242,17 @@ TEST(CliLongUnicodePathTest, LimitsCountCharactersNotBytes) {
   EXPECT_NE(printed.out.find("cd \"" + Utf8(program.native()) + "\""), std::string::npos)
       << printed.out;
 
-  for (const std::size_t characters : {std::size_t{MAX_PATH - 1}, std::size_t{MAX_PATH}}) {
+  // The job makes the file under a name 15 characters longer beside it
+  // (".NAME.dunefold-part.mp3"), which must fit too.
+  constexpr std::size_t kLongest = MAX_PATH - 1 - 15;
+  for (const std::size_t characters : {kLongest, kLongest + 1}) {
     SCOPED_TRACE(characters);
     const std::string source = sourceFor(characters);
     const ProgramRun run = RunCapturingWide(
         Wide(cli + " encode --tool " + QuoteForCommandLine(lame) + " --output-folder " +
              QuoteForCommandLine(Utf8(out)) + " " + QuoteForCommandLine(source)));
     const std::string said = run.out + run.err;
-    if (characters == MAX_PATH) {
+    if (characters > kLongest) {
       EXPECT_EQ(run.status, 1) << said;
       EXPECT_NE(run.err.find(std::string(kPathTooLong)), std::string::npos) << said;
       continue;
