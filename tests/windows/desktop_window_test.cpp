@@ -920,6 +920,53 @@ TEST_F(DesktopWindowTest, ARealJobsRowsFollowEachFileAndStopEndsIt) {
   Close(session);
 }
 
+// A job of one file at a time, stopped while LAME is half way through a file: cmd writes
+// no end of its own, yet the rows tell the file done, the one stopped and the one not
+// run, and nothing of the stopped file stays, neither under its name nor as its part.
+TEST_F(DesktopWindowTest, AJobOfOneFileAtATimeStoppedTellsEachRowAndLeavesNoPart) {
+  CopyFileOrThrow(AppProgram("win2dos.exe"), program_ + "\\win2dos.exe");
+  const std::string tools = dir_.MakeFolder("tools");
+  CopyFileOrThrow(HelperProgram("recording_tool.exe"), tools + "\\lame.exe");
+  {
+    std::ofstream ini(FormState(), std::ios::binary);
+    ini << "[" << kControlDataSection << "]\r\n"
+        << ToolPathControl(Tool::Lame).Key() << "=" << tools << "\\lame.exe\r\n"
+        << kJobsControl.Key() << "=1\r\n";
+  }
+  std::vector<std::string> paths;
+  for (const char* name : {"a.wav", "c-hangs-.wav", "d.wav"})
+    paths.push_back(dir_.Write(std::string("In\\") + name, testing::kWaveStart));
+  SystemLauncher system;
+  jobLauncher_ = &system;
+  auto session = Open();
+  SendMessageA(session->Main(), WM_DROPFILES, reinterpret_cast<WPARAM>(BuildDrop(paths)), 0);
+  PumpUntil([&] { return !session->window.ScanningFolders(); });
+  const HWND list = session->Control("lvMp3");
+  const auto states = [&] { return ListViewRows(list, 1); };
+  Click(session->Control("cmdGo"));
+  ASSERT_TRUE(session->window.WatchingJobs()) << TextOf(session->Control("lblStatus"));
+  const std::string part = dir_ / "In\\.c-hangs-.dunefold-part.mp3";
+  const auto begun = [&] {
+    return states()[0] == "done" && GetFileAttributesA(part.c_str()) != INVALID_FILE_ATTRIBUTES;
+  };
+  for (int tries = 0; tries < 600 && !begun(); ++tries) PumpMessages(100);
+  ASSERT_TRUE(begun()) << states()[0] << " " << states()[1];
+  EXPECT_FALSE(PathExists(std::string("c-hangs-.mp3"), dir_ / "In"));
+
+  Click(session->Control("cmdGo"));  // Stop
+  for (int tries = 0; tries < 300 && session->window.WatchingJobs(); ++tries) PumpMessages(100);
+  EXPECT_FALSE(session->window.WatchingJobs());
+  EXPECT_EQ(states(), (std::vector<std::string>{"done", "stopped", "not run"}));
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(NativePath(dir_ / "In"), ec), end; !ec && it != end;
+       it.increment(ec))
+    names.push_back(NativeText(it->path().filename()));
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"a.mp3", "a.wav", "c-hangs-.wav", "d.wav"}));
+  Close(session);
+}
+
 TEST_F(DesktopWindowTest, LocationsKeepsTheJobCountAndGoesDownTheBoxesToIt) {
   auto session = Open();
   WhenShown dialog("DunefoldLocations", [&](HWND locations) {
