@@ -208,7 +208,8 @@ TEST(CliSettingsCodePageTest, ReadsAnsiAndUtf8SettingsFiles) {
 
 // Windows counts a path in characters, where the program's UTF-8 takes two or three
 // bytes for a letter beyond ASCII: a program folder and an output path of such letters
-// are taken whole up to the system's own limit, which stays where it was.
+// are taken whole up to the system's own limit (less the room of the name the file is
+// made under), which stays where it was.
 TEST(CliLongUnicodePathTest, LimitsCountCharactersNotBytes) {
   TempDir dir;
   const std::string cjk = "\xE6\x97\xA5";  // three bytes, one character
@@ -242,17 +243,18 @@ TEST(CliLongUnicodePathTest, LimitsCountCharactersNotBytes) {
   EXPECT_NE(printed.out.find("cd \"" + Utf8(program.native()) + "\""), std::string::npos)
       << printed.out;
 
-  // The job makes the file under a name 15 characters longer beside it
-  // (".NAME.dunefold-part.mp3"), which must fit too.
-  constexpr std::size_t kLongest = MAX_PATH - 1 - 15;
-  for (const std::size_t characters : {kLongest, kLongest + 1}) {
+  // The job makes each file under a longer name beside it, which must fit too.
+  const std::string plain = "C:\\x\\a.mp3";
+  const std::size_t partExtra = BatchPartPath(plain).size() - plain.size();
+  const std::size_t longest = MAX_PATH - 1 - partExtra;
+  for (const std::size_t characters : {longest, longest + 1}) {
     SCOPED_TRACE(characters);
     const std::string source = sourceFor(characters);
     const ProgramRun run = RunCapturingWide(
         Wide(cli + " encode --tool " + QuoteForCommandLine(lame) + " --output-folder " +
              QuoteForCommandLine(Utf8(out)) + " " + QuoteForCommandLine(source)));
     const std::string said = run.out + run.err;
-    if (characters > kLongest) {
+    if (characters > longest) {
       EXPECT_EQ(run.status, 1) << said;
       EXPECT_NE(run.err.find(std::string(kPathTooLong)), std::string::npos) << said;
       continue;
