@@ -79,6 +79,7 @@ made() {
     s=1
   fi
   if [ "$s" = 0 ] && [ ! -d "$out" ]; then
+    dated "$src" "$part"
     if [ -n "$staged" ]; then
       held=$part part=
       return 0
@@ -121,11 +122,20 @@ tagged() {
     fi
   fi
   for tagging in "$@"; do :; done
-  if ! "$@"; then
+  if "$@"; then
+    dated "$t" "$tagging"
+  else
     failed_source "$t"
     stale "$tagging"
   fi
   tagging=
+}
+# dated SOURCE FILE: a file made from a source dated ahead of the clock (another machine's,
+# a camera's) takes the source's time, else it would count as older than its source and
+# be made again at every run that redoes what changed
+dated() {
+  # shellcheck disable=SC3013 # dash, bash and busybox sh have -nt, as the unit lines use
+  [ ! "$1" -nt "$2" ] || touch -c -m -r "$1" -- "$2" 2>/dev/null
 }
 # stale FILE: dates a file whose tag step failed back to 1980, older than its source, so
 # that a later job that redoes only what changed redoes it rather than keep it untagged
@@ -169,6 +179,7 @@ album_made() {
     if [ "$1" = 0 ] && [ ! -s "$stage/${o##*/}" ]; then
       printf 'Nothing came out for %s\n' "$t" >&2
     fi
+    [ "$1" != 0 ] || dated "$t" "$stage/${o##*/}"
     if [ "$1" != 0 ] || [ ! -s "$stage/${o##*/}" ] || [ -d "$o" ] ||
       ! mv -f -- "$stage/${o##*/}" "$o"; then
       bad=1
