@@ -182,14 +182,22 @@ std::size_t LeaveOutOutputTree(JobRequest& request) {
 
 std::size_t LeaveOutOutputsOfOtherRows(JobKind kind, JobRequest& request) {
   const std::vector<PlannedOutput> outputs = PlanOutputs(kind, request);
+  // Only a tree's files named as outputs can be outputs; a library of FLACs alone
+  // costs no look at its files.
+  const std::string_view extension = kind == JobKind::Decode ? ".wav" : ".mp3";
+  std::vector<const PlannedOutput*> named;
+  for (const auto& planned : outputs) {
+    if (!request.entries[planned.entry].treeFolder.empty() &&
+        HasExtension(planned.source, extension))
+      named.push_back(&planned);
+  }
+  if (named.empty()) return 0;
   FileIdentityKeys keys;
   std::set<std::string> outputKeys;
   for (const auto& planned : outputs) outputKeys.insert(keys.Of(planned.output));
   std::vector<PlannedOutput> made;
-  for (const auto& planned : outputs) {
-    if (!request.entries[planned.entry].treeFolder.empty() &&
-        outputKeys.contains(keys.Of(planned.source)))
-      made.push_back(planned);
+  for (const PlannedOutput* planned : named) {
+    if (outputKeys.contains(keys.Of(planned->source))) made.push_back(*planned);
   }
   if (!made.empty()) DropEntriesOf(made, request);
   return made.size();
