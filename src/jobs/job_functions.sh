@@ -169,18 +169,24 @@ album_ready() {
   [ -n "$stage" ]
 }
 # album_made STATUS: moves the album's files into place; a failed call fails every track
-# and leaves the old files as they were, a track that came out empty fails alone
+# and leaves the old files as they were, a track that came out empty fails alone. So
+# does a call that ends well on a full disk: LAME closes a gapless track without asking
+# whether its last bytes were written, and a cut track would pass for whole.
 album_made() {
-  i=0
+  s=$1 i=0
+  if [ "$s" = 0 ] && [ -n "$stage" ] && full "$stage"; then
+    printf 'The disk is full: %s\n' "$stage" >&2
+    s=1
+  fi
   while [ "$i" -lt "$tracks" ]; do
     i=$((i + 1))
     eval "o=\$out_$i t=\$src_$i"
     # shellcheck disable=SC2154 # o is set by the eval above
-    if [ "$1" = 0 ] && [ ! -s "$stage/${o##*/}" ]; then
+    if [ "$s" = 0 ] && [ ! -s "$stage/${o##*/}" ]; then
       printf 'Nothing came out for %s\n' "$t" >&2
     fi
-    [ "$1" != 0 ] || dated "$t" "$stage/${o##*/}"
-    if [ "$1" != 0 ] || [ ! -s "$stage/${o##*/}" ] || [ -d "$o" ] ||
+    [ "$s" != 0 ] || dated "$t" "$stage/${o##*/}"
+    if [ "$s" != 0 ] || [ ! -s "$stage/${o##*/}" ] || [ -d "$o" ] ||
       ! mv -f -- "$stage/${o##*/}" "$o"; then
       bad=1
       failed_source "$t"
@@ -189,6 +195,12 @@ album_made() {
   [ -z "$stage" ] || rm -rf -- "$stage"
   stage=
   [ -z "$bad" ]
+}
+# full FOLDER: whether the file system of the folder has (next to) no room left
+full() {
+  a=$(df -Pk -- "$1" 2>/dev/null | awk 'NR == 2 { print $4 }')
+  case $a in '' | *[!0-9]*) return 1 ;; esac
+  [ "$a" -lt 64 ]
 }
 # stop STATUS: an interrupted job leaves no part of a file behind
 stop() {

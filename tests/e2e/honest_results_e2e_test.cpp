@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -299,6 +300,49 @@ TEST_F(HonestJob, AGaplessTrackThatFailsAloneLeavesTheOthersTagged) {
   ExpectSummary("3 files: 2 done, 1 failed", {b});
   EXPECT_EQ(FilesIn(output_), (std::set<std::string>{"a.mp3", "c.mp3"})) << Diagnosis();
   EXPECT_EQ(TagCalls(tagTool_), (std::vector<std::string>{output_ + "/a.mp3", output_ + "/c.mp3"}));
+}
+
+// LAME closes a gapless track without asking whether its last bytes reached the disk:
+// on a full disk the call ends well with the end of a track missing. The album then
+// fails whole and the old files stay; with room to spare, the same call is done.
+TEST_F(HonestJob, AGaplessAlbumThatFillsTheDiskFailsWhole) {
+  if (::geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
+  const std::string small = tmp_.MakeFolder("small");
+  if (RunLogged({"mount", "-t", "tmpfs", "-o", "size=256k", "tmpfs", small}, log_) != 0)
+    GTEST_SKIP() << "no tmpfs can be mounted here: " << LogText(log_);
+  struct Unmount {
+    std::string at, log;
+    ~Unmount() {
+      if (RunLogged({"umount", at}, log) != 0) RunLogged({"umount", "-l", at}, log);
+    }
+  } unmount{small, log_};
+  // Writes each track, of the size in its .size file, into the --nogapout folder as far
+  // as it fits, and ends well.
+  const std::string lame = Executable(
+      "gapless lame",
+      "#!/bin/sh\nread -r size <\"$0.size\"\nprev= dir=\nfor a in \"$@\"; do\n"
+      "  [ \"$prev\" != --nogapout ] || dir=$a\n  prev=$a\ndone\nfor a in \"$@\"; do\n"
+      "  case $a in *.wav) n=${a##*/}; head -c \"$size\" /dev/zero >\"$dir/${n%.*}.mp3\" "
+      "2>/dev/null ;; esac\ndone\nexit 0\n");
+  const std::vector<std::string> sources = {Source("a.wav", Kind::Wav), Source("b.wav", Kind::Wav),
+                                            Source("c.wav", Kind::Wav)};
+  for (const char* name : {"a.mp3", "b.mp3", "c.mp3"})
+    tmp_.Write("small/" + std::string(name), "old");
+  const std::vector<std::string> options = {"encode", "--nogap", "--overwrite", "--output-folder",
+                                            small,    "--tool",  "lame=" + lame};
+
+  tmp_.Write("tools/gapless lame.size", "120000\n");
+  EXPECT_EQ(Run(options, sources), 1) << Diagnosis();
+  ExpectSummary("3 files: 0 done, 3 failed", sources);
+  EXPECT_NE(JobErr().find("The disk is full: "), std::string::npos) << Diagnosis();
+  for (const char* name : {"a.mp3", "b.mp3", "c.mp3"})
+    EXPECT_TRUE(ReadFile(small + "/" + name) == "old") << name << " was replaced";
+
+  tmp_.Write("tools/gapless lame.size", "1000\n");
+  EXPECT_EQ(Run(options, sources), 0) << Diagnosis();
+  ExpectSummary("3 files: 3 done, 0 failed", {});
+  for (const char* name : {"a.mp3", "b.mp3", "c.mp3"})
+    EXPECT_EQ(fs::file_size(small + "/" + name), 1000u) << name;
 }
 
 TEST_F(HonestJob, DecodeUsesEachFormatsOwnDecoderIntoWholeWavFiles) {
