@@ -78,6 +78,16 @@ made() {
     printf 'Nothing came out for %s\n' "$src" >&2
     s=1
   fi
+  # A decoder writes its WAV through its standard output and does not learn when the
+  # last of it could not be written: on a full disk a cut file would pass for whole.
+  case $out in
+    *.wav)
+      if [ "$s" = 0 ] && full "$part"; then
+        printf 'The disk is full: %s\n' "$out" >&2
+        s=1
+      fi
+      ;;
+  esac
   if [ "$s" = 0 ] && [ ! -d "$out" ]; then
     dated "$src" "$part"
     if [ -n "$staged" ]; then
@@ -196,7 +206,7 @@ album_made() {
   stage=
   [ -z "$bad" ]
 }
-# full FOLDER: whether the file system of the folder has (next to) no room left
+# full PATH: whether the file system of the file or folder has (next to) no room left
 full() {
   a=$(df -Pk -- "$1" 2>/dev/null | awk 'NR == 2 { print $4 }')
   case $a in '' | *[!0-9]*) return 1 ;; esac
