@@ -181,10 +181,14 @@ std::size_t LeaveOutOutputTree(JobRequest& request) {
 }
 
 std::size_t LeaveOutOutputsOfOtherRows(JobKind kind, JobRequest& request) {
-  const std::vector<PlannedOutput> outputs = PlanOutputs(kind, request);
   // Only a tree's files named as outputs can be outputs; a library of FLACs alone
   // costs no look at its files.
   const std::string_view extension = kind == JobKind::Decode ? ".wav" : ".mp3";
+  if (std::none_of(request.entries.begin(), request.entries.end(), [&](const SourceEntry& e) {
+        return !e.treeFolder.empty() && HasExtension(e.text, extension);
+      }))
+    return 0;
+  const std::vector<PlannedOutput> outputs = PlanOutputs(kind, request);
   std::vector<const PlannedOutput*> named;
   for (const auto& planned : outputs) {
     if (!request.entries[planned.entry].treeFolder.empty() &&
