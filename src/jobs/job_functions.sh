@@ -66,6 +66,7 @@ begin() {
   fi
   case $2 in */*) part=${2%/*}/.${2##*/}.part-$$ ;; *) part=.$2.part-$$ ;; esac
   [ -z "${3-}" ] || part=$3
+  [ -z "$batch" ] || noted "$1"
   [ -z "$batch" ] || [ -n "${3-}" ] || hold_in_stage
 }
 # made STATUS...: with every status 0 and something made, the file takes its name (a
@@ -161,6 +162,7 @@ album() {
   while [ $# -gt 1 ]; do
     tracks=$((tracks + 1))
     eval "src_$tracks=\$1 out_$tracks=\$2 bad_$tracks="
+    [ -z "$batch" ] || noted "$1"
     shift 2
   done
   if [ -n "$progress_file" ] && [ "$tracks" != 0 ]; then

@@ -392,6 +392,33 @@ INSTANTIATE_TEST_SUITE_P(Tools, FullDisk,
                                                         {"b", "c"}}),
                          [](const auto& param) { return std::string(param.param.name); });
 
+// A worker that dies while it makes a file (killed, out of memory) leaves that file
+// counted failed in the summary, the status and the result, not left out of the count.
+TEST_F(HonestJob, AFileWhoseWorkerDiedCountsFailed) {
+  // Ends the worker that started it for the source named "doomed", else hands on to LAME.
+  const std::string lame =
+      Executable("lame",
+                 "#!/bin/sh\nfor a in \"$@\"; do case $a in */doomed.wav) kill -KILL $PPID; "
+                 "exit 1 ;; esac; done\nexec lame \"$@\"\n");
+  const std::vector<std::string> sources = {Source("a.wav", Kind::Wav),
+                                            Source("doomed.wav", Kind::Wav),
+                                            Source("c.wav", Kind::Wav), Source("d.wav", Kind::Wav)};
+  std::vector<std::string> args = {"encode",       "--output-folder",  output_,  "--tool",
+                                   "lame=" + lame, "--jobs",           "2",      "--dialect",
+                                   "sh",           "--program-folder", program_, "--print"};
+  args.insert(args.end(), sources.begin(), sources.end());
+  script_ = program_ + "/go.sh";
+  ASSERT_EQ(RunSplit(Cli(args), script_, tmp_ / "cli.err"), 0) << ReadFile(tmp_ / "cli.err");
+
+  EXPECT_EQ(RunSplit({"sh", script_}, tmp_ / "job.out", tmp_ / "job.err"), 1) << Diagnosis();
+
+  ExpectSummary("4 files: 3 done, 1 failed", {sources[1]});
+  for (const char* name : {"a.mp3", "c.mp3", "d.mp3"})
+    EXPECT_TRUE(FilesIn(output_).contains(name)) << name << " was not made";
+  EXPECT_FALSE(FilesIn(output_).contains("doomed.mp3"));
+  ExpectSourcesUnchanged();
+}
+
 TEST_F(HonestJob, DecodeUsesEachFormatsOwnDecoderIntoWholeWavFiles) {
   const std::string ogg = Source("b.Ogg", Kind::Ogg);
   const int status = Run({"decode", "--output-folder", output_},
