@@ -208,9 +208,10 @@ album_made() {
   stage=
   [ -z "$bad" ]
 }
-# full PATH: whether the file system of the file or folder has (next to) no room left
+# full PATH: whether the file system of the file or folder has (next to) no room left (one
+# that tells no size, as some network ones, is taken as not full)
 full() {
-  a=$(df -Pk -- "$1" 2>/dev/null | awk 'NR == 2 { print $4 }')
+  a=$(df -Pk -- "$1" 2>/dev/null | awk 'NR == 2 && $2 > 0 { print $4 }')
   case $a in '' | *[!0-9]*) return 1 ;; esac
   [ "$a" -lt 64 ]
 }
