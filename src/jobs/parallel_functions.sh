@@ -96,6 +96,8 @@ hold_in_stage() {
   [ $((${#d} + ${#out})) -lt 3800 ] || return 0
   if [ "$d" != "$stage_dir" ]; then
     [ -d "$d" ] || mkdir -- "$d" 2>/dev/null || return 0
+    # Noted for the job, which removes what a worker that died left of it.
+    printf '%s\n' "$d" >>"$state/stages"
     # The folder left goes now if its files have their names; one still holding files
     # goes once they take them (place_units)
     [ -z "$stage_dir" ] || rmdir -- "$stage_dir" 2>/dev/null
@@ -240,6 +242,20 @@ run_units() {
   # shellcheck disable=SC2086 # the workers' ids, one word each
   wait $workers
   kill "$clock" 2>/dev/null
+  left_stages
   account ended
   summary
+}
+# left_stages: removes the hidden folders that workers which died left; only a whole
+# path of a folder named as this job's workers name theirs is taken (a line of a path
+# that held a line break is never one)
+left_stages() {
+  [ -f "$state/stages" ] || return 0
+  while IFS= read -r d; do
+    case $d in /*) ;; *) continue ;; esac
+    case ${d##*/} in
+      .dunefold-"$$"-*[!0-9]* | .dunefold-"$$"-) ;;
+      .dunefold-"$$"-*) [ ! -d "$d" ] || rm -rf -- "$d" ;;
+    esac
+  done <"$state/stages"
 }

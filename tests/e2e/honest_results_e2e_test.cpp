@@ -393,7 +393,8 @@ INSTANTIATE_TEST_SUITE_P(Tools, FullDisk,
                          [](const auto& param) { return std::string(param.param.name); });
 
 // A worker that dies while it makes a file (killed, out of memory) leaves that file
-// counted failed in the summary, the status and the result, not left out of the count.
+// counted failed in the summary, the status and the result, not left out of the count,
+// and its hidden folder goes.
 TEST_F(HonestJob, AFileWhoseWorkerDiedCountsFailed) {
   // Ends the worker that started it for the source named "doomed", else hands on to LAME.
   const std::string lame =
@@ -413,9 +414,8 @@ TEST_F(HonestJob, AFileWhoseWorkerDiedCountsFailed) {
   EXPECT_EQ(RunSplit({"sh", script_}, tmp_ / "job.out", tmp_ / "job.err"), 1) << Diagnosis();
 
   ExpectSummary("4 files: 3 done, 1 failed", {sources[1]});
-  for (const char* name : {"a.mp3", "c.mp3", "d.mp3"})
-    EXPECT_TRUE(FilesIn(output_).contains(name)) << name << " was not made";
-  EXPECT_FALSE(FilesIn(output_).contains("doomed.mp3"));
+  // Nothing of the dead worker's stays, not even its hidden folder.
+  EXPECT_EQ(FilesIn(output_), (std::set<std::string>{"a.mp3", "c.mp3", "d.mp3"})) << Diagnosis();
   ExpectSourcesUnchanged();
 }
 
