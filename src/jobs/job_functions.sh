@@ -66,6 +66,7 @@ begin() {
   fi
   case $2 in */*) part=${2%/*}/.${2##*/}.part-$$ ;; *) part=.$2.part-$$ ;; esac
   [ -z "${3-}" ] || part=$3
+  [ -z "$batch" ] || noted "$1"
   [ -z "$batch" ] || [ -n "${3-}" ] || hold_in_stage
 }
 # made STATUS...: with every status 0 and something made, the file takes its name (a
@@ -78,7 +79,18 @@ made() {
     printf 'Nothing came out for %s\n' "$src" >&2
     s=1
   fi
+  # A decoder writes its WAV through its standard output and does not learn when the
+  # last of it could not be written: on a full disk a cut file would pass for whole.
+  case $out in
+    *.wav)
+      if [ "$s" = 0 ] && full "$part"; then
+        printf 'The disk is full: %s\n' "$out" >&2
+        s=1
+      fi
+      ;;
+  esac
   if [ "$s" = 0 ] && [ ! -d "$out" ]; then
+    dated "$src" "$part"
     if [ -n "$staged" ]; then
       held=$part part=
       return 0
@@ -121,11 +133,20 @@ tagged() {
     fi
   fi
   for tagging in "$@"; do :; done
-  if ! "$@"; then
+  if "$@"; then
+    dated "$t" "$tagging"
+  else
     failed_source "$t"
     stale "$tagging"
   fi
   tagging=
+}
+# dated SOURCE FILE: a file made from a source dated ahead of the clock (another machine's,
+# a camera's) takes the source's time, else it would count as older than its source and
+# be made again at every run that redoes what changed
+dated() {
+  # shellcheck disable=SC3013 # dash, bash and busybox sh have -nt, as the unit lines use
+  [ ! "$1" -nt "$2" ] || touch -c -m -r "$1" -- "$2" 2>/dev/null
 }
 # stale FILE: dates a file whose tag step failed back to 1980, older than its source, so
 # that a later job that redoes only what changed redoes it rather than keep it untagged
@@ -141,6 +162,7 @@ album() {
   while [ $# -gt 1 ]; do
     tracks=$((tracks + 1))
     eval "src_$tracks=\$1 out_$tracks=\$2 bad_$tracks="
+    [ -z "$batch" ] || noted "$1"
     shift 2
   done
   if [ -n "$progress_file" ] && [ "$tracks" != 0 ]; then
@@ -159,17 +181,24 @@ album_ready() {
   [ -n "$stage" ]
 }
 # album_made STATUS: moves the album's files into place; a failed call fails every track
-# and leaves the old files as they were, a track that came out empty fails alone
+# and leaves the old files as they were, a track that came out empty fails alone. So
+# does a call that ends well on a full disk: LAME closes a gapless track without asking
+# whether its last bytes were written, and a cut track would pass for whole.
 album_made() {
-  i=0
+  s=$1 i=0
+  if [ "$s" = 0 ] && [ -n "$stage" ] && full "$stage"; then
+    printf 'The disk is full: %s\n' "$stage" >&2
+    s=1
+  fi
   while [ "$i" -lt "$tracks" ]; do
     i=$((i + 1))
     eval "o=\$out_$i t=\$src_$i"
     # shellcheck disable=SC2154 # o is set by the eval above
-    if [ "$1" = 0 ] && [ ! -s "$stage/${o##*/}" ]; then
+    if [ "$s" = 0 ] && [ ! -s "$stage/${o##*/}" ]; then
       printf 'Nothing came out for %s\n' "$t" >&2
     fi
-    if [ "$1" != 0 ] || [ ! -s "$stage/${o##*/}" ] || [ -d "$o" ] ||
+    [ "$s" != 0 ] || dated "$t" "$stage/${o##*/}"
+    if [ "$s" != 0 ] || [ ! -s "$stage/${o##*/}" ] || [ -d "$o" ] ||
       ! mv -f -- "$stage/${o##*/}" "$o"; then
       bad=1
       failed_source "$t"
@@ -178,6 +207,13 @@ album_made() {
   [ -z "$stage" ] || rm -rf -- "$stage"
   stage=
   [ -z "$bad" ]
+}
+# full PATH: whether the file system of the file or folder has (next to) no room left (one
+# that tells no size, as some network ones, is taken as not full)
+full() {
+  a=$(df -Pk -- "$1" 2>/dev/null | awk 'NR == 2 && $2 > 0 { print $4 }')
+  case $a in '' | *[!0-9]*) return 1 ;; esac
+  [ "$a" -lt 64 ]
 }
 # stop STATUS: an interrupted job leaves no part of a file behind
 stop() {

@@ -141,6 +141,29 @@ std::string OutputFolderFor(const JobRequest& request, const SourceEntry& entry)
   return request.outputFolder + entry.treeFolder;
 }
 
+namespace {
+
+// Whether a row of a tree lies where the job's outputs go: anywhere in the output folder
+// when that lies inside the dropped folder. When the output folder holds the dropped
+// folder (is it, or a folder above it), only in the copy of the tree made there, and
+// nowhere when that copy is the tree itself (the outputs go beside their sources).
+bool InOutputTree(const JobRequest& request, const SourceEntry& entry,
+                  const std::string& outputKey) {
+  const std::string folderKey = FileIdentityKey(entry.folder);
+  if (!Inside(folderKey, outputKey)) return false;
+  const std::string root = TreeRoot(entry.treeFolder, StyleOf(request.dialect));
+  const std::size_t below = entry.treeFolder.size() - root.size();
+  if (below >= entry.folder.size()) return true;
+  const std::string droppedKey =
+      FileIdentityKey(entry.folder.substr(0, entry.folder.size() - below));
+  if (!Inside(droppedKey, outputKey)) return true;
+  const std::string treeKey = FileIdentityKey(request.outputFolder + root);
+  const bool treeItself = Inside(treeKey, droppedKey) && Inside(droppedKey, treeKey);
+  return !treeItself && Inside(folderKey, treeKey);
+}
+
+}  // namespace
+
 std::size_t LeaveOutOutputTree(JobRequest& request) {
   if (IsPlaceholder(request) || request.outputFolder.empty()) return 0;
   const std::string outputKey = FileIdentityKey(request.outputFolder);
@@ -150,7 +173,7 @@ std::size_t LeaveOutOutputTree(JobRequest& request) {
     const SourceEntry& entry = request.entries[i];
     if (entry.treeFolder.empty()) continue;
     auto [hit, added] = insideByFolder.try_emplace(entry.folder, false);
-    if (added) hit->second = Inside(FileIdentityKey(entry.folder), outputKey);
+    if (added) hit->second = InOutputTree(request, entry, outputKey);
     if (hit->second) inside.push_back({i, entry.SourcePath(), {}});
   }
   if (!inside.empty()) DropEntriesOf(inside, request);
@@ -158,15 +181,27 @@ std::size_t LeaveOutOutputTree(JobRequest& request) {
 }
 
 std::size_t LeaveOutOutputsOfOtherRows(JobKind kind, JobRequest& request) {
+  // Only a tree's files named as outputs can be outputs; a library of FLACs alone
+  // costs no look at its files.
+  const std::string_view extension = kind == JobKind::Decode ? ".wav" : ".mp3";
+  if (std::none_of(request.entries.begin(), request.entries.end(), [&](const SourceEntry& e) {
+        return !e.treeFolder.empty() && HasExtension(e.text, extension);
+      }))
+    return 0;
   const std::vector<PlannedOutput> outputs = PlanOutputs(kind, request);
+  std::vector<const PlannedOutput*> named;
+  for (const auto& planned : outputs) {
+    if (!request.entries[planned.entry].treeFolder.empty() &&
+        HasExtension(planned.source, extension))
+      named.push_back(&planned);
+  }
+  if (named.empty()) return 0;
   FileIdentityKeys keys;
   std::set<std::string> outputKeys;
   for (const auto& planned : outputs) outputKeys.insert(keys.Of(planned.output));
   std::vector<PlannedOutput> made;
-  for (const auto& planned : outputs) {
-    if (!request.entries[planned.entry].treeFolder.empty() &&
-        outputKeys.contains(keys.Of(planned.source)))
-      made.push_back(planned);
+  for (const PlannedOutput* planned : named) {
+    if (outputKeys.contains(keys.Of(planned->source))) made.push_back(*planned);
   }
   if (!made.empty()) DropEntriesOf(made, request);
   return made.size();

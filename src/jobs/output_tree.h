@@ -27,7 +27,8 @@ std::string OutputFolderFor(const JobRequest& request, const SourceEntry& entry)
 
 // Leaves out the rows of folder trees that lie inside the job's output folder (the
 // outputs of an earlier run of the same job, which would otherwise be encoded again
-// into an ever deeper copy). Returns how many rows went.
+// into an ever deeper copy); when the output folder holds the dropped folder, only those
+// in the copy of the tree made under it. Returns how many rows went.
 std::size_t LeaveOutOutputTree(JobRequest& request);
 
 // Leaves out the rows of folder trees whose file is an output of the job: the MP3s (WAVs

@@ -46,6 +46,18 @@ run_unit() {
     printf "$line_format %-7s %s  see %s\n" "$1" FAILED "$label" "$log"
   fi
 }
+# noted SOURCE: notes each source a worker begins (a line break shown as \n), so that the
+# files of a unit whose worker died (killed, out of memory) count as failed, not as none
+noted() {
+  left=$1 shown=
+  while :; do
+    case $left in
+      *"$nl"*) shown=$shown${left%%"$nl"*}'\n' left=${left#*"$nl"} ;;
+      *) break ;;
+    esac
+  done
+  printf '%s\n' "$shown$left" >>"$state/$unit.sources"
+}
 # tick: keeps the time in whole seconds in a file, which the workers read without
 # starting a program for each unit (that would slow a job of many short files)
 tick() {
@@ -84,6 +96,8 @@ hold_in_stage() {
   [ $((${#d} + ${#out})) -lt 3800 ] || return 0
   if [ "$d" != "$stage_dir" ]; then
     [ -d "$d" ] || mkdir -- "$d" 2>/dev/null || return 0
+    # Noted for the job, which removes what a worker that died left of it.
+    printf '%s\n' "$d" >>"$state/stages"
     # The folder left goes now if its files have their names; one still holding files
     # goes once they take them (place_units)
     [ -z "$stage_dir" ] || rmdir -- "$stage_dir" 2>/dev/null
@@ -167,13 +181,25 @@ halt() {
 trap 'halt 129' HUP
 trap 'halt 130' INT
 trap 'halt 143' TERM
-# account: what the units' notes say, in list order: the counts and failed sources for
-# the summary, and JOB.result for a front end; only the logs of failed units stay
+# account [ENDED]: what the units' notes say, in list order: the counts and failed sources
+# for the summary, and JOB.result for a front end; only the logs of failed units stay.
+# Once every worker ended (ENDED given), a unit begun without a note lost its worker, and
+# its sources count as failed.
 account() {
-  files=0 failed=0 failures= results= i=0
+  ended=${1-} files=0 failed=0 failures= results= i=0
   set --
   while [ "$i" -lt "$units" ]; do
     i=$((i + 1))
+    if [ ! -f "$state/$i.status" ] && [ -n "$ended" ] && [ -f "$state/$i.sources" ]; then
+      while IFS= read -r l; do
+        files=$((files + 1)) failed=$((failed + 1)) failures="$failures$l
+"
+      done <"$state/$i.sources"
+      printf 'The worker of this unit ended before it did\n' >>"$job.$i.log"
+      results="${results}unit $i failed 0 $job.$i.log
+"
+      continue
+    fi
     if [ ! -f "$state/$i.status" ]; then
       results="${results}unit $i not-run
 "
@@ -216,6 +242,20 @@ run_units() {
   # shellcheck disable=SC2086 # the workers' ids, one word each
   wait $workers
   kill "$clock" 2>/dev/null
-  account
+  left_stages
+  account ended
   summary
+}
+# left_stages: removes the hidden folders that workers which died left; only a whole
+# path of a folder named as this job's workers name theirs is taken (a line of a path
+# that held a line break is never one)
+left_stages() {
+  [ -f "$state/stages" ] || return 0
+  while IFS= read -r d; do
+    case $d in /*) ;; *) continue ;; esac
+    case ${d##*/} in
+      .dunefold-"$$"-*[!0-9]* | .dunefold-"$$"-) ;;
+      .dunefold-"$$"-*) [ ! -d "$d" ] || rm -rf -- "$d" ;;
+    esac
+  done <"$state/stages"
 }

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <set>
 #include <system_error>
+#include <utility>
 
 #include "common/files.h"
 #include "common/text.h"
@@ -47,7 +48,8 @@ void ScanFolder(TreeScan& scan, const std::string& folder, const std::string& tr
   if (!scan.visited.insert(canonical).second) return;
   // A folder that cannot be listed holds files nobody knows of, which must not pass for
   // gone (an update would list their outputs as left without a source).
-  if (fs::directory_iterator listed(NativePath(folder), ec); ec) return scan.Unreadable(folder, ec);
+  fs::directory_iterator listed(NativePath(folder), ec);
+  if (ec) return scan.Unreadable(folder, ec);
 
   const std::vector<std::string> files = ListFolderFiles(folder, kDropPatternList, scan.style);
   if (scan.albumPerFolder && !files.empty() && !scan.rows.empty() &&
@@ -57,7 +59,7 @@ void ScanFolder(TreeScan& scan, const std::string& folder, const std::string& tr
   scan.Found(files.size());
 
   std::vector<std::string> subfolders;
-  for (fs::directory_iterator it(NativePath(folder), ec), end; !ec && it != end; it.increment(ec)) {
+  for (fs::directory_iterator it = std::move(listed), end; !ec && it != end; it.increment(ec)) {
     // A link to a folder is followed (the visited set ends any loop); one that leads
     // nowhere is no folder.
     std::error_code typeEc;

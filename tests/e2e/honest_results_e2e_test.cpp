@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -299,6 +300,123 @@ TEST_F(HonestJob, AGaplessTrackThatFailsAloneLeavesTheOthersTagged) {
   ExpectSummary("3 files: 2 done, 1 failed", {b});
   EXPECT_EQ(FilesIn(output_), (std::set<std::string>{"a.mp3", "c.mp3"})) << Diagnosis();
   EXPECT_EQ(TagCalls(tagTool_), (std::vector<std::string>{output_ + "/a.mp3", output_ + "/c.mp3"}));
+}
+
+// Some tools end well though the last of their file never reached a full disk: LAME
+// closes a gapless track without asking, and a decoder writes its WAV through standard
+// output. The files then fail (a gapless album whole) and the old ones stay; with room
+// to spare, the same job is done.
+struct FullDiskCase {
+  const char* name;
+  std::vector<std::string> options;  // "{tool}" stands for the stand-in's path
+  Kind kind;
+  std::string extension;
+  std::string summary;              // of the job on the full disk
+  std::vector<std::string> failed;  // of the sources a, b and c; the others are done
+};
+
+void PrintTo(const FullDiskCase& c, std::ostream* os) { *os << c.name; }
+
+class FullDisk : public HonestJob, public ::testing::WithParamInterface<FullDiskCase> {};
+
+TEST_P(FullDisk, AToolThatEndsWellOnAFullDiskMakesNoFile) {
+  const FullDiskCase& c = GetParam();
+  if (::geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
+  const std::string small = tmp_.MakeFolder("small");
+  if (RunLogged({"mount", "-t", "tmpfs", "-o", "size=256k", "tmpfs", small}, log_) != 0)
+    GTEST_SKIP() << "no tmpfs can be mounted here: " << LogText(log_);
+  struct Unmount {
+    std::string at, log;
+    ~Unmount() {
+      if (RunLogged({"umount", at}, log) != 0) RunLogged({"umount", "-l", at}, log);
+    }
+  } unmount{small, log_};
+  // Writes as much as fits of the size in its .size file, and ends well: as gapless LAME
+  // each track into the --nogapout folder, as a decoder to standard output.
+  const std::string tool =
+      Executable("tool",
+                 "#!/bin/sh\nread -r size <\"$0.size\"\nprev= dir=\nfor a in \"$@\"; do\n"
+                 "  [ \"$prev\" != --nogapout ] || dir=$a\n  prev=$a\ndone\n"
+                 "[ -n \"$dir\" ] || { head -c \"$size\" /dev/zero 2>/dev/null; exit 0; }\n"
+                 "for a in \"$@\"; do\n  case $a in *.wav) n=${a##*/}; head -c \"$size\" "
+                 "/dev/zero >\"$dir/${n%.*}.mp3\" 2>/dev/null ;; esac\ndone\nexit 0\n");
+  std::vector<std::string> sources;
+  std::vector<std::string> outputs;
+  for (const char* name : {"a", "b", "c"}) {
+    sources.push_back(
+        Source(std::string(name) + (c.kind == Kind::Flac ? ".flac" : ".wav"), c.kind));
+    outputs.push_back(small + "/" + name + c.extension);
+    tmp_.Write("small/" + std::string(name) + c.extension, "old");
+  }
+  std::vector<std::string> options = {"--overwrite", "--output-folder", small};
+  for (std::string option : c.options) {
+    if (option.ends_with("{tool}")) option.replace(option.find("{tool}"), 6, tool);
+    options.push_back(option);
+  }
+
+  // The first file fits; the next fills the disk.
+  tmp_.Write("tools/tool.size", "120000\n");
+  EXPECT_EQ(Run(options, sources), 1) << Diagnosis();
+  std::vector<std::string> failed;
+  for (const auto& name : c.failed)
+    failed.push_back(sources_ + "/" + name + (c.kind == Kind::Flac ? ".flac" : ".wav"));
+  ExpectSummary(c.summary, failed);
+  EXPECT_NE(JobErr().find("The disk is full: "), std::string::npos) << Diagnosis();
+  for (std::size_t i = 0; i < outputs.size(); ++i) {
+    const std::string name(1, static_cast<char>('a' + i));
+    if (std::find(c.failed.begin(), c.failed.end(), name) != c.failed.end())
+      EXPECT_TRUE(ReadFile(outputs[i]) == "old") << outputs[i] << " was replaced";
+    else
+      EXPECT_EQ(fs::file_size(outputs[i]), 120000u) << outputs[i];
+  }
+
+  tmp_.Write("tools/tool.size", "1000\n");
+  EXPECT_EQ(Run(options, sources), 0) << Diagnosis();
+  ExpectSummary("3 files: 3 done, 0 failed", {});
+  for (const auto& output : outputs) EXPECT_EQ(fs::file_size(output), 1000u) << output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, FullDisk,
+                         ::testing::Values(FullDiskCase{"GaplessLame",
+                                                        {"encode", "--nogap", "--tool",
+                                                         "lame={tool}"},
+                                                        Kind::Wav,
+                                                        ".mp3",
+                                                        "3 files: 0 done, 3 failed",
+                                                        {"a", "b", "c"}},
+                                           FullDiskCase{"Decoder",
+                                                        {"decode", "--tool", "flac={tool}"},
+                                                        Kind::Flac,
+                                                        ".wav",
+                                                        "3 files: 1 done, 2 failed",
+                                                        {"b", "c"}}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// A worker that dies while it makes a file (killed, out of memory) leaves that file
+// counted failed in the summary, the status and the result, not left out of the count,
+// and its hidden folder goes.
+TEST_F(HonestJob, AFileWhoseWorkerDiedCountsFailed) {
+  // Ends the worker that started it for the source named "doomed", else hands on to LAME.
+  const std::string lame =
+      Executable("lame",
+                 "#!/bin/sh\nfor a in \"$@\"; do case $a in */doomed.wav) kill -KILL $PPID; "
+                 "exit 1 ;; esac; done\nexec lame \"$@\"\n");
+  const std::vector<std::string> sources = {Source("a.wav", Kind::Wav),
+                                            Source("doomed.wav", Kind::Wav),
+                                            Source("c.wav", Kind::Wav), Source("d.wav", Kind::Wav)};
+  std::vector<std::string> args = {"encode",       "--output-folder",  output_,  "--tool",
+                                   "lame=" + lame, "--jobs",           "2",      "--dialect",
+                                   "sh",           "--program-folder", program_, "--print"};
+  args.insert(args.end(), sources.begin(), sources.end());
+  script_ = program_ + "/go.sh";
+  ASSERT_EQ(RunSplit(Cli(args), script_, tmp_ / "cli.err"), 0) << ReadFile(tmp_ / "cli.err");
+
+  EXPECT_EQ(RunSplit({"sh", script_}, tmp_ / "job.out", tmp_ / "job.err"), 1) << Diagnosis();
+
+  ExpectSummary("4 files: 3 done, 1 failed", {sources[1]});
+  // Nothing of the dead worker's stays, not even its hidden folder.
+  EXPECT_EQ(FilesIn(output_), (std::set<std::string>{"a.mp3", "c.mp3", "d.mp3"})) << Diagnosis();
+  ExpectSourcesUnchanged();
 }
 
 TEST_F(HonestJob, DecodeUsesEachFormatsOwnDecoderIntoWholeWavFiles) {

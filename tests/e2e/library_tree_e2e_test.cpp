@@ -262,6 +262,39 @@ INSTANTIATE_TEST_SUITE_P(TagSteps, UntaggedOutput,
                                            UntaggedCase{"InterruptedInAWorker", "2", true}),
                          [](const auto& param) { return std::string(param.param.name); });
 
+// A source dated ahead of the clock (copied from a machine whose clock runs fast) gives
+// an MP3 that takes its time, not one older than it: the next run leaves it, one unit at
+// a time and several, tagged (a tag tool rewrites the file) or not, gapless or not.
+TEST_F(LibraryTree, ASourceDatedAheadOfTheClockIsNotRedoneAtEveryRun) {
+  Source("Abba/Gold/01.wav", 0.25);
+  fs::last_write_time(tmp_.path() / "Music/FLAC/Abba/Gold/01.wav",
+                      fs::file_time_type::clock::now() + std::chrono::hours(1));
+  const std::string tag =
+      tmp_.Write("tools/tag", "#!/bin/sh\nfor last in \"$@\"; do :; done\ntouch \"$last\"\n");
+  fs::permissions(tag, fs::perms::owner_all);
+  const std::vector<std::vector<std::string>> variants = {
+      {},
+      {"--tag", "--tool", "tag=" + tag},
+      {"--nogap"},
+      {"--nogap", "--tag", "--tool", "tag=" + tag}};
+  for (const char* jobs : {"1", "2"}) {
+    for (const auto& variant : variants) {
+      SCOPED_TRACE(std::string("--jobs ") + jobs + (variant.empty() ? "" : " " + variant[0]) +
+                   (variant.size() > 1 ? " " + variant[1] : ""));
+      fs::remove_all(tmp_ / "Music/MP3");
+      std::vector<std::string> args = {
+          DUNEFOLD_CLI_PATH, "encode",   "--program-folder", program_,          "--jobs", jobs,
+          "--recursive",     "--update", "--output-folder",  tmp_ / "Music/MP3"};
+      args.insert(args.end(), variant.begin(), variant.end());
+      args.push_back(tmp_ / "Music/FLAC");
+      ASSERT_EQ(RunSplit(args, tmp_ / "cli.out", tmp_ / "cli.err"), 0) << Err();
+      EXPECT_TRUE(Err().ends_with("1 file: 1 new, 0 changed, 0 up to date\n")) << Err();
+      ASSERT_EQ(RunSplit(args, tmp_ / "cli.out", tmp_ / "cli.err"), 0) << Err();
+      EXPECT_EQ(Err(), "1 file: 0 new, 0 changed, 1 up to date\n");
+    }
+  }
+}
+
 TEST_F(LibraryTree, WithoutSubFoldersTheDesignedFlatJobStays) {
   Source("Abba/Gold/01.wav", 0.5);
   Source("Zed/Live/01.wav", 0.5);

@@ -206,15 +206,36 @@ TEST(OutputTreeTest, AnUpdateJobStartsNothingWhenAllIsUpToDate) {
   EXPECT_EQ(ReadFile(t.Output("A/One/02.mp3")), "x") << "replaced only by the job itself";
 }
 
+// The outputs of an earlier run that the scan of the library found again are left out:
+// anywhere in an output folder inside the library; where the output folder holds the
+// library, only in the copy of the tree made there (the library's own files stay), and
+// none when that copy is the library itself (outputs beside their sources, which
+// LeaveOutOutputsOfOtherRows leaves out).
 TEST(OutputTreeTest, SourcesInsideTheOutputFolderAreLeftOut) {
-  Tree t;
-  t.request.outputFolder = t.dir.str() + kSep;  // the library's own parent
-  t.Add("A/One", "01.wav");
-  t.request.entries.push_back({"01.mp3", t.dir / "FLAC/FLAC/A/One" + kSep, "FLAC/FLAC/A/One/"});
-  t.request.entries.push_back({"loose.wav", t.dir / "elsewhere" + kSep});  // not from a tree
-  EXPECT_EQ(LeaveOutOutputTree(t.request), 2u);
-  ASSERT_EQ(t.request.entries.size(), 1u);
-  EXPECT_EQ(t.request.entries[0].text, "loose.wav");
+  const struct {
+    const char* name;
+    std::string outputFolder;  // under the test's folder, which holds the library FLAC
+    std::string earlier;       // where the scan found an earlier run's 01.mp3
+    std::vector<std::string> kept;
+  } cases[] = {
+      {"inside the library", "FLAC/MP3/", "FLAC/MP3/FLAC/A/One/", {"01.wav", "loose.wav"}},
+      {"the library itself", "FLAC/", "FLAC/FLAC/A/One/", {"01.wav", "loose.wav"}},
+      {"the library's parent", "", "FLAC/A/One/", {"01.wav", "01.mp3", "loose.wav"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Tree t;
+    t.request.outputFolder = t.dir / Here(c.outputFolder);
+    if (!t.request.outputFolder.ends_with(kSep)) t.request.outputFolder += kSep;
+    t.Add("A/One", "01.wav");
+    t.dir.Write(c.earlier + "01.mp3", "ID3");
+    t.request.entries.push_back({"01.mp3", t.dir / Here(c.earlier), Here(c.earlier)});
+    t.request.entries.push_back({"loose.wav", t.dir / "elsewhere" + kSep});  // not from a tree
+    EXPECT_EQ(LeaveOutOutputTree(t.request), 3 - c.kept.size());
+    std::vector<std::string> kept;
+    for (const auto& entry : t.request.entries) kept.push_back(entry.text);
+    EXPECT_EQ(kept, c.kept);
+  }
 
   Tree apart;
   apart.Add("A/One", "01.wav");
