@@ -486,11 +486,19 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   // Units redo only what changed by themselves, when they run: they are all written.
   const bool unitsUpdate = !o.unitsFile.empty() && o.existing == ExistingOutputs::Update;
   checks.update = o.existing == ExistingOutputs::Update && !unitsUpdate;
+  bool skipped = false;
   checks.existing = [&](const std::vector<PlannedOutput>&) {
+    skipped = o.unitsFile.empty() && o.existing == ExistingOutputs::Skip;
     return unitsUpdate ? ExistingOutputs::Overwrite : o.existing;
   };
   const JobOutcome outcome = RunJobCommand(o.kind, req, checks, deliver);
   err << outcome.updateSummary;
+  // Every output was there and skipped, as asked: like an update that finds everything
+  // up to date, that is no failure (a units file it would not write is still one).
+  if (skipped && outcome.kind == JobOutcome::Kind::Stopped && outcome.message == kNothingToDo) {
+    err << outcome.message << "\n";
+    return 0;
+  }
   switch (outcome.kind) {
     case JobOutcome::Kind::UpToDate:
       return 0;

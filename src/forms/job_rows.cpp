@@ -19,7 +19,8 @@ std::string StatusOf(const JobProgress::Row& row) {
   return text;
 }
 
-// The last lines of a file, at most kReasonLines of them, empty ones left out.
+// The last lines of a file, at most kReasonLines of them, empty ones and the lines of
+// dashes that the job draws between files left out.
 std::string LastLines(const std::string& path) {
   std::ifstream in(NativePath(path), std::ios::binary | std::ios::ate);
   if (!in) return {};
@@ -39,7 +40,7 @@ std::string LastLines(const std::string& path) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     // A line that a counter kept writing over shows what was written last.
     if (const auto cr = line.rfind('\r'); cr != std::string::npos) line.erase(0, cr + 1);
-    if (!line.empty()) lines.push_back(std::move(line));
+    if (line.find_first_not_of('-') != std::string::npos) lines.push_back(std::move(line));
     start = end + 1;
   }
   if (from > 0 && !lines.empty()) lines.erase(lines.begin());  // cut at its start

@@ -111,9 +111,13 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* owner, const MessageBoxCont
       QMessageBox::NoIcon, QString::fromStdString(content.title),
       QString::fromStdString(content.text), buttons, owner != nullptr ? owner->window() : nullptr);
   // The box sizes itself to its layout whenever it is shown; its text is what holds the
-  // layout's width.
-  if (auto* text = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
-    text->setMinimumWidth(TitleRoom(*box));
+  // layout's width. Only a text narrower than the title is widened: a fixed least width
+  // on a longer one would take the place of the text's own, and the box, sized to it,
+  // would neither wrap the text nor show its end.
+  if (auto* text = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+    const int room = TitleRoom(*box);
+    if (text->fontMetrics().size(0, text->text()).width() < room) text->setMinimumWidth(room);
+  }
   if (content.buttons == MessageButtons::OverwriteSkipUpdateCancel) {
     box->addButton(QStringLiteral("Overwrite"), QMessageBox::DestructiveRole)
         ->setObjectName(QStringLiteral("Overwrite"));

@@ -352,6 +352,37 @@ TEST(CliTest, OutputsThatExistStopTheJobUnlessTheUserSaysOtherwise) {
   EXPECT_EQ(ReadFile(mine), "mp3");
 }
 
+// A job that skips every output because each exists already has done what was asked,
+// as an update that finds everything up to date has: a nightly run over a library that
+// nothing was added to is no failure. A list with nothing in it still is.
+TEST(CliTest, SkippingEveryExistingOutputEndsWellAndStartsNothing) {
+  TempDir dir;
+  const std::string lame = RecordingLame(dir);
+  dir.Write("one.wav", "RIFF");
+  dir.Write("two.wav", "RIFF");
+  const std::string one = dir.Write("one.mp3", "made before");
+  const std::string two = dir.Write("two.mp3", "made before");
+  dir.MakeFolder("empty");
+  const std::vector<std::string> job = {"encode", "--program-folder", dir / "prog", "--tool",
+                                        "lame=" + lame};
+  const auto with = [&](std::vector<std::string> items) {
+    std::vector<std::string> args = job;
+    args.insert(args.end(), items.begin(), items.end());
+    return RunCliWith(args);
+  };
+
+  CliRun run = with({"--skip-existing", dir / "one.wav", dir / "two.wav"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "Nothing to do!\n");
+  EXPECT_FALSE(std::filesystem::exists(lame + ".args"));  // nothing started
+  EXPECT_EQ(ReadFile(one), "made before");
+  EXPECT_EQ(ReadFile(two), "made before");
+
+  run = with({"--skip-existing", dir / "empty"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "Nothing to do!\n");
+}
+
 // A job that would run here without a tool it needs stops before anything is written
 // or started, naming the tools; a printed job may run elsewhere, so it is printed.
 TEST(CliTest, AJobWhoseToolIsMissingStopsBeforeAnythingIsWritten) {

@@ -118,6 +118,34 @@ TEST(JobRows, StopEndsTheJobAndTheRowsSayWhichFilesWereDone) {
   }
 }
 
+// A unit's log ends with the line of dashes the job draws between files, and a tool's
+// words can end with one too: the reason is the words, not the drawing.
+TEST(JobRows, AFailedRowsReasonLeavesOutTheJobsDashLines) {
+  const std::string dashes(79, '-');
+  const struct {
+    const char* what;
+    std::string log;
+    std::string reason;
+  } cases[] = {
+      {"the job's line at the end", "No decoder for this kind of file: /m/a.m4a\n" + dashes + "\n",
+       "No decoder for this kind of file: /m/a.m4a"},
+      {"lines between the words", "Encoding a.wav\n" + dashes + "\r\ncannot write a.mp3\n" + dashes,
+       "Encoding a.wav\ncannot write a.mp3"},
+      {"a line that only starts with a dash", "-V 2: bad switch\n" + dashes + "\n",
+       "-V 2: bad switch"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RowsFixture f;
+    f.rows.Started(JobKind::Encode, f.listed, f.request, false, f.files, Clock::now());
+    f.dir.Write("go-1.sh.1.log", c.log);
+    f.Append("start 1 1\nend 1 failed\n");
+    (void)f.rows.Follow(Clock::now());
+    EXPECT_EQ(f.rows.Reason(0), c.reason);
+    EXPECT_EQ(f.view.statuses[0].tip, c.reason);
+  }
+}
+
 TEST(JobRows, AFailedRowWithoutALogOfItsOwnPointsToTheTerminal) {
   RowsFixture f;
   f.rows.Started(JobKind::Decode, f.listed, f.request, false, f.files, Clock::now());

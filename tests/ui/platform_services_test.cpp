@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -61,6 +62,36 @@ TEST(MessageBoxes, AShortMessageIsWideEnoughForItsTitleAndOpensOverItsWindow) {
     EXPECT_LE(box->width(), box->screen()->availableGeometry().width());
     const QPoint offset = box->frameGeometry().center() - window.frameGeometry().center();
     EXPECT_LE(offset.manhattanLength(), 4) << "centred over its window";
+    box->hide();
+  }
+}
+
+// Whatever its length, a message shows whole: a text wider than the title's room but
+// too short for the box to wrap it once showed cut off at the box's edge.
+TEST(MessageBoxes, EveryTextShowsWholeWhateverItsLength) {
+  QWidget window;
+  window.setGeometry(120, 90, 520, 360);
+  window.show();
+  const std::string longText(60 * 8, 'x');
+  std::string sentences;
+  for (int i = 0; i < 12; ++i) sentences += "A source cannot be used: /music/rips/album. ";
+  for (const std::string& text :
+       {std::string("!"), std::string("'No Gap' only works with WAV files"),
+        std::string("The output file exists already: /tmp/out/01 Track1.mp3"), sentences,
+        longText}) {
+    SCOPED_TRACE(text);
+    const auto box = MakeMessageBox(&window, ProgramMessage(text));
+    box->show();
+    QApplication::processEvents();
+    const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(label, nullptr);
+    // Unwrapped, a line is as wide as the text; wrapped, the lines are all there.
+    if (!label->wordWrap()) {
+      EXPECT_GE(label->width(), label->sizeHint().width());
+    }
+    EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+    EXPECT_LE(box->width(), box->screen()->availableGeometry().width());
+    EXPECT_GE(box->width(), TitleTextWidth(*box));
     box->hide();
   }
 }
