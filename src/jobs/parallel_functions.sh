@@ -184,7 +184,8 @@ trap 'halt 143' TERM
 # account [ENDED]: what the units' notes say, in list order: the counts and failed sources
 # for the summary, and JOB.result for a front end; only the logs of failed units stay.
 # Once every worker ended (ENDED given), a unit begun without a note lost its worker, and
-# its sources count as failed.
+# its sources count as failed. A stopped job's status (halt's) stays that of its signal,
+# so that a front end tells it stopped rather than finished.
 account() {
   ended=${1-} files=0 failed=0 failures= results= i=0
   set --
@@ -203,7 +204,7 @@ account() {
     if [ ! -f "$state/$i.status" ]; then
       results="${results}unit $i not-run
 "
-      status=1
+      [ "$status" -ge 128 ] || status=1
       set -- "$@" "$job.$i.log"
       continue
     fi
@@ -225,7 +226,7 @@ account() {
     fi
   done
   rm -rf -- "$state" "$@"
-  [ "$failed" = 0 ] || status=1
+  [ "$failed" = 0 ] || [ "$status" -ge 128 ] || status=1
   printf 'dunefold-result 1\n%sfiles %s\nfailed %s\nstatus %s\n' "$results" "$files" \
     "$failed" "$status" >"$job.result"
 }

@@ -318,6 +318,44 @@ TEST_F(ParallelJob, SigtermEndsEveryToolAndLeavesNoPartOfAFile) {
   EXPECT_EQ(SplitLines(ReadFile(lame + ".pids")).size(), 3u);
 }
 
+// A stopped job tells that it was stopped, not that it finished: units it never began
+// and units that failed do not turn its status into an everyday failure's.
+TEST_F(ParallelJob, AStoppedJobsResultKeepsTheStatusOfItsSignal) {
+  const std::string lame =
+      Executable("slow lame",
+                 "#!/bin/sh\nfor last; do :; done\nprintf partial > \"$last\"\n"
+                 "echo $$ >> \"$0.pids\"\nexec sleep 600\n");
+  std::vector<std::string> paths;
+  for (const char* name : {"a.wav", "b.wav", "c.wav"}) paths.push_back(Source(name, 0.2));
+  const std::string out = tmp_ / "out";
+  fs::create_directories(out);
+  std::vector<std::string> args = EncodeArgs(out, 2);
+  args.insert(args.end(), {"--tool", "lame=" + lame, "--print"});
+  args.insert(args.end(), paths.begin(), paths.end());
+  ASSERT_EQ(Cli(args), 0) << Err();
+  const std::string script = program_ + "/go.sh";
+  fs::rename(tmp_ / "cli.out", script);
+
+  // Run by hand, the job keeps its result in the jobs folder; two units get under way.
+  const int job = StartInOwnGroup({"sh", script}, tmp_ / "job.log");
+  ASSERT_GT(job, 0);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  while (SplitLines(ReadFile(lame + ".pids")).size() < 2 &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_EQ(SplitLines(ReadFile(lame + ".pids")).size(), 2u) << LogText(tmp_ / "job.log");
+
+  ::kill(job, SIGTERM);
+  EXPECT_EQ(WaitForExit(job), 143) << LogText(tmp_ / "job.log");
+  std::string result;
+  for (const auto& name : Names(Jobs()))
+    if (name.ends_with(".result")) result = ReadFile(Jobs() + "/" + name);
+  const std::vector<std::string> lines = SplitLines(result);
+  ASSERT_FALSE(lines.empty()) << "no result in " << Jobs();
+  EXPECT_EQ(lines.back(), "status 143") << result;
+  EXPECT_NE(result.find("unit 3 not-run\n"), std::string::npos) << result;
+}
+
 // Gapless albums are units too: each album's one call and then its tags, beside albums
 // of one track.
 TEST_F(ParallelJob, GaplessAlbumsWithTagsBesidePlainFiles) {
