@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "common/result.h"
 
@@ -29,6 +30,10 @@ bool ProcessAlive(long pid);
 // leads one (one that leads none, started some other way, is ended alone, never its
 // starter's group); on Windows its process tree, as cmd passes no signal on.
 Status StopProcessTree(long pid);
+
+// Windows: the process and every process it started, and theirs, from a snapshot of
+// every process; the process first, then its descendants level by level.
+std::vector<long> ProcessTreeOf(long pid);
 
 // A short critical section over the folder where jobs note their outputs, so that two
 // jobs started at the same moment cannot both find the other's outputs free. On POSIX

@@ -67,11 +67,7 @@ FolderLock::~FolderLock() {
   fs::remove(path_, ignored);
 }
 
-Status StopProcessTree(long pid) {
-  // The job's tree from a snapshot of every process: its console's command interpreter,
-  // the workers it started, and their tools. Ended from the leaves up, so that no
-  // interpreter sees its tool fail and starts the next; the system's taskkill /T does
-  // the same, but not every one takes /T.
+std::vector<long> ProcessTreeOf(long pid) {
   std::multimap<DWORD, DWORD> children;
   const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
   if (snapshot != INVALID_HANDLE_VALUE) {
@@ -83,15 +79,24 @@ Status StopProcessTree(long pid) {
         children.emplace(entry.th32ParentProcessID, entry.th32ProcessID);
     CloseHandle(snapshot);
   }
-  std::vector<DWORD> tree{static_cast<DWORD>(pid)};
-  std::set<DWORD> seen{tree.front()};
+  std::vector<long> tree{pid};
+  std::set<DWORD> seen{static_cast<DWORD>(pid)};
   for (std::size_t i = 0; i < tree.size(); ++i) {
-    const auto [first, last] = children.equal_range(tree[i]);
+    const auto [first, last] = children.equal_range(static_cast<DWORD>(tree[i]));
     for (auto child = first; child != last; ++child)
-      if (seen.insert(child->second).second) tree.push_back(child->second);
+      if (seen.insert(child->second).second) tree.push_back(static_cast<long>(child->second));
   }
+  return tree;
+}
+
+Status StopProcessTree(long pid) {
+  // The job's tree: its console's command interpreter, the workers it started, and their
+  // tools. Ended from the leaves up, so that no interpreter sees its tool fail and starts
+  // the next; the system's taskkill /T does the same, but not every one takes /T.
+  const std::vector<long> tree = ProcessTreeOf(pid);
   for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
-    const HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, *it);
+    const HANDLE process =
+        OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, static_cast<DWORD>(*it));
     if (process == nullptr) continue;
     if (TerminateProcess(process, 1) != FALSE) WaitForSingleObject(process, 2000);
     CloseHandle(process);

@@ -1,15 +1,12 @@
 #include "windows_support.h"
 
 #include <windows.h>
-// After windows.h, which it needs.
-#include <tlhelp32.h>
 
-#include <map>
-#include <set>
 #include <stdexcept>
 #include <vector>
 
 #include "common/host.h"
+#include "jobs/job_files_system.h"
 #include "support/temp_folder.h"
 
 namespace dunefold::testing {
@@ -134,27 +131,11 @@ bool WaitForEnd(long processId, unsigned milliseconds) {
 }
 
 void EndTreeAtOnce(long processId) {
-  std::multimap<DWORD, DWORD> children;
-  const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (snapshot != INVALID_HANDLE_VALUE) {
-    PROCESSENTRY32 entry{};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = Process32First(snapshot, &entry); more != FALSE;
-         more = Process32Next(snapshot, &entry))
-      if (entry.th32ProcessID != entry.th32ParentProcessID)
-        children.emplace(entry.th32ParentProcessID, entry.th32ProcessID);
-    CloseHandle(snapshot);
-  }
-  std::vector<DWORD> tree{static_cast<DWORD>(processId)};
-  std::set<DWORD> seen{tree.front()};
-  for (std::size_t i = 0; i < tree.size(); ++i) {
-    const auto [first, last] = children.equal_range(tree[i]);
-    for (auto child = first; child != last; ++child)
-      if (seen.insert(child->second).second) tree.push_back(child->second);
-  }
+  const std::vector<long> tree = job_files_system::ProcessTreeOf(processId);
   std::vector<HANDLE> ending;
-  for (const DWORD id : tree) {
-    const HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id);
+  for (const long id : tree) {
+    const HANDLE process =
+        OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, static_cast<DWORD>(id));
     if (process == nullptr) continue;
     TerminateProcess(process, 1);
     ending.push_back(process);
