@@ -127,12 +127,17 @@ void BM_DropFolder(benchmark::State& state) {
 }
 BENCHMARK(BM_DropFolder)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_AppendRows(benchmark::State& state) {
-  const auto count = static_cast<std::size_t>(state.range(0));
+// Rows of one album of FLAC tracks.
+std::vector<SourceEntry> TrackRows(std::size_t count) {
   std::vector<SourceEntry> entries;
   entries.reserve(count);
   for (std::size_t i = 0; i < count; ++i)
     entries.push_back({"Track " + std::to_string(i) + ".flac", "/home/me/rips/Album/"});
+  return entries;
+}
+
+void BM_AppendRows(benchmark::State& state) {
+  const std::vector<SourceEntry> entries = TrackRows(static_cast<std::size_t>(state.range(0)));
 
   Window w;
   // The window's own model, reached as a view sees it.
@@ -153,11 +158,7 @@ BENCHMARK(BM_AppendRows)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations
 // Every tenth row of 100,000 selected, ten thousand runs: Alt+Down moves each one place,
 // then a drag takes them all to the top.
 void BM_MoveRows(benchmark::State& state) {
-  const auto count = static_cast<std::size_t>(state.range(0));
-  std::vector<SourceEntry> entries;
-  entries.reserve(count);
-  for (std::size_t i = 0; i < count; ++i)
-    entries.push_back({"Track " + std::to_string(i) + ".flac", "/home/me/rips/Album/"});
+  const std::vector<SourceEntry> entries = TrackRows(static_cast<std::size_t>(state.range(0)));
 
   Window w;
   auto* model = qobject_cast<SourceListModel*>(w.list->model());
@@ -187,7 +188,7 @@ void BM_MoveRows(benchmark::State& state) {
       state.SkipWithError("the rows did not move");
     state.ResumeTiming();
   }
-  state.counters["rows"] = static_cast<double>(count);
+  state.counters["rows"] = static_cast<double>(entries.size());
   state.counters["peak_MB"] = PeakMegabytes();
 }
 BENCHMARK(BM_MoveRows)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -186,11 +186,47 @@ class DesktopWindowTest : public ::testing::Test {
     return ReadProfileValue(kControlDataSection, key, FormState());
   }
 
+  // Jobs run for real, each in a console of its own: win2dos beside the program, and a
+  // stand-in for LAME saved in Locations with `jobs` files at a time when given.
+  void UseRealJobs(std::optional<int> jobs = std::nullopt) {
+    CopyFileOrThrow(AppProgram("win2dos.exe"), program_ + "\\win2dos.exe");
+    const std::string tools = dir_.MakeFolder("tools");
+    CopyFileOrThrow(HelperProgram("recording_tool.exe"), tools + "\\lame.exe");
+    std::ofstream ini(FormState(), std::ios::binary);
+    ini << "[" << kControlDataSection << "]\r\n"
+        << ToolPathControl(Tool::Lame).Key() << "=" << tools << "\\lame.exe\r\n";
+    if (jobs) ini << kJobsControl.Key() << "=" << *jobs << "\r\n";
+    jobLauncher_ = &systemLauncher_;
+  }
+
+  // Drops the paths on the window and waits until they are read.
+  static void DropAndRead(Session& session, const std::vector<std::string>& paths) {
+    SendMessageA(session.Main(), WM_DROPFILES, reinterpret_cast<WPARAM>(BuildDrop(paths)), 0);
+    PumpUntil([&] { return !session.window.ScanningFolders(); });
+  }
+
+  // Waits until the window follows no job, for at most half a minute.
+  static void WaitForJobEnd(Session& session) {
+    for (int tries = 0; tries < 300 && session.window.WatchingJobs(); ++tries) PumpMessages(100);
+  }
+
+  // The names in a folder, sorted, hidden ones too.
+  static std::vector<std::string> NamesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(NativePath(folder), ec), end; !ec && it != end;
+         it.increment(ec))
+      names.push_back(NativeText(it->path().filename()));
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
   TempDir dir_;
   std::string program_;
   std::string temp_;
   StandInFileDialogs files_;
   RecordingLauncher launcher_;
+  SystemLauncher systemLauncher_;
   Launcher* jobLauncher_ = &launcher_;  // what starts the main window's jobs
   // How the main window looks up a job's tools: the default paths point nowhere here,
   // and most jobs are only written, so every tool is found unless a test says otherwise.
@@ -502,8 +538,7 @@ TEST_F(DesktopWindowTest, TheSelectedRowsMoveWithAltAndTheArrowsAndByDragging) {
     files.push_back(dir_.Write(std::string("In\\") + name, testing::kWaveStart));
   auto session = Open();
   const HWND list = session->Control("lvMp3");
-  SendMessageA(session->Main(), WM_DROPFILES, reinterpret_cast<WPARAM>(BuildDrop(files)), 0);
-  PumpUntil([&] { return !session->window.ScanningFolders(); });
+  DropAndRead(*session, files);
   ASSERT_EQ(ListViewRows(list), (std::vector<std::string>{"a.wav", "b.wav", "c.wav", "d.wav"}));
 
   SelectRows(list, {0, 1}, 1);
@@ -570,8 +605,7 @@ TEST_F(DesktopWindowTest, ARowsToolTipShowsItsWholePath) {
   auto session = Open();
   const HWND list = session->Control("lvMp3");
   EXPECT_NE(SendMessageA(list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_INFOTIP, 0);
-  SendMessageA(session->Main(), WM_DROPFILES, reinterpret_cast<WPARAM>(BuildDrop({song, junk})), 0);
-  PumpUntil([&] { return !session->window.ScanningFolders(); });
+  DropAndRead(*session, {song, junk});
   Click(session->Control("chkNogap"));
   Click(session->Control("cmdAlbum"));
   ASSERT_EQ(ListViewRows(list).size(), 3u);
@@ -660,8 +694,7 @@ TEST_P(DesktopJobTest, WritesGoBatAsTheCommandLinePrintsIt) {
                                      testing::SourceStart(std::string(GetParam().extension)));
   const std::string out = dir_.MakeFolder("Out Folder") + "\\";
   auto session = Open();
-  SendMessageA(session->Main(), WM_DROPFILES, reinterpret_cast<WPARAM>(BuildDrop({one, two})), 0);
-  PumpUntil([&] { return !session->window.ScanningFolders(); });
+  DropAndRead(*session, {one, two});
   if (GetParam().gapless) Click(session->Control("chkNogap"));
   if (GetParam().tagged) Click(session->Control("chkTag"));
   SetWindowTextA(session->Control("cmbPreset"), "-V 2 --vbr-new");
@@ -715,8 +748,7 @@ TEST_F(DesktopWindowTest, NamesBeyondTheAnsiCodePage) {
     paths.push_back(dir_.Write("Unicode\\" + name, testing::SourceStart(name) + name));
   const std::string out = dir_.MakeFolder("Out") + "\\";
   auto session = Open();
-  SendMessageA(session->Main(), WM_DROPFILES, reinterpret_cast<WPARAM>(BuildDrop(paths)), 0);
-  PumpUntil([&] { return !session->window.ScanningFolders(); });
+  DropAndRead(*session, paths);
   EXPECT_EQ(ListViewRows(session->Control("lvMp3")), names);
   EXPECT_GT(SaveScreenshot(session->Main(), ScreenshotPath("frmMain-unicode")), 0u);
   SetWindowTextA(session->Control("txtPath"), out.c_str());
@@ -749,8 +781,7 @@ TEST_F(DesktopWindowTest, AJobThatEndsIsToldOnAStatusLineBelowTheDesignedWindow)
   // The job's process is gone at the first look.
   launcher_.recordsProcess = true;
   auto session = Open([](const JobFiles&) { return false; });
-  SendMessageA(session->Main(), WM_DROPFILES, reinterpret_cast<WPARAM>(BuildDrop({one})), 0);
-  PumpUntil([&] { return !session->window.ScanningFolders(); });
+  DropAndRead(*session, {one});
   RECT before{};
   GetClientRect(session->Main(), &before);
   Click(session->Control("cmdGo"));
@@ -794,23 +825,13 @@ TEST_F(DesktopWindowTest, AJobThatEndsIsToldOnAStatusLineBelowTheDesignedWindow)
 // for real in a console of its own with a stand-in for LAME; the MP3s are made, and
 // once the user closes the console at its pause the window tells how the job went.
 TEST_F(DesktopWindowTest, AnAlbumFolderDroppedAndEncodedGivesMp3sAndTheWindowTellsTheEnd) {
-  CopyFileOrThrow(AppProgram("win2dos.exe"), program_ + "\\win2dos.exe");
-  const std::string tools = dir_.MakeFolder("tools");
-  CopyFileOrThrow(HelperProgram("recording_tool.exe"), tools + "\\lame.exe");
-  {
-    std::ofstream ini(FormState(), std::ios::binary);
-    ini << "[" << kControlDataSection << "]\r\n"
-        << ToolPathControl(Tool::Lame).Key() << "=" << tools << "\\lame.exe\r\n";
-  }
+  UseRealJobs();
   const std::string album = dir_.MakeFolder("Album");
   dir_.Write("Album\\01 One.wav", testing::kWaveStart);
   dir_.Write("Album\\02 Two.wav", testing::kWaveStart);
-  SystemLauncher system;
-  jobLauncher_ = &system;
   lookUpTool_ = LookUpTool;  // the stand-in for LAME is really there
   auto session = Open();
-  SendMessageA(session->Main(), WM_DROPFILES, reinterpret_cast<WPARAM>(BuildDrop({album})), 0);
-  PumpUntil([&] { return !session->window.ScanningFolders(); });
+  DropAndRead(*session, {album});
   Click(session->Control("cmdGo"));
   ASSERT_TRUE(session->window.WatchingJobs()) << TextOf(session->Control("lblStatus"));
 
@@ -845,24 +866,13 @@ TEST_F(DesktopWindowTest, AnAlbumFolderDroppedAndEncodedGivesMp3sAndTheWindowTel
 // whose bytes are no WAVE file is left out at the question, a double click tells why a
 // file failed, and Stop ends the job with the rows saying which files were done.
 TEST_F(DesktopWindowTest, ARealJobsRowsFollowEachFileAndStopEndsIt) {
-  CopyFileOrThrow(AppProgram("win2dos.exe"), program_ + "\\win2dos.exe");
-  const std::string tools = dir_.MakeFolder("tools");
-  CopyFileOrThrow(HelperProgram("recording_tool.exe"), tools + "\\lame.exe");
-  {
-    std::ofstream ini(FormState(), std::ios::binary);
-    ini << "[" << kControlDataSection << "]\r\n"
-        << ToolPathControl(Tool::Lame).Key() << "=" << tools << "\\lame.exe\r\n"
-        << kJobsControl.Key() << "=2\r\n";
-  }
+  UseRealJobs(2);
   std::vector<std::string> paths;
   for (const char* name : {"a.wav", "junk.wav", "b-fails-.wav", "c-hangs-.wav", "d.wav"})
     paths.push_back(dir_.Write(std::string("In\\") + name, testing::kWaveStart));
   std::ofstream(paths[1], std::ios::binary) << "random bytes, no header";
-  SystemLauncher system;
-  jobLauncher_ = &system;
   auto session = Open();
-  SendMessageA(session->Main(), WM_DROPFILES, reinterpret_cast<WPARAM>(BuildDrop(paths)), 0);
-  PumpUntil([&] { return !session->window.ScanningFolders(); });
+  DropAndRead(*session, paths);
   const HWND list = session->Control("lvMp3");
   const auto states = [&] { return ListViewRows(list, 1); };
   EXPECT_EQ(states(), (std::vector<std::string>{"", "cannot be used", "", "", ""}));
@@ -899,7 +909,7 @@ TEST_F(DesktopWindowTest, ARealJobsRowsFollowEachFileAndStopEndsIt) {
   EXPECT_NE(reason.find("cannot read the source"), std::string::npos) << reason;
 
   Click(session->Control("cmdGo"));  // Stop
-  for (int tries = 0; tries < 300 && session->window.WatchingJobs(); ++tries) PumpMessages(100);
+  WaitForJobEnd(*session);
   EXPECT_FALSE(session->window.WatchingJobs());
   EXPECT_EQ(TextOf(session->Control("cmdGo")), "&Encode");
   EXPECT_EQ(states(),
@@ -909,14 +919,9 @@ TEST_F(DesktopWindowTest, ARealJobsRowsFollowEachFileAndStopEndsIt) {
   EXPECT_EQ(ReadFile(dir_ / "In\\d.mp3"), "mp3");
   EXPECT_FALSE(PathExists(std::string("c-hangs-.mp3"), dir_ / "In"));
   // Nor the part that LAME had begun: the folder holds the sources and what was made.
-  std::vector<std::string> names;
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(NativePath(dir_ / "In"), ec), end; !ec && it != end;
-       it.increment(ec))
-    names.push_back(NativeText(it->path().filename()));
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"a.mp3", "a.wav", "b-fails-.wav", "c-hangs-.wav",
-                                             "d.mp3", "d.wav", "junk.wav"}));
+  EXPECT_EQ(NamesIn(dir_ / "In"),
+            (std::vector<std::string>{"a.mp3", "a.wav", "b-fails-.wav", "c-hangs-.wav", "d.mp3",
+                                      "d.wav", "junk.wav"}));
   Close(session);
 }
 
@@ -924,23 +929,12 @@ TEST_F(DesktopWindowTest, ARealJobsRowsFollowEachFileAndStopEndsIt) {
 // no end of its own, yet the rows tell the file done, the one stopped and the one not
 // run, and nothing of the stopped file stays, neither under its name nor as its part.
 TEST_F(DesktopWindowTest, AJobOfOneFileAtATimeStoppedTellsEachRowAndLeavesNoPart) {
-  CopyFileOrThrow(AppProgram("win2dos.exe"), program_ + "\\win2dos.exe");
-  const std::string tools = dir_.MakeFolder("tools");
-  CopyFileOrThrow(HelperProgram("recording_tool.exe"), tools + "\\lame.exe");
-  {
-    std::ofstream ini(FormState(), std::ios::binary);
-    ini << "[" << kControlDataSection << "]\r\n"
-        << ToolPathControl(Tool::Lame).Key() << "=" << tools << "\\lame.exe\r\n"
-        << kJobsControl.Key() << "=1\r\n";
-  }
+  UseRealJobs(1);
   std::vector<std::string> paths;
   for (const char* name : {"a.wav", "c-hangs-.wav", "d.wav"})
     paths.push_back(dir_.Write(std::string("In\\") + name, testing::kWaveStart));
-  SystemLauncher system;
-  jobLauncher_ = &system;
   auto session = Open();
-  SendMessageA(session->Main(), WM_DROPFILES, reinterpret_cast<WPARAM>(BuildDrop(paths)), 0);
-  PumpUntil([&] { return !session->window.ScanningFolders(); });
+  DropAndRead(*session, paths);
   const HWND list = session->Control("lvMp3");
   const auto states = [&] { return ListViewRows(list, 1); };
   Click(session->Control("cmdGo"));
@@ -954,16 +948,11 @@ TEST_F(DesktopWindowTest, AJobOfOneFileAtATimeStoppedTellsEachRowAndLeavesNoPart
   EXPECT_FALSE(PathExists(std::string("c-hangs-.mp3"), dir_ / "In"));
 
   Click(session->Control("cmdGo"));  // Stop
-  for (int tries = 0; tries < 300 && session->window.WatchingJobs(); ++tries) PumpMessages(100);
+  WaitForJobEnd(*session);
   EXPECT_FALSE(session->window.WatchingJobs());
   EXPECT_EQ(states(), (std::vector<std::string>{"done", "stopped", "not run"}));
-  std::vector<std::string> names;
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(NativePath(dir_ / "In"), ec), end; !ec && it != end;
-       it.increment(ec))
-    names.push_back(NativeText(it->path().filename()));
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"a.mp3", "a.wav", "c-hangs-.wav", "d.wav"}));
+  EXPECT_EQ(NamesIn(dir_ / "In"),
+            (std::vector<std::string>{"a.mp3", "a.wav", "c-hangs-.wav", "d.wav"}));
   Close(session);
 }
 
@@ -1025,8 +1014,7 @@ TEST_F(DesktopWindowTest, AJobWhoseToolIsMissingSaysSoAndStartsNothing) {
   const std::string one = dir_.Write("In\\01 One.wav", testing::kWaveStart);
   lookUpTool_ = LookUpTool;
   auto session = Open();
-  SendMessageA(session->Main(), WM_DROPFILES, reinterpret_cast<WPARAM>(BuildDrop({one})), 0);
-  PumpUntil([&] { return !session->window.ScanningFolders(); });
+  DropAndRead(*session, {one});
   std::string text;
   WhenShown box("#32770", [&](HWND message) {
     for (HWND child = GetWindow(message, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
@@ -1066,8 +1054,7 @@ TEST_F(DesktopWindowTest, ExistingOutputsAreAskedAboutAndSkipped) {
   const std::string two = dir_.Write("In\\02 Two.wav", testing::kWaveStart);
   dir_.Write("In\\01 One.mp3", "old");
   auto session = Open();
-  SendMessageA(session->Main(), WM_DROPFILES, reinterpret_cast<WPARAM>(BuildDrop({one, two})), 0);
-  PumpUntil([&] { return !session->window.ScanningFolders(); });
+  DropAndRead(*session, {one, two});
   std::string title;
   WhenShown answer("#32770", [&](HWND box) {
     title = TextOf(box);
@@ -1095,8 +1082,7 @@ TEST_F(DesktopWindowTest, AnUnusableSourceIsLeftOutAndTheListShowsEachRowsState)
   const std::string one = dir_.Write("In\\01 One.wav", testing::kWaveStart);
   const std::string two = dir_.Write("In\\02 Two.wav", testing::kWaveStart);
   auto session = Open();
-  SendMessageA(session->Main(), WM_DROPFILES, reinterpret_cast<WPARAM>(BuildDrop({one, two})), 0);
-  PumpUntil([&] { return !session->window.ScanningFolders(); });
+  DropAndRead(*session, {one, two});
   const HWND list = session->Control("lvMp3");
   const HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
   EXPECT_EQ(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0), 1) << "no status yet: Files alone";
@@ -1145,8 +1131,7 @@ TEST_F(DesktopWindowTest, ALibraryDroppedWithItsSubFoldersRedoesOnlyWhatChanged)
   SendMessageA(session->Main(), WM_COMMAND, win32::kIncludeSubfoldersCommand, 0);
   EXPECT_EQ(Saved(kSubfoldersControl.Key()), "1");
   SetWindowTextA(session->Control(kOutputFolderControl.control), (dir_ / "Out").c_str());
-  SendMessageA(session->Main(), WM_DROPFILES, reinterpret_cast<WPARAM>(BuildDrop({lib})), 0);
-  PumpUntil([&] { return !session->window.ScanningFolders(); });
+  DropAndRead(*session, {lib});
   WhenShown answer("#32770", [&](HWND box) {
     HWND onlyChanged = nullptr;
     for (HWND child = GetWindow(box, GW_CHILD); child != nullptr;
