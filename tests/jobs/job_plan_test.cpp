@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -158,42 +159,22 @@ class CaseBlindVolume {
  public:
   // Null when it cannot be mounted; `why` then says what failed.
   static std::unique_ptr<CaseBlindVolume> Mount(std::string& why) {
-    auto volume = std::unique_ptr<CaseBlindVolume>(new CaseBlindVolume);
-    const std::string image = volume->dir_ / "fat.img";
-    const std::string log = volume->dir_ / "log";
-    fs::resize_file(volume->dir_.Write("fat.img"), 4 * 1024 * 1024);
-    volume->root_ = volume->dir_.MakeFolder("mnt");
-    if (testing::RunRedirected({"mkfs.vfat", image}, log, log, false) != 0) {
-      why = "mkfs.vfat (dosfstools) failed: " + testing::ReadFile(log);
-      return nullptr;
-    }
-    if (testing::RunRedirected({"mount", "-t", "vfat", "-o", "loop", image, volume->root_}, log,
-                               log, false) != 0) {
-      why = "the FAT image cannot be mounted: " + testing::ReadFile(log);
-      return nullptr;
-    }
-    volume->mounted_ = true;
-    return volume;
+    return Made(
+        why,
+        [](const std::string& image, const std::string& root) {
+          return std::vector<std::string>{"mount", "-t", "vfat", "-o", "loop", image, root};
+        },
+        "the FAT image cannot be mounted: ");
   }
   // The same through FUSE (fusefat), which containers' kernels without FAT can mount; null
   // with `why` set when it cannot.
   static std::unique_ptr<CaseBlindVolume> MountInUserSpace(std::string& why) {
-    auto volume = std::unique_ptr<CaseBlindVolume>(new CaseBlindVolume);
-    const std::string image = volume->dir_ / "fat.img";
-    const std::string log = volume->dir_ / "log";
-    fs::resize_file(volume->dir_.Write("fat.img"), 4 * 1024 * 1024);
-    volume->root_ = volume->dir_.MakeFolder("mnt");
-    if (testing::RunRedirected({"mkfs.vfat", image}, log, log, false) != 0) {
-      why = "mkfs.vfat (dosfstools) failed: " + testing::ReadFile(log);
-      return nullptr;
-    }
-    if (testing::RunRedirected({"fusefat", "-o", "rw+", image, volume->root_}, log, log, false) !=
-        0) {
-      why = "fusefat cannot mount the FAT image: " + testing::ReadFile(log);
-      return nullptr;
-    }
-    volume->mounted_ = true;
-    return volume;
+    return Made(
+        why,
+        [](const std::string& image, const std::string& root) {
+          return std::vector<std::string>{"fusefat", "-o", "rw+", image, root};
+        },
+        "fusefat cannot mount the FAT image: ");
   }
   ~CaseBlindVolume() {
     if (!mounted_) return;
@@ -209,6 +190,29 @@ class CaseBlindVolume {
 
  private:
   CaseBlindVolume() = default;
+  // A 4 MiB FAT image made and mounted at the volume's root by the command `mountLine`
+  // gives for the image and the root; null with `why` set when either step fails.
+  static std::unique_ptr<CaseBlindVolume> Made(
+      std::string& why,
+      const std::function<std::vector<std::string>(const std::string&, const std::string&)>&
+          mountLine,
+      const std::string& mountFailed) {
+    auto volume = std::unique_ptr<CaseBlindVolume>(new CaseBlindVolume);
+    const std::string image = volume->dir_ / "fat.img";
+    const std::string log = volume->dir_ / "log";
+    fs::resize_file(volume->dir_.Write("fat.img"), 4 * 1024 * 1024);
+    volume->root_ = volume->dir_.MakeFolder("mnt");
+    if (testing::RunRedirected({"mkfs.vfat", image}, log, log, false) != 0) {
+      why = "mkfs.vfat (dosfstools) failed: " + testing::ReadFile(log);
+      return nullptr;
+    }
+    if (testing::RunRedirected(mountLine(image, volume->root_), log, log, false) != 0) {
+      why = mountFailed + testing::ReadFile(log);
+      return nullptr;
+    }
+    volume->mounted_ = true;
+    return volume;
+  }
   TempDir dir_;
   std::string root_;
   bool mounted_ = false;
